@@ -1,0 +1,265 @@
+#include "platform/Scene.hpp"
+
+#include "platform/Behaviour.hpp"
+#include "platform/Hasher.hpp"
+#include "platform/World.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace tb {
+Scene::Scene(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+Scene::~Scene() { unload(); }
+
+Object& Scene::create(std::string name, Object* parent)
+{
+    objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
+    Object& o = *objects_.back();
+    if (parent) {
+        ++suspended_; // a new object has nothing to wake yet
+        o.transform().setParent(parent, false);
+        --suspended_;
+        o.activeInHierarchy_ = parent->activeInHierarchy();
+    }
+    return o;
+}
+
+Object& Scene::instantiate(const Object& original, Object* parent)
+{
+    ++suspended_;
+    Object& copy = create(original.name(), parent);
+    copyInto(original, copy);
+    if (!parent) {
+        copy.transform().setLocalScale(original.transform().lossyScale());
+        copy.transform().setPositionAndRotation(original.transform().position(), original.transform().rotation());
+    }
+    --suspended_;
+    if (live())
+        wakeTree(copy);
+    return copy;
+}
+
+void Scene::copyInto(const Object& from, Object& to)
+{
+    to.tag_ = from.tag_;
+    to.layer_ = from.layer_;
+    to.transform().setLocalPosition(from.transform().localPosition());
+    to.transform().setLocalRotation(from.transform().localRotation());
+    to.transform().setLocalScale(from.transform().localScale());
+    const Object* parent = to.transform().parent();
+    to.activeSelf_ = from.activeSelf_;
+    to.activeInHierarchy_ = to.activeSelf_ && (!parent || parent->activeInHierarchy());
+    for (const auto& c : from.components_) {
+        if (c->destroyed())
+            continue;
+        if (!c->cloner_) {
+            world_->log().contentError("A component of '" + from.name() + "' cannot be copied");
+            continue;
+        }
+        to.attach(c->cloner_(*c));
+    }
+    for (Object* child : from.transform().children())
+        if (!child->destroyed())
+            copyInto(*child, create(child->name(), &to));
+}
+
+void Scene::wakeTree(Object& root)
+{
+    if (!root.activeInHierarchy())
+        return;
+    wakeAndEnable(root);
+    const std::vector<Object*> children = root.transform().children();
+    for (Object* child : children)
+        wakeTree(*child);
+}
+
+Ref<Object> Scene::find(std::string_view name) const
+{
+    for (const auto& o : objects_)
+        if (!o->destroyed() && o->activeInHierarchy() && o->name() == name)
+            return Ref<Object>(o.get());
+    return {};
+}
+
+Ref<Object> Scene::findWithTag(std::string_view tag) const
+{
+    for (const auto& o : objects_)
+        if (!o->destroyed() && o->activeInHierarchy() && o->tag() == tag)
+            return Ref<Object>(o.get());
+    return {};
+}
+
+std::vector<Ref<Object>> Scene::findAllWithTag(std::string_view tag) const
+{
+    std::vector<Ref<Object>> found;
+    for (const auto& o : objects_)
+        if (!o->destroyed() && o->activeInHierarchy() && o->tag() == tag)
+            found.emplace_back(o.get());
+    return found;
+}
+
+void Scene::destroy(Component& component)
+{
+    if (component.destroyed_)
+        return;
+    doomedComponents_.push_back(&component);
+    pendingRemoval_ = true;
+}
+
+void Scene::goLive()
+{
+    live_ = true;
+    // Snapshot: wake steps may create objects, which wake in their own calls.
+    std::vector<Object*> order;
+    order.reserve(objects_.size());
+    for (const auto& o : objects_)
+        order.push_back(o.get());
+    for (Object* o : order)
+        if (o->activeInHierarchy() && !o->destroyed())
+            wakeAndEnable(*o);
+}
+
+void Scene::componentAdded(Component& component)
+{
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        b->order_ = world_->nextBehaviourSequence();
+        joining_.push_back(b);
+    }
+    component.attached();
+}
+
+void Scene::wakeAndEnable(Object& object)
+{
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (!object.activeInHierarchy())
+            return; // a wake step switched its own object off
+        c.runAwake();
+        c.runEnable();
+    }
+}
+
+void Scene::disable(Object& object)
+{
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        c.runDisable();
+        if (auto* b = dynamic_cast<Behaviour*>(&c))
+            b->stopAllRoutines();
+    }
+}
+
+const std::vector<Behaviour*>& Scene::behaviours()
+{
+    if (!joining_.empty()) {
+        const auto key = [](const Behaviour* a, const Behaviour* b) {
+            const int oa = a->executionOrder();
+            const int ob = b->executionOrder();
+            return oa != ob ? oa < ob : a->order_ < b->order_;
+        };
+        std::erase_if(joining_, [](const Behaviour* b) { return b->destroyed(); });
+        std::stable_sort(joining_.begin(), joining_.end(), key);
+        const auto middle = behaviours_.insert(behaviours_.end(), joining_.begin(), joining_.end());
+        std::inplace_merge(behaviours_.begin(), middle, behaviours_.end(), key);
+        joining_.clear();
+    }
+    return behaviours_;
+}
+
+void Scene::tearDown(Component& component, bool objectWasActive)
+{
+    if (objectWasActive) {
+        component.runDisable();
+        if (auto* b = dynamic_cast<Behaviour*>(&component))
+            b->stopAllRoutines();
+    }
+    component.destroyed_ = true;
+    if (component.awoken_)
+        component.onDestroy();
+    component.detached();
+}
+
+void Scene::forget(const std::vector<Component*>& gone)
+{
+    if (gone.empty())
+        return;
+    const std::unordered_set<const void*> set(gone.begin(), gone.end());
+    std::erase_if(behaviours_, [&](Behaviour* b) { return set.count(static_cast<Component*>(b)) > 0; });
+    std::erase_if(joining_, [&](Behaviour* b) { return set.count(static_cast<Component*>(b)) > 0; });
+}
+
+void Scene::removeDestroyed()
+{
+    if (!pendingRemoval_)
+        return;
+    pendingRemoval_ = false;
+
+    std::vector<Component*> gone;
+    // Single components first.
+    std::vector<Component*> doomed;
+    doomed.swap(doomedComponents_);
+    for (Component* c : doomed) {
+        if (c->destroyed_)
+            continue;
+        tearDown(*c, c->running_);
+        gone.push_back(c);
+    }
+
+    // Whole objects: callbacks for every doomed object, then unlink and free them.
+    std::vector<Object*> doomedObjects;
+    for (const auto& o : objects_)
+        if (o->destroyed())
+            doomedObjects.push_back(o.get());
+    for (Object* o : doomedObjects) {
+        const bool wasActive = o->activeInHierarchy();
+        o->activeInHierarchy_ = false;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.destroyed_)
+                continue;
+            tearDown(c, wasActive);
+            gone.push_back(&c);
+        }
+    }
+    forget(gone);
+
+    for (Component* c : doomed) {
+        auto& list = c->owner_->components_;
+        std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    for (Object* o : doomedObjects) {
+        if (Object* parent = o->transform_.parent(); parent && !parent->destroyed()) {
+            std::erase(parent->transform_.children_, o);
+        }
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed(); });
+}
+
+void Scene::unload()
+{
+    if (objects_.empty() && !live_)
+        return;
+    for (const auto& o : objects_)
+        o->destroyed_ = true;
+    pendingRemoval_ = true;
+    removeDestroyed();
+    behaviours_.clear();
+    joining_.clear();
+    live_ = false;
+}
+
+void Scene::hashState(Hasher& h) const
+{
+    for (const auto& o : objects_) {
+        h.add(std::string_view(o->name()));
+        h.add(o->activeSelf());
+        h.add(o->transform().position());
+        h.add(o->transform().rotation());
+        for (const auto& c : o->components_)
+            if (auto* b = dynamic_cast<const Behaviour*>(c.get()))
+                b->hashState(h);
+    }
+}
+
+} // namespace tb

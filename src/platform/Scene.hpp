@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/Object.hpp"
+#include "platform/Ref.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tb {
+
+class Behaviour;
+class Component;
+class Hasher;
+class World;
+
+// The objects of one loaded scene, in creation order. While a builder fills a new scene
+// nothing wakes; when it goes live, the active objects wake and enable in creation order, so
+// a wake step can rely on every reference the builder set.
+class Scene {
+public:
+    Scene(World& world, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    World& world() const { return *world_; }
+    bool live() const { return live_ && suspended_ == 0; }
+
+    Object& create(std::string name, Object* parent = nullptr);
+    // A copy of `original` and its children with copies of their components; it wakes at once
+    // when it is active. References held by the copied components are kept as they were.
+    Object& instantiate(const Object& original, Object* parent = nullptr);
+
+    // The first active object (in creation order) with this name or tag.
+    Ref<Object> find(std::string_view name) const;
+    Ref<Object> findWithTag(std::string_view tag) const;
+    std::vector<Ref<Object>> findAllWithTag(std::string_view tag) const;
+    // The first component of type T on an active object (any object with `includeInactive`).
+    template <class T>
+    T* findComponent(bool includeInactive = false) const
+    {
+        for (const auto& o : objects_)
+            if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
+                if (T* t = o->get<T>())
+                    return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const
+    {
+        std::vector<T*> found;
+        for (const auto& o : objects_)
+            if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
+                for (T* t : o->getAll<T>())
+                    found.push_back(t);
+        return found;
+    }
+
+    // Removes one component at the end of the frame.
+    void destroy(Component& component);
+
+    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+
+    // The world's side.
+    void goLive();
+    void unload();
+    void removeDestroyed();
+    // Behaviours in step order; those added since the last call join here.
+    const std::vector<Behaviour*>& behaviours();
+    void hashState(Hasher& h) const;
+
+private:
+    friend class Object;
+
+    void componentAdded(Component& component);
+    void objectDestroyed(Object&) { pendingRemoval_ = true; }
+    void wakeAndEnable(Object& object);
+    void disable(Object& object);
+    void copyInto(const Object& from, Object& to);
+    void wakeTree(Object& root);
+    void tearDown(Component& component, bool objectWasActive);
+    void forget(const std::vector<Component*>& gone);
+
+    World* world_;
+    std::string name_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> joining_;
+    std::vector<Component*> doomedComponents_;
+    bool live_ = false;
+    int suspended_ = 0;
+    bool pendingRemoval_ = false;
+};
+
+} // namespace tb

@@ -1,0 +1,199 @@
+#include "platform/services/Links.hpp"
+
+#include "platform/Log.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace tb {
+
+namespace {
+
+// No address the game opens comes near this; longer ones are refused outright.
+constexpr std::size_t MaxAddressLength = 2048;
+constexpr unsigned MaxPort = 65535;
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(a) == lower(b);
+           });
+}
+
+bool isAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Host names, IPv4 addresses: labels of letters, digits and '-', not starting or ending with
+// '-', joined by single dots (one trailing dot allowed).
+bool isHostName(std::string_view host)
+{
+    if (host.empty())
+        return false;
+    if (host.back() == '.')
+        host.remove_suffix(1);
+    std::size_t start = 0;
+    while (start <= host.size()) {
+        const std::size_t dot = std::min(host.find('.', start), host.size());
+        const std::string_view label = host.substr(start, dot - start);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+            return false;
+        if (!std::all_of(label.begin(), label.end(), [](char c) { return isAlnum(c) || c == '-'; }))
+            return false;
+        start = dot + 1;
+    }
+    return true;
+}
+
+bool isBracketedIpv6(std::string_view host)
+{
+    if (host.size() < 4 || host.front() != '[' || host.back() != ']')
+        return false;
+    const std::string_view inner = host.substr(1, host.size() - 2);
+    return inner.find(':') != std::string_view::npos &&
+           std::all_of(inner.begin(), inner.end(), [](char c) { return isHex(c) || c == ':' || c == '.'; });
+}
+
+bool isPort(std::string_view port)
+{
+    if (port.empty() || port.size() > 5)
+        return false;
+    unsigned value = 0;
+    for (char c : port) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    return value >= 1 && value <= MaxPort;
+}
+
+void refuse(Log& log, std::string_view address)
+{
+    std::string shown;
+    for (char c : address.substr(0, 200)) {
+        const auto b = static_cast<unsigned char>(c);
+        shown += (b < 0x20 || b >= 0x7F) ? '?' : c;
+    }
+    log.warning("Links: refused to open '" + shown + "'; only http:// and https:// addresses with a host open");
+}
+
+} // namespace
+
+bool isOpenableAddress(std::string_view address)
+{
+    if (address.empty() || address.size() > MaxAddressLength || address.front() == '-')
+        return false;
+    if (!std::all_of(address.begin(), address.end(), [](char c) { return c > 0x20 && c < 0x7F; }))
+        return false;
+
+    std::string_view rest;
+    if (startsWithNoCase(address, "https://"))
+        rest = address.substr(8);
+    else if (startsWithNoCase(address, "http://"))
+        rest = address.substr(7);
+    else
+        return false;
+
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (authority.find('@') != std::string_view::npos)
+        return false;
+    std::string_view host = authority;
+    if (!host.empty() && host.front() == '[') {
+        const std::size_t close = host.find(']');
+        if (close == std::string_view::npos)
+            return false;
+        const std::string_view after = host.substr(close + 1);
+        host = host.substr(0, close + 1);
+        if (!after.empty() && (after.front() != ':' || !isPort(after.substr(1))))
+            return false;
+        return isBracketedIpv6(host);
+    }
+    if (const std::size_t colon = host.find(':'); colon != std::string_view::npos) {
+        if (!isPort(host.substr(colon + 1)))
+            return false;
+        host = host.substr(0, colon);
+    }
+    return isHostName(host);
+}
+
+Links::~Links() = default;
+
+SystemLinks::SystemLinks(Log& log, std::string opener) : log_(log), opener_(std::move(opener)) {}
+
+SystemLinks::~SystemLinks() { reap(); }
+
+bool SystemLinks::open(std::string_view address)
+{
+    reap();
+    if (!isOpenableAddress(address)) {
+        refuse(log_, address);
+        return false;
+    }
+
+    std::string argument(address);
+    char* argv[] = {opener_.data(), argument.data(), nullptr};
+
+    // The opener gets no input from the game, and default signal handling whatever the game
+    // ignores or blocks.
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigset_t defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGCHLD);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, opener_.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        log_.warning("Links: cannot start '" + opener_ + "' (" + std::generic_category().message(error) +
+                     "); the address was not opened");
+        return false;
+    }
+    running_.push_back(child);
+    return true;
+}
+
+void SystemLinks::reap()
+{
+    // Only our own openers: waiting on any child would take statuses others are owed.
+    std::erase_if(running_, [](pid_t child) {
+        int status = 0;
+        pid_t done = 0;
+        do {
+            done = ::waitpid(child, &status, WNOHANG);
+        } while (done < 0 && errno == EINTR);
+        return done == child || (done < 0 && errno == ECHILD);
+    });
+}
+
+bool RecordingLinks::open(std::string_view address)
+{
+    if (!isOpenableAddress(address)) {
+        refuse(log_, address);
+        return false;
+    }
+    opened_.emplace_back(address);
+    return true;
+}
+
+} // namespace tb

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Behaviour.hpp"
+#include "platform/Object.hpp"
+
+namespace tb {
+
+// On a combo double: where thrown objects aim and where the fight camera turns while this
+// wrestler is the victim of a chair, table or stair attack.
+class ChairTarget : public Behaviour {
+public:
+    Ref<Object> cameraTarget;
+};
+
+} // namespace tb

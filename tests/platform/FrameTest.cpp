@@ -1,0 +1,210 @@
+#include "support/Probe.hpp"
+#include "support/WorldFixture.hpp"
+
+#include <algorithm>
+
+namespace tb::test {
+namespace {
+
+using Journal = Probe::Journal;
+
+class FrameTest : public WorldFixture {
+protected:
+    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+
+    Probe& probe(Object& o, const std::string& label, int order = 0) { return o.add<Probe>(journal, label, order); }
+
+    // The journal lines of one label, with that label stripped; fixed steps (which depend on
+    // how frame times add up to 0.02 s) only when asked for.
+    std::vector<std::string> of(const std::string& label, bool withFixed = false) const
+    {
+        std::vector<std::string> out;
+        for (const auto& line : *journal)
+            if (line.rfind(label + ":", 0) == 0 && (withFixed || !line.ends_with(":fixed")))
+                out.push_back(line.substr(label.size() + 1));
+        return out;
+    }
+};
+
+TEST_F(FrameTest, CallbacksFollowTheFrameOrder)
+{
+    // One frame of 1/25 s holds two fixed steps (0.04 s of game time).
+    Object& o = make("o");
+    probe(o, "p");
+    frames(1, 0.04);
+    EXPECT_EQ(of("p", true), (std::vector<std::string>{"awake", "enable", "start", "fixed", "fixed", "update", "late"}));
+}
+
+TEST_F(FrameTest, LifecycleCasesTable)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Object&, Probe&)> act; // done after one frame has run
+        std::vector<std::string> afterwards;      // journal of the next frame plus the act
+    };
+    const std::vector<Case> cases = {
+        {"deactivate", [](Object& o, Probe&) { o.setActive(false); }, {"disable"}},
+        {"disable behaviour", [](Object&, Probe& p) { p.setEnabled(false); }, {"disable"}},
+        {"destroy removes at end of frame",
+         [](Object& o, Probe&) { o.destroy(); },
+         {"update", "late", "disable", "destroy"}},
+        {"reactivate", [](Object& o, Probe&) { o.setActive(false); o.setActive(true); },
+         {"disable", "enable", "update", "late"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal->clear();
+        Object& o = make(c.name);
+        Probe& p = probe(o, "p");
+        frames(1, 0.01); // no fixed step in a 0.01 s frame
+        journal->clear();
+        c.act(o, p);
+        frames(1, 0.01);
+        EXPECT_EQ(of("p"), c.afterwards);
+    }
+}
+
+TEST_F(FrameTest, WakeRunsOnFirstActivationAndStartBeforeFirstUpdate)
+{
+    Object& o = make("late riser");
+    o.setActive(false);
+    Probe& p = probe(o, "p");
+    frames(3);
+    EXPECT_TRUE(of("p").empty()) << "nothing runs on an inactive object";
+    EXPECT_FALSE(p.started());
+    o.setActive(true);
+    EXPECT_EQ(of("p"), (std::vector<std::string>{"awake", "enable"})) << "wake and enable run inside setActive";
+    frames(1, 0.01);
+    EXPECT_EQ(of("p"), (std::vector<std::string>{"awake", "enable", "start", "update", "late"}));
+}
+
+TEST_F(FrameTest, DisabledBehaviourWakesButDoesNotStart)
+{
+    Object& o = make("o");
+    o.setActive(false);
+    Probe& p = probe(o, "p");
+    p.setEnabled(false);
+    o.setActive(true);
+    frames(2);
+    EXPECT_EQ(of("p"), (std::vector<std::string>{"awake"}));
+    p.setEnabled(true);
+    frames(1, 0.01);
+    EXPECT_EQ(of("p"), (std::vector<std::string>{"awake", "enable", "start", "update", "late"}));
+}
+
+TEST_F(FrameTest, ChildrenFollowTheirParentsActiveState)
+{
+    Object& parent = make("parent");
+    Object& child = make("child", &parent);
+    probe(child, "c");
+    parent.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    child.setActive(false);
+    parent.setActive(true);
+    EXPECT_FALSE(child.activeInHierarchy()) << "a child switched off itself stays off";
+    child.setActive(true);
+    EXPECT_TRUE(child.activeInHierarchy());
+    EXPECT_EQ(of("c"), (std::vector<std::string>{"awake", "enable", "disable", "enable"}));
+}
+
+TEST_F(FrameTest, ExecutionOrderDecidesStartAndUpdateOrder)
+{
+    Object& a = make("a");
+    Object& b = make("b");
+    probe(a, "late", 10);
+    probe(b, "early", -10);
+    frames(1, 0.01);
+    std::vector<std::string> starts;
+    for (const auto& line : *journal)
+        if (line.ends_with(":start") || line.ends_with(":update"))
+            starts.push_back(line);
+    EXPECT_EQ(starts, (std::vector<std::string>{"early:start", "late:start", "early:update", "late:update"}));
+}
+
+TEST_F(FrameTest, SceneBuildWakesAfterEveryObjectExists)
+{
+    // A wake step must be able to rely on objects created after its own in the builder.
+    struct Reader : Behaviour {
+        Ref<Object> other;
+        bool sawOther = false;
+        void awake() override { sawOther = static_cast<bool>(other) && other->get<Probe>() != nullptr; }
+    };
+    world.addScene("Build", [this](Scene& s) {
+        Object& first = s.create("first");
+        Reader& r = first.add<Reader>();
+        Object& second = s.create("second");
+        second.add<Probe>(journal, "second");
+        r.other = Ref<Object>(second);
+        EXPECT_TRUE(journal->empty()) << "nothing wakes while the builder runs";
+    });
+    world.loadSceneNow("Build");
+    EXPECT_TRUE(scene().find("first")->get<Reader>()->sawOther);
+    EXPECT_EQ(of("second"), (std::vector<std::string>{"awake", "enable"}));
+}
+
+TEST_F(FrameTest, SceneLoadHappensAtEndOfFrameAndUnloadsTheOldScene)
+{
+    world.addScene("A", [this](Scene& s) { s.create("a").add<Probe>(journal, "a"); });
+    world.addScene("B", [this](Scene& s) { s.create("b").add<Probe>(journal, "b"); });
+    world.loadSceneNow("A");
+    frames(1, 0.01);
+    journal->clear();
+    world.loadScene("B");
+    EXPECT_EQ(scene().name(), "A") << "a load waits for the end of the frame";
+    frames(1, 0.01);
+    EXPECT_EQ(scene().name(), "B");
+    std::erase(*journal, "a:fixed");
+    EXPECT_EQ(*journal, (std::vector<std::string>{"a:update", "a:late", "a:disable", "a:destroy", "b:awake", "b:enable"}));
+    world.loadScene(0);
+    frames(1, 0.01);
+    EXPECT_EQ(scene().name(), "A") << "build index 0 is the first scene added";
+}
+
+TEST_F(FrameTest, UnknownSceneIsAContentError)
+{
+    world.loadScene("Nowhere");
+    world.loadScene(7);
+    EXPECT_EQ(world.log().contentErrors(), 2u);
+    world.log().clear();
+}
+
+TEST_F(FrameTest, FixedStepsPerFrameAreCappedAtFive)
+{
+    Object& o = make("o");
+    probe(o, "p");
+    frames(1, 1.0); // clamped to 0.1 s: five fixed steps
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "p:fixed"), 5);
+    journal->clear();
+    world.time().setTimeScale(3.0f); // 0.3 s of game time wants 15 steps
+    frames(1, 0.1);
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "p:fixed"), 5);
+    journal->clear();
+    world.time().setTimeScale(1.0f);
+    frames(1, 0.02);
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "p:fixed"), 1) << "the excess was dropped, not carried";
+}
+
+TEST_F(FrameTest, ComponentAddedToLiveObjectWakesAtOnce)
+{
+    Object& o = make("o");
+    probe(o, "p");
+    EXPECT_EQ(of("p"), (std::vector<std::string>{"awake", "enable"}));
+}
+
+TEST_F(FrameTest, RemovingOneComponentLeavesTheObject)
+{
+    Object& o = make("o");
+    Probe& p = probe(o, "p");
+    Ref<Probe> ref(p);
+    frames(1, 0.01);
+    journal->clear();
+    scene().destroy(p);
+    frames(1, 0.01);
+    EXPECT_EQ(of("p"), (std::vector<std::string>{"update", "late", "disable", "destroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(scene().find("o"));
+}
+
+} // namespace
+} // namespace tb::test

@@ -1,0 +1,28 @@
+# Sourced by ./run and ./test: installs the Debian packages the build needs when they are
+# missing (as root), or says which ones to install.
+
+TB_PACKAGES="g++ cmake ninja-build libglm-dev libgtest-dev libgmock-dev libbenchmark-dev"
+
+tb_missing_packages() {
+    local missing="" p
+    for p in $TB_PACKAGES "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+    done
+    echo "$missing"
+}
+
+tb_setup() {
+    local missing
+    missing=$(tb_missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Turnbuckle needs these Debian packages:$missing" >&2
+        echo "Install them with: sudo apt-get install$missing" >&2
+        return 1
+    fi
+    echo "Installing:$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq || { echo "apt-get update failed; check the network or the package sources" >&2; return 1; }
+    # shellcheck disable=SC2086
+    apt-get install -y -qq $missing >/dev/null || { echo "apt-get install failed for:$missing" >&2; return 1; }
+}
