@@ -1,25 +1,234 @@
 #include "menus/UI.hpp"
 
+#include "fight/HealthManagerAccordingLevel.hpp"
+#include "platform/World.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/services/Advertising.hpp"
+#include "platform/services/Analytics.hpp"
+#include "platform/services/Links.hpp"
+#include "platform/services/Network.hpp"
+#include "platform/services/Preferences.hpp"
+#include "state/Keys.hpp"
+#include "state/SceneNames.hpp"
+
 namespace tb {
+namespace {
+
+constexpr float kPanelDelay = 1.8f;        // seconds from a pause, win or fail to its effect
+constexpr float kRatingVariantDelay = 1.0f; // seconds before a numbered rating button acts
+constexpr int kWinsPerRatingPrompt = 3;
+constexpr float kHealthImageScale = 1000.0f; // PlayerHealth(health) lowers the fill by health / this
+
+void show(const Ref<Object>& o, bool visible)
+{
+    if (o)
+        o->setActive(visible);
+}
+
+void enableSource(const Ref<Object>& holder, bool on)
+{
+    if (!holder)
+        return;
+    if (AudioSource* source = holder->get<AudioSource>())
+        source->setEnabled(on);
+}
+
+} // namespace
+
+void UI::declare(Operations& ops)
+{
+    ops.on("onPause", &UI::onPause);
+    ops.on("Wait", &UI::Wait);
+    ops.on("onResume", &UI::onResume);
+    ops.on("onRestart", &UI::onRestart);
+    ops.on("onHome", &UI::onHome);
+    ops.on("Modes", &UI::Modes);
+    ops.on("OnNext", &UI::OnNext);
+    ops.on("Waiting", &UI::Waiting);
+    ops.on("WaitingForComplete", &UI::WaitingForComplete);
+    ops.on("onClickRate", &UI::onClickRate);
+    ops.on("onClickLater", &UI::onClickLater);
+    ops.on("onClickRate_4", &UI::onClickRate_4);
+    ops.on("onClickRate_5", &UI::onClickRate_5);
+    ops.on("onClickLater_2", &UI::onClickLater_2);
+    ops.on("onClickLater_3", &UI::onClickLater_3);
+    ops.on("PlayerHealth", &UI::PlayerHealth);
+}
 
 void UI::start()
 {
     claimSingleton(ui_Intance, *this);
-    for (Ref<Object>* panel : {&pausePanel, &winPanel, &failPanel, &ratePanel})
-        if (*panel)
-            (*panel)->setActive(false);
+    world().time().setTimeScale(1.0f);
+    for (const Ref<Object>* panel : {&pausePanel, &winPanel, &failPanel, &ratePanel})
+        show(*panel, false);
+    if (Counter)
+        Counter->object().setActive(false);
+    const Preferences& prefs = world().prefs();
+    enableSource(music, prefs.getString(keys::Music) == keys::On);
+    enableSource(sound, prefs.getString(keys::Sound) == keys::On);
+}
+
+void UI::switchMusic(bool on) { enableSource(music, on && world().prefs().getString(keys::Music) == keys::On); }
+
+void UI::onPause()
+{
+    invoke("Wait", kPanelDelay);
+    show(pausePanel, true);
+}
+
+void UI::Wait()
+{
+    world().ads().showInterstitial();
+    switchMusic(false);
+    world().time().setTimeScale(0.0f);
+}
+
+void UI::onResume()
+{
+    // A resume within the pause's delay also calls the pause off, so the fight goes on.
+    cancelInvoke("Wait");
+    world().time().setTimeScale(1.0f);
+    show(pausePanel, false);
+    switchMusic(true);
+}
+
+void UI::onRestart()
+{
+    world().time().setTimeScale(1.0f);
+    world().loadScene(scenes::Loading);
+}
+
+void UI::onHome()
+{
+    world().time().setTimeScale(1.0f);
+    world().loadScene(scenes::MainMenu);
+}
+
+void UI::Modes() { world().loadScene(scenes::ModesSelection); }
+
+void UI::OnNext()
+{
+    Preferences& prefs = world().prefs();
+    const int mode = prefs.getInt(keys::Mode);
+    if (mode == modes::Easy && prefs.getInt(keys::E_LevelNumber) == keys::LevelsPerMode - 1)
+        prefs.setInt(keys::Mode, modes::Medium);
+    else if (mode == modes::Medium && prefs.getInt(keys::M_LevelNumber) == keys::LevelsPerMode - 1)
+        prefs.setInt(keys::Mode, modes::Hard);
+    world().loadScene(scenes::LevelSelection);
+}
+
+void UI::reportResult(std::string_view result)
+{
+    const Preferences& prefs = world().prefs();
+    if (const auto* mode = modes::keysOf(prefs.getInt(keys::Mode)))
+        world().analytics().event(std::string(mode->prefix) + "Level" + std::string(result),
+                                  {{"GamePlay", prefs.getInt(mode->levelNumber)}});
 }
 
 void UI::onFail()
 {
-    if (failPanel)
-        failPanel->setActive(true);
+    show(failPanel, true);
+    invoke("Waiting", kPanelDelay);
+}
+
+void UI::Waiting()
+{
+    world().ads().showInterstitial();
+    reportResult("Fail");
+    switchMusic(false);
+    world().time().setTimeScale(0.0f);
 }
 
 void UI::onLevelComplete()
 {
-    if (winPanel)
-        winPanel->setActive(true);
+    show(winPanel, true);
+    const int reward = HealthManagerAccordingLevel::h_Instance ? HealthManagerAccordingLevel::h_Instance->coins : 0;
+    Preferences& prefs = world().prefs();
+    prefs.setInt(keys::Coin, prefs.getInt(keys::Coin) + reward);
+    if (totalRewardOfLevel)
+        totalRewardOfLevel->text = std::to_string(reward);
+    if (totalCoins)
+        totalCoins->text = std::to_string(prefs.getInt(keys::Coin));
+    invoke("WaitingForComplete", kPanelDelay);
+}
+
+void UI::WaitingForComplete()
+{
+    world().ads().showInterstitial();
+    Preferences& prefs = world().prefs();
+    if (const auto* mode = modes::keysOf(prefs.getInt(keys::Mode))) {
+        const int unlocked = prefs.getInt(mode->unlockLevel);
+        if (prefs.getInt(mode->levelNumber) + 1 == unlocked)
+            prefs.setInt(mode->unlockLevel, unlocked + 1);
+        reportResult("Win");
+    }
+    switchMusic(false);
+    if (prefs.getInt(keys::RateUs) != keys::RateUsChosen && world().network().reachable())
+        ratingCheck();
+    else
+        world().time().setTimeScale(0.0f);
+}
+
+void UI::ratingCheck()
+{
+    world().time().setTimeScale(0.0f);
+    Preferences& prefs = world().prefs();
+    const int wins = prefs.getInt(keys::GAMEOVER_COUNT, 0) + 1;
+    if (wins >= kWinsPerRatingPrompt) {
+        show(ratePanel, true);
+        prefs.setInt(keys::GAMEOVER_COUNT, 0);
+    } else {
+        prefs.setInt(keys::GAMEOVER_COUNT, wins);
+        show(ratePanel, false);
+    }
+}
+
+void UI::onClickRate()
+{
+    show(ratePanel, false);
+    Preferences& prefs = world().prefs();
+    prefs.setInt(keys::GAMEOVER_COUNT, 0);
+    if (!world().network().reachable())
+        return;
+    prefs.setInt(keys::RateUs, keys::RateUsChosen);
+    world().links().open(storePageAddress);
+}
+
+void UI::onClickLater()
+{
+    world().prefs().setInt(keys::GAMEOVER_COUNT, 0);
+    show(ratePanel, false);
+}
+
+void UI::onClickRate_4() { invoke("onClickRate", kRatingVariantDelay); }
+void UI::onClickRate_5() { invoke("onClickRate", kRatingVariantDelay); }
+void UI::onClickLater_2() { invoke("onClickLater", kRatingVariantDelay); }
+void UI::onClickLater_3() { invoke("onClickLater", kRatingVariantDelay); }
+
+void UI::LastCounter() { startRoutine(CounterAtEnd()); }
+
+Routine UI::CounterAtEnd()
+{
+    co_await seconds(0.5f);
+    if (!Counter)
+        co_return;
+    Counter->object().setActive(true);
+    if (AudioSource* own = object().get<AudioSource>(); own && !counterSound.empty())
+        own->playOneShot(counterSound.front());
+    for (const char* n : {"1", "2", "3"}) {
+        if (!Counter)
+            co_return;
+        Counter->text = n;
+        co_await seconds(1.0f);
+    }
+    if (Counter)
+        Counter->object().setActive(false);
+}
+
+void UI::PlayerHealth(float health)
+{
+    if (healthImage)
+        healthImage->setFillAmount(healthImage->fillAmount() - health / kHealthImageScale);
 }
 
 } // namespace tb

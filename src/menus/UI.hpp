@@ -2,10 +2,18 @@
 
 #include "platform/Behaviour.hpp"
 #include "platform/Object.hpp"
+#include "platform/audio/AudioClip.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+
+#include <string>
+#include <vector>
 
 namespace tb {
 
-// The fight scene's panels: pause, win, fail and the rating prompt.
+// The fight scene's panels: pause, win and fail, the rating prompt and the end-of-fight
+// counter. It pays the level's coins, unlocks the next level, reports results and leads out
+// of the fight scene.
 class UI : public Behaviour {
 public:
     static inline Ref<UI> ui_Intance;
@@ -14,13 +22,47 @@ public:
     Ref<Object> winPanel;
     Ref<Object> failPanel;
     Ref<Object> ratePanel;
+    std::vector<ClipRef> counterSound;
     Ref<Object> music; // carries the background music's audio source
+    Ref<Object> sound; // carries the sound effects' audio source
+    Ref<Text> totalRewardOfLevel;
+    Ref<Text> totalCoins;
+    Ref<Text> totalScore;
+    Ref<Text> targetTxt;
+    Ref<Image> healthImage;
+    Ref<Text> Counter;
+    std::string storePageAddress; // the game's page in the store, opened by the rating prompt
 
+    static void declare(Operations& ops);
+
+    void onPause();
+    void Wait();
+    void onResume();
+    void onRestart();
+    void onHome();
+    void Modes();
+    void OnNext();
     void onFail();
+    void Waiting();
     void onLevelComplete();
+    void WaitingForComplete();
+    void onClickRate();
+    void onClickLater();
+    void onClickRate_4();
+    void onClickRate_5();
+    void onClickLater_2();
+    void onClickLater_3();
+    void LastCounter();
+    void PlayerHealth(float health);
 
 protected:
     void start() override;
+
+private:
+    void switchMusic(bool on);
+    void reportResult(std::string_view result);
+    void ratingCheck();
+    Routine CounterAtEnd();
 };
 
 } // namespace tb

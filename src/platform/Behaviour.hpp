@@ -9,8 +9,6 @@
 
 namespace tb {
 
-class Hasher;
-
 // A game behaviour: a component that the frame calls. Start runs once, before the first
 // per-frame step (and before the first fixed step) while the behaviour runs. Per-frame,
 // fixed and after-frame steps run only while it is enabled on an active object.
@@ -44,9 +42,6 @@ public:
     const Operation* resolve(std::string_view operation) const;
 
     bool started() const { return started_; }
-
-    // Adds this behaviour's run-time state to the world's hash; most behaviours add nothing.
-    virtual void hashState(Hasher&) const {}
 
 protected:
     virtual void start() {}

@@ -7,6 +7,7 @@
 
 namespace tb {
 
+class Hasher;
 class Object;
 class Scene;
 class Transform;
@@ -32,6 +33,9 @@ public:
     // The component runs: enabled, on an object active in the hierarchy, not being removed.
     bool isActiveAndEnabled() const;
     bool destroyed() const { return destroyed_; }
+
+    // Adds this component's run-time state to the world's hash; most components add nothing.
+    virtual void hashState(Hasher&) const {}
 
 protected:
     virtual void awake() {}

@@ -257,8 +257,7 @@ void Scene::hashState(Hasher& h) const
         h.add(o->transform().position());
         h.add(o->transform().rotation());
         for (const auto& c : o->components_)
-            if (auto* b = dynamic_cast<const Behaviour*>(c.get()))
-                b->hashState(h);
+            c->hashState(h);
     }
 }
 

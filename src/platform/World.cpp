@@ -12,6 +12,7 @@
 #include <cmath>
 
 // The frame, written once:
+//   0. clocks; the mixer's voices move on by the frame's real time
 //   1. input: backend events become this frame's state; touches and clicks go to the UI
 //   2. fixed steps: per 0.02 s of game time (at most 5), every running behaviour's fixed
 //      step, then physics and its buffered trigger and collision events
@@ -65,6 +66,8 @@ void World::tick(double realSeconds)
     time_.realTime_ += dt;
     time_.delta_ = dt * time_.scale_;
     time_.time_ += time_.delta_;
+    // Sound runs on real time: what started last frame has played this frame's length.
+    audio_.advance(static_cast<float>(dt), time_.time_);
 
     // 1. Input.
     input_.beginFrame();

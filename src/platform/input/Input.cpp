@@ -1,12 +1,139 @@
 #include "platform/input/Input.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tb {
+namespace {
+
+// Until the backend says otherwise, the screen is the reference canvas.
+constexpr glm::ivec2 kDefaultScreenPixels{1920, 1080};
+
+bool live(const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled; }
+
+} // namespace
+
+Input::Input() : screenSize_(kDefaultScreenPixels)
+{
+    // The game's map: the fighter's keyboard scheme.
+    bindAxis("Horizontal", {Key::Left, Key::A}, {Key::Right, Key::D});
+    bindAxis("Vertical", {Key::Down, Key::S}, {Key::Up, Key::W});
+    bindButton("Punch", {Key::J});
+    bindButton("Kick", {Key::K});
+}
 
 void Input::pressKey(Key key) { keyEvents_.push_back({key, true}); }
 
 void Input::releaseKey(Key key) { keyEvents_.push_back({key, false}); }
 
+void Input::touchDown(int id, glm::vec2 pixels) { touchReports_.push_back({PointerAction::Down, id, pixels}); }
+
+void Input::touchMove(int id, glm::vec2 pixels) { touchReports_.push_back({PointerAction::Move, id, pixels}); }
+
+void Input::touchUp(int id, glm::vec2 pixels) { touchReports_.push_back({PointerAction::Up, id, pixels}); }
+
+void Input::touchCancel(int id) { touchReports_.push_back({PointerAction::Cancel, id, glm::vec2(0.0f)}); }
+
+void Input::moveMouse(glm::vec2 pixels) { mouseReports_.push_back({PointerAction::Move, 0, pixels}); }
+
+void Input::pressMouse(glm::vec2 pixels) { mouseReports_.push_back({PointerAction::Down, 0, pixels}); }
+
+void Input::releaseMouse(glm::vec2 pixels) { mouseReports_.push_back({PointerAction::Up, 0, pixels}); }
+
+void Input::setAxis(std::string_view name, float value)
+{
+    axisReports_.push_back({std::string(name), std::clamp(value, -1.0f, 1.0f)});
+}
+
+void Input::setScreenSize(glm::ivec2 pixels) { screenSize_ = glm::max(pixels, glm::ivec2(1)); }
+
+void Input::bindAxis(std::string_view name, std::vector<Key> negative, std::vector<Key> positive)
+{
+    AxisState* axis = findAxis(name);
+    if (!axis) {
+        axes_.push_back(AxisState{std::string(name), {}, {}, 0.0f, 0.0f});
+        axis = &axes_.back();
+    }
+    axis->negative = std::move(negative);
+    axis->positive = std::move(positive);
+}
+
+void Input::bindButton(std::string_view name, std::vector<Key> keys)
+{
+    ButtonState* button = findButton(name);
+    if (!button) {
+        buttons_.push_back(ButtonState{std::string(name), {}, false, false, false});
+        button = &buttons_.back();
+    }
+    button->keys = std::move(keys);
+}
+
+Input::AxisState* Input::findAxis(std::string_view name)
+{
+    auto it = std::find_if(axes_.begin(), axes_.end(), [&](const AxisState& a) { return a.name == name; });
+    return it == axes_.end() ? nullptr : &*it;
+}
+
+const Input::AxisState* Input::findAxis(std::string_view name) const
+{
+    return const_cast<Input*>(this)->findAxis(name);
+}
+
+Input::ButtonState* Input::findButton(std::string_view name)
+{
+    auto it = std::find_if(buttons_.begin(), buttons_.end(), [&](const ButtonState& b) { return b.name == name; });
+    return it == buttons_.end() ? nullptr : &*it;
+}
+
+const Input::ButtonState* Input::findButton(std::string_view name) const
+{
+    return const_cast<Input*>(this)->findButton(name);
+}
+
+float Input::getAxis(std::string_view name) const
+{
+    const AxisState* axis = findAxis(name);
+    return axis ? axis->value : 0.0f;
+}
+
+bool Input::getButton(std::string_view name) const
+{
+    const ButtonState* button = findButton(name);
+    return button && button->held;
+}
+
+bool Input::getButtonDown(std::string_view name) const
+{
+    const ButtonState* button = findButton(name);
+    return button && button->down;
+}
+
+bool Input::getButtonUp(std::string_view name) const
+{
+    const ButtonState* button = findButton(name);
+    return button && button->up;
+}
+
+const Touch* Input::findTouch(int id) const
+{
+    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+    return it == touches_.end() ? nullptr : &*it;
+}
+
+bool Input::anyHeld(const std::vector<Key>& keys) const
+{
+    return std::any_of(keys.begin(), keys.end(), [&](Key k) { return held_[index(k)]; });
+}
+
 void Input::beginFrame()
+{
+    applyKeys();
+    applyTouches();
+    applyMouse();
+    applyMap();
+}
+
+void Input::applyKeys()
 {
     down_.fill(false);
     up_.fill(false);
@@ -19,6 +146,110 @@ void Input::beginFrame()
         held_[k] = e.pressed;
     }
     keyEvents_.clear();
+}
+
+void Input::applyTouches()
+{
+    std::erase_if(touches_, [](const Touch& t) { return !live(t); });
+    std::vector<glm::vec2> previous;
+    previous.reserve(touches_.size());
+    for (Touch& t : touches_) {
+        previous.push_back(t.position);
+        t.phase = TouchPhase::Stationary;
+    }
+
+    // A finger gets one beginning or one end per frame; whatever the backend reported for
+    // it after that waits for the next frame, in order.
+    std::vector<PointerReport> later;
+    std::vector<int> waiting;
+    for (const PointerReport& r : touchReports_) {
+        if (std::find(waiting.begin(), waiting.end(), r.id) != waiting.end()) {
+            later.push_back(r);
+            continue;
+        }
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == r.id; });
+        Touch* t = it == touches_.end() ? nullptr : &*it;
+        const bool endsThisFrame = t && !live(*t);
+        const bool beganThisFrame = t && t->phase == TouchPhase::Began;
+        switch (r.action) {
+        case PointerAction::Down:
+            if (!t)
+                touches_.push_back(Touch{r.id, r.position, glm::vec2(0.0f), TouchPhase::Began});
+            else if (endsThisFrame) {
+                waiting.push_back(r.id);
+                later.push_back(r);
+            } else
+                t->position = r.position; // a repeated down of a finger that is down: a move
+            break;
+        case PointerAction::Move:
+            if (t && !endsThisFrame)
+                t->position = r.position;
+            break;
+        case PointerAction::Up:
+        case PointerAction::Cancel:
+            if (!t || endsThisFrame)
+                break;
+            if (beganThisFrame) {
+                waiting.push_back(r.id);
+                later.push_back(r);
+            } else if (r.action == PointerAction::Up) {
+                t->position = r.position;
+                t->phase = TouchPhase::Ended;
+            } else
+                t->phase = TouchPhase::Cancelled;
+            break;
+        }
+    }
+    touchReports_ = std::move(later);
+
+    for (std::size_t i = 0; i < previous.size(); ++i) {
+        Touch& t = touches_[i];
+        t.deltaPosition = t.position - previous[i];
+        if (t.phase == TouchPhase::Stationary && t.deltaPosition != glm::vec2(0.0f))
+            t.phase = TouchPhase::Moved;
+    }
+}
+
+void Input::applyMouse()
+{
+    const glm::vec2 before = mousePosition_;
+    mouseDown_ = false;
+    mouseUp_ = false;
+    for (const PointerReport& r : mouseReports_) {
+        mousePosition_ = r.position;
+        if (r.action == PointerAction::Down && !mouseHeld_) {
+            mouseHeld_ = true;
+            mouseDown_ = true;
+        } else if (r.action == PointerAction::Up && mouseHeld_) {
+            mouseHeld_ = false;
+            mouseUp_ = true;
+        }
+    }
+    mouseReports_.clear();
+    mouseDelta_ = mousePosition_ - before;
+}
+
+void Input::applyMap()
+{
+    for (const AxisReport& r : axisReports_) {
+        AxisState* axis = findAxis(r.name);
+        if (!axis) {
+            axes_.push_back(AxisState{r.name, {}, {}, 0.0f, 0.0f});
+            axis = &axes_.back();
+        }
+        axis->device = r.value;
+    }
+    axisReports_.clear();
+
+    for (AxisState& a : axes_) {
+        const float keys = (anyHeld(a.positive) ? 1.0f : 0.0f) - (anyHeld(a.negative) ? 1.0f : 0.0f);
+        a.value = std::abs(a.device) > std::abs(keys) ? a.device : keys;
+    }
+    for (ButtonState& b : buttons_) {
+        b.held = anyHeld(b.keys);
+        b.down = std::any_of(b.keys.begin(), b.keys.end(), [&](Key k) { return down_[index(k)]; });
+        b.up = std::any_of(b.keys.begin(), b.keys.end(), [&](Key k) { return up_[index(k)]; });
+    }
 }
 
 } // namespace tb

@@ -1,23 +1,92 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <array>
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tb {
 
 enum class Key : std::size_t { Escape, Left, Right, Up, Down, W, A, S, D, J, K, L, Space, Enter, F3, F11, Count };
 
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+// One finger on the screen this frame. Positions are screen pixels with the origin at the
+// bottom-left corner and y up, so a finger pushed up moves like the "Vertical" axis.
+struct Touch {
+    int id = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 deltaPosition{0.0f}; // pixels moved since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
 // What the player's devices say this frame. Backends (and tests) report events between
-// ticks; the frame's input step turns them into held state and this frame's edges.
+// ticks; the frame's input step (`beginFrame`) turns them into held state and this frame's
+// edges, so every reader within a frame sees the same values.
+//
+// - Keys: held, and down/up this frame. A press and release between two ticks still counts
+//   as one down and one up in the same frame; a press of a key already held is no new down.
+// - Named buttons: held/down/up of any of their keys.
+// - Named axes, -1..1: the negative keys give -1, the positive +1, both or neither 0. Axes
+//   are raw, not smoothed: the fighter reads them at its fixed step and hands them straight
+//   to its locomotion blend, as it does with the joystick's direction, so keyboard and stick
+//   steer alike. A device value (gamepad stick, `setAxis`) stays until changed; the larger
+//   of the keys' value and the device's wins.
+// - Touches, in the order they began. A touch that begins and ends between two ticks shows
+//   as Began in one frame and Ended in the next, so no press goes unseen; an ended or
+//   cancelled touch is gone the frame after. Touch ids are non-negative.
+// - The primary mouse button (held, down/up edges like a key) and the mouse position, in
+//   the same pixels as touches. Touches do not move the mouse, nor the mouse make touches.
+// - Screen size in pixels, set by the backend when the window or phone screen changes.
+//
+// Unknown axis and button names read 0 and false.
 class Input {
 public:
+    Input();
+
+    // Backends.
     void pressKey(Key key);
     void releaseKey(Key key);
+    void touchDown(int id, glm::vec2 pixels);
+    void touchMove(int id, glm::vec2 pixels);
+    void touchUp(int id, glm::vec2 pixels);
+    void touchCancel(int id);
+    void moveMouse(glm::vec2 pixels);
+    void pressMouse(glm::vec2 pixels);
+    void releaseMouse(glm::vec2 pixels);
+    void setAxis(std::string_view name, float value);
+    void setScreenSize(glm::ivec2 pixels);
+
+    // The input map: content may add or replace names; the defaults are the game's.
+    void bindAxis(std::string_view name, std::vector<Key> negative, std::vector<Key> positive);
+    void bindButton(std::string_view name, std::vector<Key> keys);
+    bool hasAxis(std::string_view name) const { return findAxis(name) != nullptr; }
+    bool hasButton(std::string_view name) const { return findButton(name) != nullptr; }
 
     bool getKey(Key key) const { return held_[index(key)]; }
     bool getKeyDown(Key key) const { return down_[index(key)]; }
     bool getKeyUp(Key key) const { return up_[index(key)]; }
+
+    float getAxis(std::string_view name) const;
+    bool getButton(std::string_view name) const;
+    bool getButtonDown(std::string_view name) const;
+    bool getButtonUp(std::string_view name) const;
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& touch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
+    const std::vector<Touch>& touches() const { return touches_; }
+    const Touch* findTouch(int id) const;
+
+    bool getMouseButton() const { return mouseHeld_; }
+    bool getMouseButtonDown() const { return mouseDown_; }
+    bool getMouseButtonUp() const { return mouseUp_; }
+    glm::vec2 mousePosition() const { return mousePosition_; }
+    glm::vec2 mouseDelta() const { return mouseDelta_; }
+
+    glm::ivec2 screenSize() const { return screenSize_; }
 
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
@@ -30,14 +99,61 @@ private:
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
 
     struct KeyEvent {
-        Key key;
-        bool pressed;
+        Key key = Key::Escape;
+        bool pressed = false;
+    };
+    enum class PointerAction { Down, Move, Up, Cancel };
+    struct PointerReport {
+        PointerAction action = PointerAction::Move;
+        int id = 0;
+        glm::vec2 position{0.0f};
+    };
+    struct AxisState {
+        std::string name;
+        std::vector<Key> negative;
+        std::vector<Key> positive;
+        float device = 0.0f;
+        float value = 0.0f;
+    };
+    struct ButtonState {
+        std::string name;
+        std::vector<Key> keys;
+        bool held = false;
+        bool down = false;
+        bool up = false;
+    };
+    struct AxisReport {
+        std::string name;
+        float value = 0.0f;
     };
 
+    AxisState* findAxis(std::string_view name);
+    const AxisState* findAxis(std::string_view name) const;
+    ButtonState* findButton(std::string_view name);
+    const ButtonState* findButton(std::string_view name) const;
+    bool anyHeld(const std::vector<Key>& keys) const;
+    void applyKeys();
+    void applyTouches();
+    void applyMouse();
+    void applyMap();
+
     std::vector<KeyEvent> keyEvents_;
+    std::vector<PointerReport> touchReports_;
+    std::vector<PointerReport> mouseReports_;
+    std::vector<AxisReport> axisReports_;
+
     std::array<bool, kKeys> held_{};
     std::array<bool, kKeys> down_{};
     std::array<bool, kKeys> up_{};
+    std::vector<AxisState> axes_;
+    std::vector<ButtonState> buttons_;
+    std::vector<Touch> touches_;
+    glm::vec2 mousePosition_{0.0f};
+    glm::vec2 mouseDelta_{0.0f};
+    bool mouseHeld_ = false;
+    bool mouseDown_ = false;
+    bool mouseUp_ = false;
+    glm::ivec2 screenSize_{0, 0};
     bool cursorVisible_ = true;
 };
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Behaviour.hpp"
+#include "platform/Object.hpp"
+
+namespace tb {
+
+class FKManage;
+
+// Moves the rig of the fight camera: between the fighters during the real-time fight, on the
+// combo doubles during scripted exchanges, toward the victim during object attacks.
+class CameraRig : public Behaviour {
+public:
+    Ref<Object> Player;
+    Ref<Object> Enemy;
+    float MoveSpeed = 0.2f;  // fraction of the remaining distance per frame
+    float ShakeTimer = -1.0f; // below 0 until the first shake: the holder eases to rest
+    float ShakeAmount = 0.0f;
+    Ref<FKManage> GameSets;
+    Ref<Object> GameCamera;
+    Ref<Object> MainCamHolder;
+    bool isRotate = false;
+
+    void ShakeCamera(float ShakePwr, float ShakeDur);
+
+protected:
+    void start() override;
+    void update() override;
+
+private:
+    // The framing of the pair on stage; false when a missing reference ends the frame's work.
+    bool frame();
+    Routine rotationHold();
+};
+
+} // namespace tb

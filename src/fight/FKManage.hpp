@@ -1,0 +1,122 @@
+#pragma once
+
+#include "fight/ControlSetUp.hpp"
+#include "platform/Behaviour.hpp"
+#include "platform/Object.hpp"
+#include "platform/audio/AudioClip.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+namespace tb {
+
+class CameraRig;
+
+// Runs the real-time fight of the fight scene: intro shots, bars and round clock, rounds
+// started with the bell, the opponent's logic switched on for them, knock-out and end screen,
+// the control scheme, the fist-bump, the fighters' names, and in the mobile scheme the
+// joystick and the four on-screen fight buttons.
+class FKManage : public Behaviour {
+public:
+    static constexpr std::string_view kTag = "GameSettings";
+
+    ControlSetUp ControlScheme = ControlSetUp::Keyboard;
+    bool IntroAct = false;
+    bool OfflineReward = false;
+    bool OnlineReward = false;
+    bool AddedReward = false;
+    bool playerwon = false;
+    bool FriendlyStart = true;
+    float BumpDistance = 1.5f;
+    Ref<Object> fistTarget1;
+    Ref<Object> fistTarget2;
+    bool Fistbumped = false;
+    Ref<Object> LocalPlayer;
+    Ref<Object> Enemy;
+    Ref<Object> cage;
+    std::string Player1Name;
+    std::string Player2Name;
+    std::vector<std::string> RandomPlayerName;
+    bool CinemeticStart = false;
+    float WaitTimer = 5.0f; // seconds
+    int NumberOfRounds = 0;
+    int PerRoundTime = 0; // minutes
+    bool MatchStarted = false;
+    bool MatchEnded = false;
+    bool RoundStarted = false;
+    bool RoundEnded = false;
+    ClipRef StartingBell;
+    bool bellplayed = false;
+    bool onHitClick = false;
+    Ref<CameraRig> CameraScript;
+    Ref<Object> CamStore;
+    glm::vec3 StartUp{0.0f};
+    Ref<Object> StartUpRot;
+    glm::vec3 GamePos{0.0f};
+    Ref<Object> GameRot;
+    float seconds = 0.0f;
+    float minutes = 0.0f;
+    Ref<Text> Player1NameBanner;
+    Ref<Text> Player2NameBanner;
+    Ref<Slider> StaminaBar;
+    Ref<Slider> HealthBar;
+    Ref<Slider> EnemySBar;
+    Ref<Slider> EnemyHBar;
+    Ref<Image> playerHealth;
+    Ref<Image> enemyHealth;
+    Ref<Text> Player1NameUI;
+    Ref<Text> Player2NameUI;
+    Ref<Text> Player1NameUI2;
+    Ref<Text> Player2NameUI2;
+    Ref<Text> Timer;
+    Ref<Object> EndScreenUI;
+    Ref<Object> GameScreenUI;
+    Ref<Object> ControlSchemeOBJ;
+    Ref<Object> MobileControlOBJ;
+    bool ShowCam1 = false;
+    bool ShowCam2 = false;
+    bool ShowCam3 = false;
+    bool AppliedName = false;
+    bool AppliedControlScheme = false;
+    float nameTimer = 2.0f; // seconds
+
+    static void declare(Operations& ops);
+
+    // The on-screen fight buttons: 1 when pressed, 0 when released.
+    void PunchFunc(int value);
+    void KickFunc(int value);
+    void BlockFunc(int value);
+    void DodgeFunc(int value);
+
+    void Show2();
+    void Show3();
+    void WaitForWhile();
+
+protected:
+    void start() override;
+    void update() override;
+    void fixedUpdate() override;
+
+private:
+    // The steps of a frame answer false when a missing reference ends the frame's work.
+    void readFighters();
+    bool StartCine();
+    bool Show1();
+    bool SetUpStamina();
+    bool TimeWorks();
+    bool TimeUISetup();
+    bool RoundSetup();
+    bool MatchSetup();
+    bool EndRound();
+    bool ControlSetup();
+    bool StartFriendly();
+    bool SetupName();
+    void MobileInput();
+};
+
+} // namespace tb

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/Behaviour.hpp"
+#include "platform/Operations.hpp"
+#include "platform/Ref.hpp"
+#include "platform/ui/Selectable.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tb {
+
+// What a binding hands its operation: nothing, or one int, float or string. Written as the
+// plain value (`1`, `0.5f`, `"Easy"`); it must match the kind the operation takes.
+struct CallArg {
+    ArgKind kind = ArgKind::None;
+    OpArg value;
+
+    CallArg() = default;
+    CallArg(int v) : kind(ArgKind::Int), value(OpArg::ofInt(v)) {}
+    CallArg(float v) : kind(ArgKind::Float), value(OpArg::ofFloat(v)) {}
+    CallArg(std::string v) : kind(ArgKind::String), value(OpArg::ofString(std::move(v))) {}
+    CallArg(const char* v) : CallArg(std::string(v)) {}
+};
+
+// One bound call: a named operation of a behaviour, resolved when bound.
+struct ButtonCall {
+    Ref<Behaviour> target;
+    const Operation* operation = nullptr;
+    OpArg arg;
+};
+
+// A button: its press calls run when a pointer presses it, its release calls when that
+// pointer lifts (wherever it is), its click calls after the release when the pointer is
+// still over the button. Names are resolved when bound: an operation the target lacks, an
+// empty target or an argument of the wrong kind is a content error and binds nothing. A
+// target gone by the time of the press is skipped.
+class Button : public Selectable {
+public:
+    void onPress(Ref<Behaviour> target, std::string_view operation, CallArg arg = {});
+    void onRelease(Ref<Behaviour> target, std::string_view operation, CallArg arg = {});
+    void onClick(Ref<Behaviour> target, std::string_view operation, CallArg arg = {});
+
+    const std::vector<ButtonCall>& pressCalls() const { return press_; }
+    const std::vector<ButtonCall>& releaseCalls() const { return release_; }
+    const std::vector<ButtonCall>& clickCalls() const { return click_; }
+
+protected:
+    void pressed(const PointerEvent&) override { run(press_); }
+    void released(const PointerEvent&) override { run(release_); }
+    void clicked(const PointerEvent&) override { run(click_); }
+
+private:
+    void bind(std::vector<ButtonCall>& calls, Ref<Behaviour> target, std::string_view operation, CallArg arg);
+    static void run(std::vector<ButtonCall> calls);
+
+    std::vector<ButtonCall> press_;
+    std::vector<ButtonCall> release_;
+    std::vector<ButtonCall> click_;
+};
+
+} // namespace tb

@@ -1,0 +1,264 @@
+#include "platform/input/Input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tb::test {
+namespace {
+
+TEST(InputAxis, KeysGiveFullValuesAndCancelOut)
+{
+    struct Case {
+        const char* name;
+        std::vector<Key> held;
+        float horizontal, vertical;
+    };
+    const Case cases[] = {
+        {"nothing", {}, 0, 0},
+        {"right arrow", {Key::Right}, 1, 0},
+        {"left arrow", {Key::Left}, -1, 0},
+        {"D", {Key::D}, 1, 0},
+        {"A", {Key::A}, -1, 0},
+        {"up arrow", {Key::Up}, 0, 1},
+        {"W", {Key::W}, 0, 1},
+        {"down arrow", {Key::Down}, 0, -1},
+        {"S", {Key::S}, 0, -1},
+        {"left and right", {Key::Left, Key::Right}, 0, 0},
+        {"arrow one way, letter the other", {Key::Up, Key::S}, 0, 0},
+        {"arrow and letter the same way", {Key::Right, Key::D}, 1, 0},
+        {"diagonal", {Key::Up, Key::A}, -1, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Input input;
+        for (Key key : k.held)
+            input.pressKey(key);
+        EXPECT_EQ(input.getAxis("Horizontal"), 0.0f) << "nothing before the input step";
+        input.beginFrame();
+        EXPECT_EQ(input.getAxis("Horizontal"), k.horizontal);
+        EXPECT_EQ(input.getAxis("Vertical"), k.vertical);
+        input.beginFrame();
+        EXPECT_EQ(input.getAxis("Horizontal"), k.horizontal) << "held keys keep the value";
+        for (Key key : k.held)
+            input.releaseKey(key);
+        input.beginFrame();
+        EXPECT_EQ(input.getAxis("Horizontal"), 0.0f) << "released: back to rest at once";
+        EXPECT_EQ(input.getAxis("Vertical"), 0.0f);
+    }
+}
+
+TEST(InputAxis, DeviceValueStaysUntilChangedAndTheLargerSourceWins)
+{
+    struct Case {
+        float device;
+        std::vector<Key> held;
+        float expected;
+    };
+    const Case cases[] = {
+        {0.4f, {}, 0.4f},
+        {-0.7f, {}, -0.7f},
+        {2.5f, {}, 1.0f}, // kept within -1..1
+        {0.4f, {Key::Left}, -1.0f},
+        {-1.0f, {Key::Right}, 1.0f}, // a tie goes to the keys
+    };
+    for (const Case& k : cases) {
+        Input input;
+        input.setAxis("Horizontal", k.device);
+        for (Key key : k.held)
+            input.pressKey(key);
+        input.beginFrame();
+        input.beginFrame();
+        EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), k.expected) << k.device;
+    }
+
+    Input input;
+    input.setAxis("Throttle", 0.5f);
+    input.beginFrame();
+    EXPECT_FLOAT_EQ(input.getAxis("Throttle"), 0.5f) << "a device axis needs no keys";
+    input.setAxis("Throttle", 0.0f);
+    input.beginFrame();
+    EXPECT_FLOAT_EQ(input.getAxis("Throttle"), 0.0f);
+}
+
+TEST(InputButton, DownOncePerPressUpOncePerRelease)
+{
+    struct Frame {
+        std::vector<std::pair<Key, bool>> events; // key, pressed
+        bool held, down, up;
+    };
+    struct Case {
+        const char* name;
+        const char* button;
+        Key key;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"press, hold, release", "Punch", Key::J,
+         {{{{Key::J, true}}, true, true, false},
+          {{}, true, false, false},
+          {{}, true, false, false},
+          {{{Key::J, false}}, false, false, true},
+          {{}, false, false, false}}},
+        {"press and release within one frame", "Kick", Key::K,
+         {{{{Key::K, true}, {Key::K, false}}, false, true, true}, {{}, false, false, false}}},
+        {"key repeat while held", "Punch", Key::J,
+         {{{{Key::J, true}}, true, true, false},
+          {{{Key::J, true}, {Key::J, true}}, true, false, false},
+          {{{Key::J, false}}, false, false, true}}},
+        {"released and pressed again within one frame", "Kick", Key::K,
+         {{{{Key::K, true}}, true, true, false}, {{{Key::K, false}, {Key::K, true}}, true, true, true}}},
+        {"another key", "Punch", Key::J, {{{{Key::K, true}}, false, false, false}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Input input;
+        int n = 0;
+        for (const Frame& f : k.frames) {
+            SCOPED_TRACE(n++);
+            for (const auto& [key, pressed] : f.events)
+                pressed ? input.pressKey(key) : input.releaseKey(key);
+            input.beginFrame();
+            EXPECT_EQ(input.getButton(k.button), f.held);
+            EXPECT_EQ(input.getButtonDown(k.button), f.down);
+            EXPECT_EQ(input.getButtonUp(k.button), f.up);
+            EXPECT_EQ(input.getKey(k.key), f.held);
+            EXPECT_EQ(input.getKeyDown(k.key), f.down);
+            EXPECT_EQ(input.getKeyUp(k.key), f.up);
+        }
+    }
+}
+
+TEST(InputButton, ContentCanBindMoreKeysAndNames)
+{
+    Input input;
+    EXPECT_FALSE(input.hasButton("Block"));
+    EXPECT_FALSE(input.getButton("Block")) << "an unknown name reads false";
+    EXPECT_EQ(input.getAxis("Sideways"), 0.0f);
+
+    input.bindButton("Block", {Key::L, Key::Space});
+    input.pressKey(Key::L);
+    input.beginFrame();
+    input.pressKey(Key::Space);
+    input.releaseKey(Key::L);
+    input.beginFrame();
+    EXPECT_TRUE(input.getButton("Block")) << "still held through the other key";
+
+    input.bindButton("Punch", {Key::Enter});
+    input.pressKey(Key::J);
+    input.beginFrame();
+    EXPECT_FALSE(input.getButtonDown("Punch")) << "rebound: J no longer punches";
+}
+
+// Touches across frames: what the backend reported before each input step, and the
+// touches the step shows.
+TEST(InputTouch, PhasesAcrossFrames)
+{
+    enum Action { Down, Move, Up, Cancel };
+    struct Report {
+        Action action;
+        int id;
+        glm::vec2 at{0.0f};
+    };
+    struct Seen {
+        int id;
+        TouchPhase phase;
+        glm::vec2 at;
+        glm::vec2 delta{0.0f};
+    };
+    struct Frame {
+        std::vector<Report> reports;
+        std::vector<Seen> touches;
+    };
+    using P = TouchPhase;
+    const glm::vec2 a{10, 20}, b{15, 22}, c{40, 40};
+    struct Case {
+        const char* name;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"down, hold, move, lift",
+         {{{{Down, 0, a}}, {{0, P::Began, a}}},
+          {{}, {{0, P::Stationary, a}}},
+          {{{Move, 0, b}}, {{0, P::Moved, b, b - a}}},
+          {{{Up, 0, b}}, {{0, P::Ended, b}}},
+          {{}, {}}}},
+        {"lifted where it moved to", {{{{Down, 0, a}}, {{0, P::Began, a}}}, {{{Up, 0, b}}, {{0, P::Ended, b, b - a}}}}},
+        {"a tap between two frames is seen in both",
+         {{{{Down, 0, a}, {Up, 0, a}}, {{0, P::Began, a}}}, {{}, {{0, P::Ended, a}}}, {{}, {}}}},
+        {"cancelled by the system",
+         {{{{Down, 0, a}}, {{0, P::Began, a}}}, {{{Cancel, 0}}, {{0, P::Cancelled, a}}}, {{}, {}}}},
+        {"two fingers",
+         {{{{Down, 0, a}, {Down, 1, c}}, {{0, P::Began, a}, {1, P::Began, c}}},
+          {{{Move, 1, b}}, {{0, P::Stationary, a}, {1, P::Moved, b, b - c}}},
+          {{{Up, 0, a}}, {{0, P::Ended, a}, {1, P::Stationary, b}}},
+          {{}, {{1, P::Stationary, b}}}}},
+        {"lifted and put down again between two frames",
+         {{{{Down, 4, a}}, {{4, P::Began, a}}},
+          {{{Up, 4, a}, {Down, 4, c}}, {{4, P::Ended, a}}},
+          {{}, {{4, P::Began, c}}}}},
+        {"reports for a finger that is not down", {{{{Move, 2, a}, {Up, 2, a}}, {}}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Input input;
+        int n = 0;
+        for (const Frame& f : k.frames) {
+            SCOPED_TRACE(n++);
+            for (const Report& r : f.reports) {
+                switch (r.action) {
+                case Down: input.touchDown(r.id, r.at); break;
+                case Move: input.touchMove(r.id, r.at); break;
+                case Up: input.touchUp(r.id, r.at); break;
+                case Cancel: input.touchCancel(r.id); break;
+                }
+            }
+            input.beginFrame();
+            ASSERT_EQ(input.touchCount(), static_cast<int>(f.touches.size()));
+            for (std::size_t i = 0; i < f.touches.size(); ++i) {
+                const Touch& t = input.touch(static_cast<int>(i));
+                EXPECT_EQ(t.id, f.touches[i].id);
+                EXPECT_EQ(t.phase, f.touches[i].phase);
+                EXPECT_EQ(t.position, f.touches[i].at);
+                EXPECT_EQ(t.deltaPosition, f.touches[i].delta);
+                EXPECT_EQ(input.findTouch(t.id), &t);
+            }
+        }
+    }
+}
+
+TEST(InputMouse, PrimaryButtonEdgesAndPosition)
+{
+    Input input;
+    input.pressMouse({100, 200});
+    input.beginFrame();
+    EXPECT_TRUE(input.getMouseButton());
+    EXPECT_TRUE(input.getMouseButtonDown());
+    EXPECT_EQ(input.mousePosition(), glm::vec2(100, 200));
+    EXPECT_EQ(input.touchCount(), 0) << "the mouse makes no touches";
+
+    input.moveMouse({130, 190});
+    input.beginFrame();
+    EXPECT_FALSE(input.getMouseButtonDown());
+    EXPECT_EQ(input.mouseDelta(), glm::vec2(30, -10));
+
+    input.releaseMouse({130, 190});
+    input.beginFrame();
+    EXPECT_FALSE(input.getMouseButton());
+    EXPECT_TRUE(input.getMouseButtonUp());
+    EXPECT_EQ(input.mouseDelta(), glm::vec2(0, 0));
+
+    input.pressMouse({5, 5});
+    input.releaseMouse({5, 5});
+    input.beginFrame();
+    EXPECT_TRUE(input.getMouseButtonDown()) << "a click between two frames";
+    EXPECT_TRUE(input.getMouseButtonUp());
+    EXPECT_FALSE(input.getMouseButton());
+    input.beginFrame();
+    EXPECT_FALSE(input.getMouseButtonDown());
+    EXPECT_FALSE(input.getMouseButtonUp());
+}
+
+} // namespace
+} // namespace tb::test
