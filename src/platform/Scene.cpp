@@ -8,6 +8,9 @@
 #include <unordered_set>
 
 namespace tb {
+namespace {
+constexpr int kUnloadPasses = 8; // a teardown step may make objects of its own
+}
 Scene::Scene(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
 Scene::~Scene() { unload(); }
@@ -233,17 +236,24 @@ void Scene::removeDestroyed()
             std::erase(parent->transform_.children_, o);
         }
     }
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed(); });
+    // Only what was torn down goes now; anything a teardown step destroyed waits a frame.
+    const std::unordered_set<const Object*> freed(doomedObjects.begin(), doomedObjects.end());
+    std::erase_if(objects_, [&](const std::unique_ptr<Object>& o) { return freed.count(o.get()) > 0; });
+    pendingRemoval_ = !doomedComponents_.empty() ||
+                      std::any_of(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed(); });
 }
 
 void Scene::unload()
 {
     if (objects_.empty() && !live_)
         return;
-    for (const auto& o : objects_)
-        o->destroyed_ = true;
-    pendingRemoval_ = true;
-    removeDestroyed();
+    // A teardown step may make new objects; they go too, in a few more passes at most.
+    for (int pass = 0; pass < kUnloadPasses && !objects_.empty(); ++pass) {
+        for (const auto& o : objects_)
+            o->destroyed_ = true;
+        pendingRemoval_ = true;
+        removeDestroyed();
+    }
     behaviours_.clear();
     joining_.clear();
     live_ = false;

@@ -254,17 +254,20 @@ TEST_F(FightPanelsTest, NextAdvancesTheModeOnlyAfterTheTenthLevel)
 TEST_F(FightPanelsTest, WaysOutOfTheFightScene)
 {
     struct Case {
-        void (UI::*op)();
+        std::function<void(UI&)> press;
         std::string_view scene;
     };
-    const Case cases[] = {{&UI::onRestart, scenes::Loading}, {&UI::onHome, scenes::MainMenu}, {&UI::Modes, scenes::ModesSelection}};
+    const Case cases[] = {{[](UI& u) { u.onRestart(); }, scenes::Loading},
+                          {[](UI& u) { u.onHome(); }, scenes::MainMenu},
+                          {[](UI& u) { u.Modes(); }, scenes::ModesSelection}};
+    world.addScene("GamePlay", [](Scene&) {});
     for (const Case& c : cases) {
-        UI::ui_Intance.reset();
-        world.addScene("GamePlay", [](Scene&) {});
+        SCOPED_TRACE(c.scene);
         world.loadSceneNow("GamePlay");
+        UI::ui_Intance.reset();
         build();
         world.time().setTimeScale(0.0f);
-        (ui->*c.op)();
+        c.press(*ui);
         frames(1);
         EXPECT_EQ(scene().name(), c.scene);
     }

@@ -206,5 +206,29 @@ TEST_F(FrameTest, RemovingOneComponentLeavesTheObject)
     EXPECT_TRUE(scene().find("o"));
 }
 
+TEST_F(FrameTest, ObjectDestroyedDuringTeardownGoesTheNextFrame)
+{
+    // A destroy step that takes another object with it must not free that one unseen.
+    struct TakesAlong : Behaviour {
+        Ref<Object> other;
+        void onDestroy() override
+        {
+            if (other)
+                other->destroy();
+        }
+    };
+    Object& first = make("first");
+    Object& second = make("second");
+    probe(second, "second");
+    first.add<TakesAlong>().other = Ref<Object>(second);
+    first.destroy();
+    frames(1, 0.01);
+    EXPECT_FALSE(scene().find("first"));
+    EXPECT_TRUE(of("second").back() == "late") << "still there after the first frame";
+    frames(1, 0.01);
+    EXPECT_EQ(of("second").back(), "destroy");
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "second:destroy"), 1);
+}
+
 } // namespace
 } // namespace tb::test

@@ -52,8 +52,8 @@ struct RaycastHit {
 //
 // A collider that leaves while it touches (its object deactivated or destroyed, the collider
 // disabled or removed) ends its contacts at once, inside the call that made it leave: the
-// exit goes only to a side that is still active and not being destroyed, so the side that
-// left hears nothing. A contact that is still held by another collider pair stays.
+// exit goes only to a side that heard the enter and is still active and not being destroyed,
+// so the side that left hears nothing. A contact still held by another collider pair stays.
 //
 // Layers are 0..31; an object on any other layer takes no part (a content error says so).
 // Layer rules and gravity are project settings and outlive scene loads; ignored pairs do not.
