@@ -1,0 +1,154 @@
+#include "menus/MainMenus.hpp"
+
+#include "platform/World.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/services/Advertising.hpp"
+#include "platform/services/Links.hpp"
+#include "platform/services/Preferences.hpp"
+#include "state/Keys.hpp"
+#include "state/SceneNames.hpp"
+
+#include <string>
+
+namespace tb {
+namespace {
+
+constexpr float kMenuTimeScale = 1.0f;
+
+bool applyAudioSwitch(World& world, const Ref<Object>& holder, std::string_view key)
+{
+    if (!holder)
+        return false;
+    auto* source = holder->get<AudioSource>();
+    if (!source)
+        return false;
+    source->setEnabled(world.prefs().getString(key) == keys::On);
+    return true;
+}
+
+} // namespace
+
+void MainMenus::declare(Operations& ops)
+{
+    ops.on("Play", &MainMenus::Play);
+    ops.on("Car_Selecion", &MainMenus::Car_Selecion);
+    ops.on("ModeSelecion", &MainMenus::ModeSelecion);
+    ops.on("GetCoins", &MainMenus::GetCoins);
+    ops.on("OnSetting", &MainMenus::OnSetting);
+    ops.on("SettingBack", &MainMenus::SettingBack);
+    ops.on("MusicOn", &MainMenus::MusicOn);
+    ops.on("MusicOff", &MainMenus::MusicOff);
+    ops.on("SoundOn", &MainMenus::SoundOn);
+    ops.on("SoundOff", &MainMenus::SoundOff);
+    ops.on("onClickExit", &MainMenus::onClickExit);
+    ops.on("onClickYes", &MainMenus::onClickYes);
+    ops.on("onClickNo", &MainMenus::onClickNo);
+    ops.on("RateUs", &MainMenus::RateUs);
+    ops.on("MoreGames", &MainMenus::MoreGames);
+    ops.on("Privacy", &MainMenus::Privacy);
+    ops.on("Share", &MainMenus::Share);
+}
+
+void MainMenus::start()
+{
+    world().time().setTimeScale(kMenuTimeScale);
+    if (!exitPanel)
+        return;
+    exitPanel->setActive(false);
+    if (!settingPanel)
+        return;
+    settingPanel->setActive(false);
+
+    Preferences& prefs = world().prefs();
+    if (prefs.getInt(keys::Coin) == 0)
+        prefs.setInt(keys::Coin, keys::StartingCoins);
+    if (prefs.getInt(keys::music) == 0) {
+        prefs.setString(keys::Music, keys::On);
+        prefs.setString(keys::Sound, keys::On);
+        prefs.setInt(keys::music, keys::AudioInitialised);
+    }
+}
+
+void MainMenus::update()
+{
+    if (!coin)
+        return;
+    coin->text = " " + std::to_string(world().prefs().getInt(keys::Coin));
+    if (!applyAudioSwitch(world(), music, keys::Music))
+        return;
+    applyAudioSwitch(world(), sound, keys::Sound);
+}
+
+void MainMenus::Play()
+{
+    world().ads().showInterstitial();
+    world().loadScene(scenes::CharacterSelection);
+}
+
+void MainMenus::Car_Selecion()
+{
+    world().ads().showInterstitial();
+    world().loadScene(scenes::CharacterSelection);
+}
+
+void MainMenus::ModeSelecion() { world().loadScene(scenes::ModesSelection); }
+
+void MainMenus::GetCoins()
+{
+    // The video may end after this menu is gone; the pay goes straight to the store.
+    World& w = world();
+    w.ads().showRewardedVideo([&w](bool watchedToEnd) {
+        if (watchedToEnd)
+            w.prefs().setInt(keys::Coin, w.prefs().getInt(keys::Coin) + keys::RewardedVideoCoins);
+    });
+}
+
+void MainMenus::OnSetting()
+{
+    if (settingPanel)
+        settingPanel->setActive(true);
+}
+
+void MainMenus::SettingBack()
+{
+    if (settingPanel)
+        settingPanel->setActive(false);
+}
+
+void MainMenus::MusicOn() { world().prefs().setString(keys::Music, keys::On); }
+
+void MainMenus::MusicOff() { world().prefs().setString(keys::Music, keys::Off); }
+
+void MainMenus::SoundOn() { world().prefs().setString(keys::Sound, keys::On); }
+
+void MainMenus::SoundOff() { world().prefs().setString(keys::Sound, keys::Off); }
+
+void MainMenus::onClickExit()
+{
+    if (exitPanel)
+        exitPanel->setActive(true);
+}
+
+void MainMenus::onClickYes()
+{
+    // The next run starts with both switches on.
+    world().prefs().setString(keys::Music, keys::On);
+    world().prefs().setString(keys::Sound, keys::On);
+    world().quit();
+}
+
+void MainMenus::onClickNo()
+{
+    if (exitPanel)
+        exitPanel->setActive(false);
+}
+
+void MainMenus::RateUs() { world().links().open(storePageAddress); }
+
+void MainMenus::MoreGames() { world().links().open(developerPageAddress); }
+
+void MainMenus::Privacy() { world().links().open(privacyPageAddress); }
+
+void MainMenus::Share() { world().links().open(sharePageAddress); }
+
+} // namespace tb
