@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/services/Advertising.hpp"
 #include "platform/services/Preferences.hpp"
+#include "state/AudioSwitch.hpp"
 #include "state/Keys.hpp"
 #include "state/SceneNames.hpp"
 
@@ -48,16 +49,6 @@ bool isWrestler(int n) { return n >= 1 && n <= keys::WrestlerCount; }
 
 const WrestlerCard& cardOf(int wrestler) { return kWrestlers[static_cast<std::size_t>(wrestler - 1)]; }
 
-bool applyAudioSwitch(World& world, const Ref<Object>& holder, std::string_view key)
-{
-    if (!holder)
-        return false;
-    auto* source = holder->get<AudioSource>();
-    if (!source)
-        return false;
-    source->setEnabled(world.prefs().getString(key) == keys::On);
-    return true;
-}
 
 // One bar's growth this frame; `reached` is set once the fill is at least the target.
 void grow(Image& bar, float perSecond, float target, bool& reached, float dt)

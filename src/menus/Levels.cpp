@@ -1,5 +1,7 @@
 #include "menus/Levels.hpp"
 
+#include "menus/ModeMarkers.hpp"
+
 #include "platform/World.hpp"
 #include "platform/services/Advertising.hpp"
 #include "platform/services/Preferences.hpp"
@@ -82,15 +84,7 @@ void Levels::UpdateUI()
         lock->setActive(false);
     }
 
-    for (const Ref<Object>& marker : selector) {
-        if (!marker)
-            return;
-        marker->setActive(false);
-    }
-    const auto chosen = static_cast<std::size_t>(mode - 1);
-    if (chosen >= selector.size())
-        return;
-    selector[chosen]->setActive(true);
+    showModeMarker(selector, mode);
 }
 
 void Levels::switchMode(int mode)

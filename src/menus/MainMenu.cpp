@@ -3,6 +3,7 @@
 #include "platform/World.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/services/Preferences.hpp"
+#include "state/AudioSwitch.hpp"
 #include "state/Keys.hpp"
 #include "state/SceneNames.hpp"
 
@@ -13,16 +14,6 @@ constexpr float kMenuTimeScale = 1.0f;
 constexpr float kLoadingSeconds = 4.0f; // of game time, before the fight loads
 constexpr float kFillPerSecond = 0.25f; // full when the fight loads
 
-bool applyAudioSwitch(World& world, const Ref<Object>& holder, std::string_view key)
-{
-    if (!holder)
-        return false;
-    auto* source = holder->get<AudioSource>();
-    if (!source)
-        return false;
-    source->setEnabled(world.prefs().getString(key) == keys::On);
-    return true;
-}
 
 } // namespace
 

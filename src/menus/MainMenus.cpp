@@ -5,6 +5,7 @@
 #include "platform/services/Advertising.hpp"
 #include "platform/services/Links.hpp"
 #include "platform/services/Preferences.hpp"
+#include "state/AudioSwitch.hpp"
 #include "state/Keys.hpp"
 #include "state/SceneNames.hpp"
 
@@ -15,16 +16,6 @@ namespace {
 
 constexpr float kMenuTimeScale = 1.0f;
 
-bool applyAudioSwitch(World& world, const Ref<Object>& holder, std::string_view key)
-{
-    if (!holder)
-        return false;
-    auto* source = holder->get<AudioSource>();
-    if (!source)
-        return false;
-    source->setEnabled(world.prefs().getString(key) == keys::On);
-    return true;
-}
 
 } // namespace
 

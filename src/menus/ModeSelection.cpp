@@ -1,8 +1,11 @@
 #include "menus/ModeSelection.hpp"
 
+#include "menus/ModeMarkers.hpp"
+
 #include "platform/World.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/services/Preferences.hpp"
+#include "state/AudioSwitch.hpp"
 #include "state/Keys.hpp"
 #include "state/SceneNames.hpp"
 
@@ -11,18 +14,6 @@ namespace {
 
 constexpr float kMenuTimeScale = 1.0f;
 
-// The switch "Music" or "Sound" acts by enabling the holder's audio source; false when the
-// holder or its source is missing.
-bool applyAudioSwitch(World& world, const Ref<Object>& holder, std::string_view key)
-{
-    if (!holder)
-        return false;
-    auto* source = holder->get<AudioSource>();
-    if (!source)
-        return false;
-    source->setEnabled(world.prefs().getString(key) == keys::On);
-    return true;
-}
 
 } // namespace
 
@@ -49,15 +40,7 @@ void ModeSelection::start()
     const int mode = prefs.getInt(keys::Mode);
     if (!modes::keysOf(mode))
         return;
-    for (const Ref<Object>& marker : selector) {
-        if (!marker)
-            return;
-        marker->setActive(false);
-    }
-    const auto chosen = static_cast<std::size_t>(mode - 1);
-    if (chosen >= selector.size())
-        return;
-    selector[chosen]->setActive(true);
+    showModeMarker(selector, mode);
 }
 
 void ModeSelection::choose(int mode)

@@ -8,6 +8,7 @@
 #include "platform/services/Links.hpp"
 #include "platform/services/Network.hpp"
 #include "platform/services/Preferences.hpp"
+#include "state/AudioSwitch.hpp"
 #include "state/Keys.hpp"
 #include "state/SceneNames.hpp"
 
@@ -23,14 +24,6 @@ void show(const Ref<Object>& o, bool visible)
 {
     if (o)
         o->setActive(visible);
-}
-
-void enableSource(const Ref<Object>& holder, bool on)
-{
-    if (!holder)
-        return;
-    if (AudioSource* source = holder->get<AudioSource>())
-        source->setEnabled(on);
 }
 
 } // namespace
@@ -63,12 +56,17 @@ void UI::start()
         show(*panel, false);
     if (Counter)
         Counter->object().setActive(false);
-    const Preferences& prefs = world().prefs();
-    enableSource(music, prefs.getString(keys::Music) == keys::On);
-    enableSource(sound, prefs.getString(keys::Sound) == keys::On);
+    applyAudioSwitch(world(), music, keys::Music);
+    applyAudioSwitch(world(), sound, keys::Sound);
 }
 
-void UI::switchMusic(bool on) { enableSource(music, on && world().prefs().getString(keys::Music) == keys::On); }
+void UI::switchMusic(bool on)
+{
+    if (on)
+        applyAudioSwitch(world(), music, keys::Music);
+    else
+        setAudioSource(music, false);
+}
 
 void UI::onPause()
 {
