@@ -4,6 +4,8 @@
 #include "platform/anim/AnimClipBuilder.hpp"
 #include "platform/anim/AnimGraphBuilder.hpp"
 #include "platform/anim/Animator.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/Rigidbody.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +64,29 @@ void BM_AnimatedFiguresTick(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * figures);
 }
 BENCHMARK(BM_AnimatedFiguresTick)->Arg(40);
+
+// A whole frame of 40 walking figures, 20 of them with a body and a collider (half of those
+// triggers, as presence volumes and markers are), as in a busy fight scene.
+void BM_AnimatedFiguresWithColliders(benchmark::State& state)
+{
+    tb::World world;
+    const auto graph = fighterGraph();
+    const int figures = static_cast<int>(state.range(0));
+    for (int i = 0; i < figures; ++i) {
+        tb::Object& o = world.scene().create("figure" + std::to_string(i));
+        o.transform().setPosition({static_cast<float>(i % 8), 0.0f, static_cast<float>(i / 8)});
+        o.add<Footsteps>();
+        o.add<tb::Animator>().setGraph(graph);
+        if (i % 2 == 0) {
+            o.add<tb::Rigidbody>().isKinematic = true;
+            o.add<tb::Collider>().asCapsule(0.3f, 1.8f, {0.0f, 0.9f, 0.0f}).isTrigger = i % 4 == 0;
+        }
+    }
+    for (auto _ : state)
+        world.tick(1.0 / 60.0);
+    state.SetItemsProcessed(state.iterations() * figures);
+}
+BENCHMARK(BM_AnimatedFiguresWithColliders)->Arg(40);
 
 // The same with every pose read afterwards, as the renderer does each drawn frame.
 void BM_AnimatedFiguresTickAndPose(benchmark::State& state)
