@@ -2,6 +2,8 @@
 
 #include "platform/Behaviour.hpp"
 #include "platform/Object.hpp"
+#include "platform/Operations.hpp"
+#include "platform/Routine.hpp"
 #include "platform/anim/AnimGraph.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/tween/PositionTweener.hpp"
@@ -23,6 +25,8 @@ using GraphRef = std::shared_ptr<const AnimGraph>;
 class ComboManager : public Behaviour {
 public:
     static inline Ref<ComboManager> cm_Instance;
+
+    static void declare(Operations& ops);
 
     // Combo duel.
     std::vector<GraphRef> comboPlayersAnimator;
@@ -114,8 +118,42 @@ public:
     GraphRef entry;
     GraphRef entryRev;
 
-    // A fighter's health ran out: stage the end of the round with `_winner` the winning side.
+    // Combo duel.
+    void OnComboClick(const std::string& _comboPerson);
+    void onAnimationComplete();
+    void CameraZoomIn();
+    void CameraZoomOut();
+    void LookAtTarget();
+    void PlayerComboButtonNonIteractive(float t);
+    void AnimationSpeedSlower();
+    void AnimationSpeedFaster();
+    void WaitForHammer();
+
+    // Taunts.
+    void OnTauntCall();
+    void EnemyTaunt();
+    void PlayerTauntDelay();
+
+    // Weapons and objects.
+    void HammerAttack(const std::string& HammerAttackPerson);
+    void ChairTableAttack(const std::string& HammerAttackPerson);
+    void OnAttackComplete();
+    void PainByHammer();
+    void AttackByEnemy();
+    void EnemyDelayForAttack();
+    void AttackCallFunc_Enemy();
+    void Wait();
+    void WaitForHammerAttack();
+
+    // Round end: a fighter's health ran out, `_winner` is the winning side.
     void RoundEnd(const std::string& _winner);
+    void WaitForLoser();
+
+    // Tag-partner calls.
+    void SecondPlayerCall();
+    void SecondEnemyCall();
+    void SP_Entry();
+    void SE_Entry();
 
     // The doubles take over at the fighters' poses, and give back at theirs.
     void swapIn();
@@ -123,6 +161,60 @@ public:
 
 protected:
     void start() override;
+    void update() override;
+
+private:
+    // The per-frame step, in this order.
+    void tagWatches();
+    void comboButtonState();
+    void comboMeeting();
+    void opponentComboRoll();
+    void taunts();
+    void playerObjectProximity();
+    void opponentObjectProximity();
+    void hammerSwingChoice();
+    void playerHammerButton();
+    void opponentHammerApproach();
+    void roundEndMeeting();
+
+    // The tag watches, in this order.
+    void playerSpotWatch();
+    void playerEntryWatch();
+    void enemySpotWatch();
+    void enemyEntryWatch();
+
+    Routine comboStart(std::string attacker);
+    Routine comboButtonLock(float lockSeconds);
+
+    // Steps that end on their own missing references while the rest of their operation goes on.
+    void showFightControls();
+    void copyRosterIndices();
+    void resetFighterTaunts();
+    void assignComboGraphs(const std::string& attacker);
+    void lowerVictimDouble();
+    void startPlayerHammer();
+    void startEnemyHammer();
+    void startPlayerObjectAttack();
+    void startEnemyObjectAttack();
+    void showGroundObjects();
+    void placeOnRoundEndMarks(const std::string& _winner);
+    void assignRoundEndGraphs(const std::string& _winner);
+    void circleWinner();
+    void startHandTouch(bool playerCalls);
+    void moveCamera(const glm::vec3& position, const glm::vec3& angles);
+    void glideCameraHome();
+    void faceEachOther();
+    void zoom(int framing, bool enablePivot);
+
+    // The wrestlers in play now, read from the roster at the moment of use; null when missing.
+    Object* playerFighter() const;
+    Object* enemyFighter() const;
+    Object* playerDouble() const;
+    Object* enemyDouble() const;
+    // The double of side "Player" or "Enemy"; null for any other string.
+    Object* doubleOf(const std::string& side) const;
+    Object* winnerDouble() const;
+    Object* loserDouble() const;
 };
 
 } // namespace tb

@@ -163,11 +163,19 @@ const std::vector<Behaviour*>& Scene::behaviours()
         };
         std::erase_if(joining_, [](const Behaviour* b) { return b->destroyed(); });
         std::stable_sort(joining_.begin(), joining_.end(), key);
-        const auto middle = behaviours_.insert(behaviours_.end(), joining_.begin(), joining_.end());
-        std::inplace_merge(behaviours_.begin(), middle, behaviours_.end(), key);
+        for (std::vector<Behaviour*>* list : {&behaviours_, &unstarted_}) {
+            const auto middle = list->insert(list->end(), joining_.begin(), joining_.end());
+            std::inplace_merge(list->begin(), middle, list->end(), key);
+        }
         joining_.clear();
     }
     return behaviours_;
+}
+
+std::vector<Behaviour*>& Scene::unstarted()
+{
+    behaviours();
+    return unstarted_;
 }
 
 void Scene::tearDown(Component& component, bool objectWasActive)
@@ -190,6 +198,7 @@ void Scene::forget(const std::vector<Component*>& gone)
     const std::unordered_set<const void*> set(gone.begin(), gone.end());
     std::erase_if(behaviours_, [&](Behaviour* b) { return set.count(static_cast<Component*>(b)) > 0; });
     std::erase_if(joining_, [&](Behaviour* b) { return set.count(static_cast<Component*>(b)) > 0; });
+    std::erase_if(unstarted_, [&](Behaviour* b) { return set.count(static_cast<Component*>(b)) > 0; });
 }
 
 void Scene::removeDestroyed()
@@ -256,6 +265,7 @@ void Scene::unload()
     }
     behaviours_.clear();
     joining_.clear();
+    unstarted_.clear();
     live_ = false;
 }
 

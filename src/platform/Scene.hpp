@@ -70,6 +70,8 @@ public:
     void removeDestroyed();
     // Behaviours in step order; those added since the last call join here.
     const std::vector<Behaviour*>& behaviours();
+    // The behaviours not started yet, in step order (the world drops them once started).
+    std::vector<Behaviour*>& unstarted();
     void hashState(Hasher& h) const;
 
 private:
@@ -89,6 +91,7 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> joining_;
+    std::vector<Behaviour*> unstarted_;
     std::vector<Component*> doomedComponents_;
     bool live_ = false;
     int suspended_ = 0;

@@ -50,12 +50,17 @@ void World::setNetwork(std::unique_ptr<Network> network) { network_ = std::move(
 
 void World::runPendingStarts()
 {
-    const auto& list = scene_->behaviours();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        Behaviour* b = list[i];
-        if (!b->started_ && b->isActiveAndEnabled())
+    std::vector<Behaviour*>& pending = scene_->unstarted();
+    bool anyStarted = false;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        Behaviour* b = pending[i];
+        if (!b->started_ && b->isActiveAndEnabled()) {
             b->runStart();
+            anyStarted = true;
+        }
     }
+    if (anyStarted)
+        std::erase_if(pending, [](const Behaviour* b) { return b->started_; });
 }
 
 void World::tick(double realSeconds)

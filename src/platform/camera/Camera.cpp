@@ -3,12 +3,22 @@
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tb {
 namespace {
 
 constexpr float kHalfDegreesToRadians = 0.008726646f; // pi / 360
+
+// Every camera in a scene, in the order they joined: the game asks for the main camera every
+// frame, and a scene holds hundreds of objects but only a few cameras.
+std::vector<Camera*>& cameras()
+{
+    static std::vector<Camera*> all;
+    return all;
+}
 
 } // namespace
 
@@ -18,10 +28,14 @@ glm::vec2 Camera::nearPlaneHalfExtents() const
     return {halfHeight * aspect, halfHeight};
 }
 
+void Camera::attached() { cameras().push_back(this); }
+
+void Camera::detached() { std::erase(cameras(), this); }
+
 Camera* Camera::main(const Scene& scene)
 {
-    for (Camera* c : scene.findComponents<Camera>())
-        if (c->isActiveAndEnabled() && c->object().compareTag(kMainCameraTag))
+    for (Camera* c : cameras())
+        if (&c->scene() == &scene && c->isActiveAndEnabled() && c->object().compareTag(kMainCameraTag))
             return c;
     return nullptr;
 }
@@ -29,8 +43,8 @@ Camera* Camera::main(const Scene& scene)
 Camera* Camera::active(const Scene& scene)
 {
     Camera* best = nullptr;
-    for (Camera* c : scene.findComponents<Camera>())
-        if (c->isActiveAndEnabled() && (!best || c->depth > best->depth))
+    for (Camera* c : cameras())
+        if (&c->scene() == &scene && c->isActiveAndEnabled() && (!best || c->depth > best->depth))
             best = c;
     return best;
 }

@@ -32,6 +32,10 @@ public:
     static Camera* main(const Scene& scene);
     // The running camera with the highest depth (the first of equals); null when none runs.
     static Camera* active(const Scene& scene);
+
+protected:
+    void attached() override;
+    void detached() override;
 };
 
 } // namespace tb

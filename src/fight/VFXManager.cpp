@@ -1,0 +1,35 @@
+#include "fight/VFXManager.hpp"
+
+#include "platform/audio/AudioSource.hpp"
+#include "platform/particles/ParticleSystem.hpp"
+
+namespace tb {
+
+void VFXManager::start() { claimSingleton(vfx_Instance, *this); }
+
+void VFXManager::HitSound()
+{
+    AudioSource* source = object().get<AudioSource>();
+    if (!source || !hitSound)
+        return;
+    source->playOneShot(hitSound);
+}
+
+void VFXManager::GroundHitSound()
+{
+    AudioSource* source = object().get<AudioSource>();
+    if (!source || !groundHitSound)
+        return;
+    source->playOneShot(groundHitSound);
+}
+
+void VFXManager::playAt(Object& effect, const Object& point)
+{
+    effect.transform().setPositionAndRotation(point.transform().position(), point.transform().rotation());
+    // Activation comes first: a particle system only plays while it runs.
+    effect.setActive(true);
+    if (ParticleSystem* particles = effect.get<ParticleSystem>())
+        particles->play();
+}
+
+} // namespace tb
