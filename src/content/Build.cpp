@@ -1,40 +1,40 @@
 #include "content/Build.hpp"
 
-#include "ambience/Disabler.hpp"
-#include "ambience/ExitOut.hpp"
-#include "ambience/IgnoreCollisions.hpp"
-#include "ambience/MouseLock.hpp"
-#include "ambience/SelfDestruct.hpp"
-#include "platform/World.hpp"
-#include "platform/physics/Collider.hpp"
+#include "content/CharacterSelectionScene.hpp"
+#include "content/GamePlayScene.hpp"
+#include "content/LevelSelectionScene.hpp"
+#include "content/LoadingScene.hpp"
+#include "content/MainMenuScene.hpp"
+#include "content/ModesSelectionScene.hpp"
+#include "content/SplashScene.hpp"
 #include "state/SceneNames.hpp"
+
+#include <string>
 
 namespace tb {
 namespace {
 
-// Until the menus exist, the first scene shows the small utility behaviours at work: a notice
-// that switches itself off, a flash that removes itself, the back key and a hidden pointer.
-void buildSplash(Scene& scene)
-{
-    Object& root = scene.create("Splash");
-    root.add<ExitOut>();
-    root.add<MouseLock>();
+constexpr std::array<SceneEntry, 7> kBuild{{
+    {scenes::Splash, buildSplash},
+    {scenes::MainMenu, buildMainMenu},
+    {scenes::CharacterSelection, buildCharacterSelection},
+    {scenes::ModesSelection, buildModesSelection},
+    {scenes::LevelSelection, buildLevelSelection},
+    {scenes::Loading, buildLoading},
+    {scenes::GamePlay, buildGamePlay},
+}};
 
-    Object& notice = scene.create("Notice", &root);
-    notice.add<Disabler>().time = 1.11f;
-
-    Object& flash = scene.create("Flash", &root);
-    flash.add<SelfDestruct>().selfdestruct_in = 2.0f;
-
-    Object& ring = scene.create("Ring", &root);
-    ring.add<Collider>();
-    Object& crowd = scene.create("Crowd", &root);
-    crowd.add<Collider>();
-    ring.add<IgnoreCollisions>().player = {Ref<Object>(crowd)};
-}
+static_assert(kBuild.size() == scenes::BuildOrder.size());
+static_assert(kBuild[scenes::SplashBuildIndex].name == scenes::Splash, "the splash is the first scene of the build");
 
 } // namespace
 
-void addBuild(World& world) { world.addScene(std::string(scenes::Splash), buildSplash); }
+const std::array<SceneEntry, 7>& buildList() { return kBuild; }
+
+void addBuild(World& world)
+{
+    for (const SceneEntry& entry : kBuild)
+        world.addScene(std::string(entry.name), entry.build);
+}
 
 } // namespace tb

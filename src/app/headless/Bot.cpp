@@ -1,0 +1,672 @@
+#include "app/headless/Bot.hpp"
+
+#include "combo/ComboManager.hpp"
+#include "fight/FKManage.hpp"
+#include "fight/LeftAndroidController.hpp"
+#include "fight/User_Stats.hpp"
+#include "menus/CharacterSelection.hpp"
+#include "menus/DistanceFinder.hpp"
+#include "menus/Levels.hpp"
+#include "menus/MainMenus.hpp"
+#include "menus/UI.hpp"
+#include "platform/World.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/services/Preferences.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Scrollbar.hpp"
+#include "state/Keys.hpp"
+#include "state/LevelManager.hpp"
+#include "state/SceneNames.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tb::headless {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// A person's pace in the menus: a look at a new screen, then a reach for the next button.
+constexpr double kLookMin = 0.8, kLookMax = 1.6;      // seconds after a scene appears
+constexpr double kReachMin = 0.45, kReachMax = 1.1;   // seconds between two taps
+constexpr double kResultReadMin = 1.0, kResultReadMax = 2.0;
+
+// The fight, world units and seconds.
+constexpr float kReach = 1.15f;        // close enough to strike
+constexpr float kTooClose = 0.55f;     // step back
+constexpr float kFacingSlack = 0.3f;   // sideways offset, per unit ahead, worth a side step ...
+constexpr float kSideSlack = 0.25f;    // ... when at least this many metres
+constexpr double kStrikeHoldMin = 0.05, kStrikeHoldMax = 0.12; // a key press
+constexpr double kStrikeGapMin = 0.30, kStrikeGapMax = 0.85;   // between strikes
+constexpr double kButtonGapMin = 0.62, kButtonGapMax = 1.0;    // on-screen strikes (the latch frees after 0.5 s)
+constexpr float kKickShare = 0.35f;
+constexpr float kRestStamina = 14.0f;  // a tired fighter backs off ...
+constexpr double kRestMin = 0.8, kRestMax = 1.6; // ... for this long
+constexpr float kBlockChance = 0.3f;   // when the opponent winds up within reach
+constexpr double kBlockMin = 0.35, kBlockMax = 0.8;
+constexpr double kBlockGap = 1.5;
+constexpr double kComboReactMin = 0.3, kComboReactMax = 1.2;
+constexpr float kComboChance = 0.7f;
+constexpr double kComboPauseMin = 1.5, kComboPauseMax = 5.0; // after letting one go
+constexpr double kOfferReactMin = 0.25, kOfferReactMax = 0.9;
+constexpr float kTagHealth = 55.0f;    // call the partner when this low ...
+constexpr float kTagWhim = 0.35f;      // ... or on a whim, at each look
+constexpr double kTagFirstMin = 12.0, kTagFirstMax = 25.0; // first look after the bell
+constexpr double kTagGapMin = 20.0, kTagGapMax = 35.0;
+constexpr float kStickThrow = 0.9f;    // of MaxStickDistance
+constexpr float kStrafeChance = 0.08f; // a side step after a strike
+// Now and then a walk to the hammer or an object, once they can be used.
+constexpr double kErrandGapMin = 8.0, kErrandGapMax = 16.0; // between two thoughts of it
+constexpr float kErrandChance = 0.35f;
+constexpr double kErrandMin = 5.0, kErrandMax = 9.0;        // how long the walk may take
+constexpr float kErrandArrive = 0.55f;                      // metres, on the floor
+constexpr float kErrandNear = 2.5f;   // the opponent this close to set off ...
+constexpr float kErrandGiveUp = 4.5f; // ... and no farther on the way
+
+} // namespace
+
+Bot::Bot(World& world, InputPort& input, Goal goal, std::uint64_t seed, Say say)
+    : world_(world), input_(input), goal_(goal), random_(seed ^ 0x9e3779b97f4a7c15ull), say_(std::move(say))
+{
+}
+
+std::uint64_t Bot::frame() const { return world_.time().frameCount(); }
+std::uint64_t Bot::framesFor(double s) const { return static_cast<std::uint64_t>(std::max(0.0, s) / kFrameSeconds + 0.5); }
+double Bot::seconds(double low, double high) { return random_.range(static_cast<float>(low), static_cast<float>(high)); }
+void Bot::wait(double low, double high) { nextAction_ = frame() + framesFor(seconds(low, high)); }
+
+glm::vec2 Bot::toPixels(glm::vec2 reference) const { return Canvas::toPixels(reference, world_.input().screenSize()); }
+
+void Bot::emit(InputEvent e)
+{
+    e.frame = frame();
+    input_.report(e);
+}
+
+void Bot::tap(const Pressable& p)
+{
+    const int id = nextTouchId_;
+    nextTouchId_ = nextTouchId_ % 9 + 1; // 1..9; 0 is the joystick finger
+    InputEvent down;
+    down.kind = InputEvent::Kind::TouchDown;
+    down.id = id;
+    down.position = toPixels(p.point);
+    emit(down);
+    releases_.push_back(Release{frame() + 1, id, down.position});
+}
+
+void Bot::holdTouch(int id, glm::vec2 reference, double holdSeconds)
+{
+    InputEvent down;
+    down.kind = InputEvent::Kind::TouchDown;
+    down.id = id;
+    down.position = toPixels(reference);
+    emit(down);
+    releases_.push_back(Release{frame() + std::max<std::uint64_t>(1, framesFor(holdSeconds)), id, down.position});
+}
+
+void Bot::runReleases()
+{
+    for (auto it = releases_.begin(); it != releases_.end();) {
+        if (it->frame <= frame()) {
+            InputEvent up;
+            up.kind = InputEvent::Kind::TouchUp;
+            up.id = it->id;
+            up.position = it->pixels;
+            emit(up);
+            it = releases_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Bot::setKey(Key key, bool down)
+{
+    const bool held = held_.count(key) != 0;
+    if (held == down)
+        return;
+    InputEvent e;
+    e.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    e.key = key;
+    emit(e);
+    if (down)
+        held_.insert(key);
+    else
+        held_.erase(key);
+}
+
+void Bot::releaseKeys()
+{
+    const std::set<Key> held = held_;
+    for (Key k : held)
+        setKey(k, false);
+    attackKey_.reset();
+}
+
+void Bot::releaseTouches()
+{
+    if (stickDown_) {
+        InputEvent up;
+        up.kind = InputEvent::Kind::TouchUp;
+        up.id = kStickTouch;
+        up.position = toPixels(stickAt_);
+        emit(up);
+        stickDown_ = false;
+    }
+}
+
+bool Bot::tapButton(std::string_view operation)
+{
+    if (auto p = findButton(world_, operation)) {
+        tap(*p);
+        say_("taps '" + p->object->name() + "' (" + std::string(operation) + ")");
+        return true;
+    }
+    return false;
+}
+
+bool Bot::tapButton(std::string_view operation, int arg)
+{
+    if (auto p = findButton(world_, operation, arg)) {
+        tap(*p);
+        say_("taps '" + p->object->name() + "' (" + std::string(operation) + ")");
+        return true;
+    }
+    return false;
+}
+
+bool Bot::tapButton(std::string_view operation, std::string_view arg)
+{
+    if (auto p = findButton(world_, operation, arg)) {
+        tap(*p);
+        say_("taps '" + p->object->name() + "' (" + std::string(operation) + ")");
+        return true;
+    }
+    return false;
+}
+
+void Bot::giveUp(std::string why)
+{
+    if (!givenUp_)
+        givenUp_ = std::move(why);
+}
+
+void Bot::beforeTick()
+{
+    runReleases();
+    if (givenUp_)
+        return;
+
+    const std::string& name = world_.scene().name();
+    if (name != scene_) {
+        scene_ = name;
+        releaseKeys();
+        releaseTouches();
+        resultHandled_ = false;
+        entryChosen_ = entryStarted_ = false;
+        errand_ = Ref<Object>();
+        nextErrand_ = nextTagCall_ = tagCalled_ = 0;
+        tagExchange_ = false;
+        comboSeen_ = offerSeen_ = 0;
+        wait(kLookMin, kLookMax);
+        return;
+    }
+
+    if (name == scenes::GamePlay) {
+        fight();
+        return;
+    }
+    if (!ready())
+        return;
+    if (name == scenes::Splash)
+        splash();
+    else if (name == scenes::MainMenu)
+        mainMenu();
+    else if (name == scenes::CharacterSelection)
+        wrestlerScreen();
+    else if (name == scenes::ModesSelection)
+        modeScreen();
+    else if (name == scenes::LevelSelection)
+        levelScreen();
+    // "Loading" and anything else: nothing to press, the scene moves on by itself.
+}
+
+void Bot::splash()
+{
+    if (tapButton("onclickAgree"))
+        wait(kReachMin, kReachMax);
+}
+
+void Bot::mainMenu()
+{
+    if (tapButton("onClickNo") || tapButton("SettingBack") || tapButton("Play") || tapButton("Car_Selecion"))
+        wait(kReachMin, kReachMax);
+}
+
+void Bot::wrestlerScreen()
+{
+    CharacterSelection* screen = world_.scene().findComponent<CharacterSelection>();
+    if (!screen)
+        return;
+    int showing = 0;
+    for (std::size_t i = 0; i < screen->Characters.size(); ++i)
+        if (shown(screen->Characters[i]))
+            showing = static_cast<int>(i) + 1;
+    const int wanted = goal_.wrestler > 0 ? goal_.wrestler : showing;
+    bool tapped = false;
+    if (showing != 0 && wanted > showing)
+        tapped = tapButton("OnClickRight");
+    else if (showing != 0 && wanted < showing)
+        tapped = tapButton("OnClickLeft");
+    else if (shown(screen->SelectButton))
+        tapped = tapButton("OnSelect");
+    else if (shown(screen->BuyButton)) {
+        const int price = world_.prefs().getInt(keys::priceKey(wanted));
+        const int coins = world_.prefs().getInt(keys::Coin);
+        if (coins > price) {
+            tapped = tapButton("OnBuyChar");
+            if (tapped)
+                say_("buy wrestler " + std::to_string(wanted) + " for " + std::to_string(price) + " coins");
+        } else {
+            giveUp("wrestler " + std::to_string(wanted) + " costs " + std::to_string(price) + " coins and the store holds " +
+                   std::to_string(coins) + "; a purchase needs more than the price");
+        }
+    }
+    if (tapped)
+        wait(kReachMin, kReachMax);
+}
+
+void Bot::modeScreen()
+{
+    static constexpr std::string_view kButtons[] = {"Easy", "Medium", "Hard"};
+    if (tapButton(kButtons[std::clamp(goal_.mode, 1, 3) - 1]))
+        wait(kReachMin, kReachMax);
+}
+
+void Bot::levelScreen()
+{
+    Levels* screen = world_.scene().findComponent<Levels>();
+    const int mode = world_.prefs().getInt(keys::Mode);
+    if (mode != goal_.mode) {
+        static constexpr std::string_view kTabs[] = {"EasyMode", "MediumMode", "HardMode"};
+        if (tapButton(kTabs[std::clamp(goal_.mode, 1, 3) - 1]))
+            wait(kReachMin, kReachMax);
+        return;
+    }
+    if (screen) {
+        const auto& cards = goal_.mode == 1 ? screen->levels_E : goal_.mode == 2 ? screen->levels_M : screen->levels_H;
+        const std::size_t index = static_cast<std::size_t>(goal_.level - 1);
+        if (index < cards.size() && cards[index]) {
+            Object& card = *cards[index];
+            if (card.transform().childCount() > 1 && card.transform().child(1).activeSelf()) {
+                const modes::ModeKeys* mk = modes::keysOf(goal_.mode);
+                static constexpr std::string_view kModes[] = {"Easy", "Medium", "Hard"};
+                giveUp("level " + std::to_string(goal_.level) + " of " + std::string(kModes[goal_.mode - 1]) +
+                       " is locked (" + std::string(mk->unlockLevel) + " = " +
+                       std::to_string(world_.prefs().getInt(mk->unlockLevel)) + ")");
+                return;
+            }
+            if (!findButton(world_, "SelectedLevel", goal_.level)) {
+                if (scrollTowards(card, goal_.level - 1))
+                    wait(kReachMin, kReachMax);
+                return;
+            }
+        }
+    }
+    if (tapButton("SelectedLevel", goal_.level))
+        wait(kReachMin, kReachMax);
+}
+
+// The card is off screen or covered: drag the list's scroll bar to where the card sits, as a
+// finger would, and let the list settle.
+bool Bot::scrollTowards(Object& card, int levelIndex)
+{
+    Scrollbar* bar = nullptr;
+    if (DistanceFinder* finder = card.get<DistanceFinder>())
+        bar = finder->sb.get();
+    if (!bar)
+        bar = world_.scene().findComponent<Scrollbar>();
+    if (!bar)
+        return false;
+    const auto target = DistanceFinder::snapTarget(std::to_string(levelIndex + 1));
+    const Rect r = RectTransform::placementOf(bar->object()).rect();
+    const float handle = r.size().x * bar->size();
+    const float x = r.min.x + handle * 0.5f + target.value_or(0.0f) * (r.size().x - handle);
+    const glm::vec2 point{x, r.center().y};
+    if (world_.events().pressTargetAt(point) != &bar->object())
+        return false;
+    holdTouch(nextTouchId_, point, 0.1);
+    nextTouchId_ = nextTouchId_ % 9 + 1;
+    return true;
+}
+
+void Bot::fight()
+{
+    const FightView v = viewFight(world_);
+    if (v.winShown() || v.failShown()) {
+        releaseKeys();
+        releaseTouches();
+        result(v);
+        return;
+    }
+    if (!v.match || !v.match->RoundStarted || v.match->MatchEnded || !v.fighting()) {
+        releaseKeys();
+        releaseTouches();
+        if (!v.match || (!v.match->RoundStarted && !v.match->MatchEnded))
+            staging();
+        if (v.match && v.match->RoundStarted && !v.match->MatchEnded)
+            fightButtons(v); // an exchange: nothing to press but the offers that stay up
+        return;
+    }
+    fightStep(v);
+    fightButtons(v);
+}
+
+// Before the bell: pick an entry on the line-up, confirm, and perhaps skip the entry.
+void Bot::staging()
+{
+    if (!ready())
+        return;
+    static constexpr std::string_view kEntries[] = {"CutSceneManager_Dance", "CutSceneManager_CarDance",
+                                                     "CutSceneManager_Victory"};
+    if (!entryChosen_) {
+        if (findButton(world_, kEntries[0]) || findButton(world_, kEntries[1]) || findButton(world_, kEntries[2])) {
+            const int pick = random_.range(0, 3);
+            if (tapButton(kEntries[pick]) || tapButton(kEntries[0]))
+                entryChosen_ = true;
+            wait(kReachMin, kReachMax);
+            return;
+        }
+    }
+    if (tapButton("DoneFight")) {
+        wait(kReachMin, kReachMax);
+        return;
+    }
+    if (!entryStarted_ && tapButton("LetsFight")) {
+        entryStarted_ = true;
+        skipEntry_ = random_.value() < 0.5f;
+        skipAt_ = frame() + framesFor(seconds(1.5, 4.0));
+        wait(kReachMin, kReachMax);
+        return;
+    }
+    if (skipEntry_ && frame() >= skipAt_ && tapButton("OnSkip")) {
+        skipEntry_ = false;
+        wait(kReachMin, kReachMax);
+    }
+}
+
+void Bot::result(const FightView& v)
+{
+    if (!v.panels || !ready())
+        return;
+    if (shown(v.panels->ratePanel)) {
+        if (tapButton("onClickLater"))
+            wait(kReachMin, kReachMax);
+        return;
+    }
+    // The panel's own steps run 1.8 s after it shows and then stop the game's time; a person
+    // reads the result first.
+    if (world_.time().timeScale() != 0.0f) {
+        wait(kResultReadMin, kResultReadMax);
+        return;
+    }
+    if (!playOn_ || resultHandled_)
+        return;
+    bool tapped = false;
+    if (v.winShown()) {
+        tapped = tapButton("OnNext");
+        if (tapped) {
+            if (goal_.level < 10) {
+                ++goal_.level;
+            } else if (goal_.mode < 3) {
+                ++goal_.mode;
+                goal_.level = 1;
+            }
+        }
+    } else {
+        tapped = tapButton("onRestart");
+    }
+    if (tapped) {
+        resultHandled_ = true;
+        wait(kReachMin, kReachMax);
+    }
+}
+
+// Where a fighter wants to go, as the keys and the stick say it: x sideways (+1 right), y
+// forward (+1 toward where the fighter faces); each -1, 0 or 1.
+glm::vec2 Bot::stepTowards(const FightView& v, glm::vec3 point) const
+{
+    const glm::vec3 between = point - v.player->transform().position();
+    const glm::vec2 local{glm::dot(between, v.player->transform().right()), glm::dot(between, v.player->transform().forward())};
+    // One axis at a time: a step and a walk at once walk.
+    if (std::abs(local.y) >= std::abs(local.x))
+        return {0.0f, local.y > 0.0f ? 1.0f : -1.0f};
+    return {local.x > 0.0f ? 1.0f : -1.0f, 0.0f};
+}
+
+// A walk to the hammer or to an object by the ring, now and then, once they can be used.
+std::optional<glm::vec3> Bot::errandPoint(const FightView& v)
+{
+    const std::uint64_t now = frame();
+    ComboManager* cm = v.combo;
+    if (!cm)
+        return std::nullopt;
+    if (nextErrand_ == 0)
+        nextErrand_ = now + framesFor(seconds(kErrandGapMin, kErrandGapMax));
+    // Only with the opponent near: the buttons need it close, and a fleeing one must be chased.
+    if (errand_ && (now >= errandUntil_ || !shown(errand_) || v.distance() > kErrandGiveUp))
+        errand_ = Ref<Object>();
+    if (!errand_ && now >= nextErrand_) {
+        nextErrand_ = now + framesFor(seconds(kErrandGapMin, kErrandGapMax));
+        std::vector<Ref<Object>> choices;
+        if (cm->isComboOver && !cm->hammerAttackHappening && shown(cm->hammerOnGround))
+            choices.push_back(cm->hammerOnGround);
+        for (const Ref<Object>& o : {cm->chairOnGround, cm->tableOnGround, cm->stairOnGround})
+            if (shown(o) && !cm->chairAttackPressed)
+                choices.push_back(o);
+        if (!choices.empty() && v.distance() < kErrandNear && random_.value() < kErrandChance) {
+            errand_ = choices[static_cast<std::size_t>(random_.range(0, static_cast<int>(choices.size())))];
+            errandUntil_ = now + framesFor(seconds(kErrandMin, kErrandMax));
+            say_("heads for " + errand_->name());
+        }
+    }
+    if (!errand_)
+        return std::nullopt;
+    const glm::vec3 at = errand_->transform().position();
+    const glm::vec3 me = v.player->transform().position();
+    if (glm::length(glm::vec2(at.x - me.x, at.z - me.z)) < kErrandArrive)
+        return me; // there: wait for the button
+    return at;
+}
+
+void Bot::fightStep(const FightView& v)
+{
+    const std::uint64_t now = frame();
+    const float d = v.distance();
+    const User_Stats& me = *v.playerStats;
+
+    if (me.Stamina <= kRestStamina && restUntil_ <= now)
+        restUntil_ = now + framesFor(seconds(kRestMin, kRestMax));
+    const bool resting = now < restUntil_;
+
+    glm::vec2 want{0.0f};
+    const std::optional<glm::vec3> errand = errandPoint(v);
+    if (errand) {
+        if (glm::length(*errand - v.player->transform().position()) > 0.01f)
+            want = stepTowards(v, *errand);
+    } else {
+        const glm::vec2 local = v.enemyLocal();
+        if (resting || d < kTooClose)
+            want.y = -1.0f;
+        else if (d > kReach && local.y > 0.0f)
+            want.y = 1.0f;
+        else if (local.y < 0.0f)
+            want.y = -1.0f;
+        // The fighter does not turn by itself on the keys: when the opponent has drifted to one
+        // side, step that way first, then go on.
+        if (!goal_.mobile && std::abs(local.x) > kSideSlack && std::abs(local.x) > kFacingSlack * std::abs(local.y)) {
+            want.x = local.x > 0.0f ? 1.0f : -1.0f;
+            if (want.y > 0.0f)
+                want.y = 0.0f;
+        }
+        if (now < strafeUntil_)
+            want.x = strafe_;
+    }
+    move(v, want);
+
+    if (attackKey_ && now >= attackKeyUp_) {
+        setKey(*attackKey_, false);
+        attackKey_.reset();
+    }
+    const Animator* anim = v.player->get<Animator>();
+    const bool attacking = anim && anim->getFloat("Attacking") != 0.0f;
+    if (resting || errand || d > kReach + 0.15f || now < nextAttack_ || attacking || now < blockUntil_ || attackKey_)
+        return;
+    const bool kick = random_.value() < kKickShare;
+    if (goal_.mobile) {
+        auto p = findButton(world_, kick ? "KickFunc" : "PunchFunc");
+        if (!p)
+            return;
+        holdTouch(nextTouchId_, p->point, seconds(kStrikeHoldMin, kStrikeHoldMax));
+        nextTouchId_ = nextTouchId_ % 9 + 1;
+        nextAttack_ = now + framesFor(seconds(kButtonGapMin, kButtonGapMax));
+    } else {
+        const Key k = kick ? Key::K : Key::J;
+        setKey(k, true);
+        attackKey_ = k;
+        attackKeyUp_ = now + std::max<std::uint64_t>(1, framesFor(seconds(kStrikeHoldMin, kStrikeHoldMax)));
+        nextAttack_ = now + framesFor(seconds(kStrikeGapMin, kStrikeGapMax));
+    }
+    if (random_.value() < kStrafeChance) {
+        strafe_ = random_.value() < 0.5f ? -1.0f : 1.0f;
+        strafeUntil_ = now + framesFor(seconds(0.2, 0.5));
+    }
+}
+
+void Bot::move(const FightView& v, glm::vec2 want)
+{
+    if (!goal_.mobile) {
+        // "Horizontal" is the fighter's forward; "Vertical" is negated into its sideways input.
+        setKey(Key::D, want.y > 0.0f);
+        setKey(Key::A, want.y < 0.0f);
+        setKey(Key::S, want.x > 0.0f);
+        setKey(Key::W, want.x < 0.0f);
+        return;
+    }
+    // The stick: its x is the fighter's forward, its y the negated sideways input.
+    steerJoystick(v, glm::vec2(want.y, -want.x));
+}
+
+void Bot::steerJoystick(const FightView&, glm::vec2 stick)
+{
+    LeftAndroidController* pad = LeftAndroidController::LeftController.get();
+    if (!pad || !pad->isActiveAndEnabled() || glm::length(stick) < 0.01f) {
+        releaseTouches();
+        return;
+    }
+    if (!stickDown_) {
+        const auto point = pressPoint(world_, pad->object());
+        if (!point)
+            return;
+        stickOrigin_ = stickAt_ = *point;
+        InputEvent down;
+        down.kind = InputEvent::Kind::TouchDown;
+        down.id = kStickTouch;
+        down.position = toPixels(stickOrigin_);
+        emit(down);
+        stickDown_ = true;
+        return;
+    }
+    const glm::vec2 want = stickOrigin_ + glm::normalize(stick) * pad->MaxStickDistance * kStickThrow;
+    if (glm::length(want - stickAt_) > 0.5f) {
+        stickAt_ = want;
+        InputEvent move;
+        move.kind = InputEvent::Kind::TouchMove;
+        move.id = kStickTouch;
+        move.position = toPixels(stickAt_);
+        emit(move);
+    }
+}
+
+// The buttons of both schemes: block, the combo when its fill shows, the hammer and object
+// offers, and the partner in a tag match.
+void Bot::fightButtons(const FightView& v)
+{
+    const std::uint64_t now = frame();
+    ComboManager* cm = v.combo;
+
+    // Block when the opponent winds up within reach, now and then.
+    if (v.fighting() && now >= nextBlock_ && now >= blockUntil_ && v.enemyStats &&
+        (v.enemyStats->Punch || v.enemyStats->Kick) && v.distance() < kReach + 0.4f) {
+        nextBlock_ = now + framesFor(kBlockGap);
+        if (random_.value() < kBlockChance)
+            if (auto p = findButton(world_, "BlockFunc")) {
+                const double hold = seconds(kBlockMin, kBlockMax);
+                holdTouch(nextTouchId_, p->point, hold);
+                nextTouchId_ = nextTouchId_ % 9 + 1;
+                blockUntil_ = now + framesFor(hold);
+                if (attackKey_)
+                    setKey(*attackKey_, false), attackKey_.reset();
+            }
+    }
+
+    // The combo button, while its fill shows.
+    const bool comboOffered = cm && shown(cm->fillButton) && v.fighting();
+    if (!comboOffered) {
+        comboSeen_ = 0;
+    } else if (comboSeen_ == 0) {
+        comboSeen_ = now + framesFor(seconds(kComboReactMin, kComboReactMax));
+    } else if (now >= comboSeen_ && v.playerStats->Health > 8.0f && v.enemyStats->Health > 8.0f) {
+        // A person presses it most times it lights up, not every time.
+        if (random_.value() >= kComboChance || !tapButton("OnComboClick", "Player"))
+            comboSeen_ = now + framesFor(seconds(kComboPauseMin, kComboPauseMax));
+        else
+            comboSeen_ = now + framesFor(seconds(3.0, 6.0));
+    }
+
+    // The hammer and the object at hand, when offered.
+    const bool offered = cm && (shown(cm->hammerAttackButton) || shown(cm->playerAttackButton)) && v.fighting();
+    if (!offered) {
+        offerSeen_ = 0;
+    } else if (offerSeen_ == 0) {
+        offerSeen_ = now + framesFor(seconds(kOfferReactMin, kOfferReactMax));
+    } else if (now >= offerSeen_) {
+        const bool tapped = (shown(cm->hammerAttackButton) && tapButton("HammerAttack", "Player")) ||
+                            (shown(cm->playerAttackButton) && tapButton("ChairTableAttack", "Player"));
+        offerSeen_ = tapped ? now + framesFor(seconds(2.0, 4.0)) : now + framesFor(0.5);
+    }
+
+    // The partner, in a tag match: when the going gets hard, and now and then for a rest.
+    // The wait counts from the partner's arrival, not from the call.
+    if (tagCalled_ != 0) {
+        if (!v.fighting()) {
+            tagExchange_ = true;
+            nextTagCall_ = now + tagGap_;
+        } else if (tagExchange_ || now > tagCalled_ + framesFor(2.0)) {
+            tagCalled_ = 0;
+            tagExchange_ = false;
+        }
+    }
+    const User_Stats* partner = nullptr;
+    if (v.roster)
+        if (Object* p = LevelManager::at(v.roster->players, v.roster->s_playerRand).get(); p && p != v.player)
+            partner = p->get<User_Stats>();
+    const bool partnerFresher = !partner || partner->Health > v.playerStats->Health + 10.0f;
+    if (world_.prefs().getInt(keys::Players) == keys::TagMatch && v.fighting() && now >= nextTagCall_) {
+        if (nextTagCall_ == 0) {
+            nextTagCall_ = now + framesFor(seconds(kTagFirstMin, kTagFirstMax));
+        } else if ((v.playerStats->Health < kTagHealth && partnerFresher) || random_.value() < kTagWhim) {
+            if (tapButton("SecondPlayerCall")) {
+                tagCalled_ = now;
+                tagGap_ = framesFor(seconds(kTagGapMin, kTagGapMax));
+                nextTagCall_ = now + tagGap_;
+            }
+        } else {
+            nextTagCall_ = now + framesFor(seconds(kTagGapMin, kTagGapMax) * 0.5);
+        }
+    }
+}
+
+} // namespace tb::headless

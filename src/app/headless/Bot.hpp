@@ -1,0 +1,140 @@
+#pragma once
+
+#include "app/headless/GameView.hpp"
+#include "app/headless/Trace.hpp"
+#include "platform/Random.hpp"
+#include "platform/input/Input.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tb {
+class World;
+}
+
+namespace tb::headless {
+
+// The player bot: plays as a person would, only through the screen and the keys. It looks at
+// the game state to decide (where the fighters stand, the health bars, which buttons show)
+// and acts only by reporting input events: a tap is a touch down on the widget in one frame
+// and up in the next; in the fight it holds and releases keys, or in the mobile scheme drags
+// the joystick and taps the fight buttons. All its choices come from its own generator.
+class Bot {
+public:
+    struct Goal {
+        int mode = 1;     // 1..3
+        int level = 1;    // 1..10
+        int wrestler = 0; // 1..11, 0 plays the stored choice
+        bool mobile = false;
+    };
+
+    // What a caller wants to hear about (the account prints it).
+    using Say = std::function<void(const std::string&)>;
+
+    Bot(World& world, InputPort& input, Goal goal, std::uint64_t seed, Say say);
+
+    // Decides this frame and reports its events; call before each tick.
+    void beforeTick();
+
+    // After a result: whether to play on (Next after a win, Restart after a fail) or stop.
+    void setPlayOn(bool playOn) { playOn_ = playOn; }
+    // The bot cannot go on (a locked level, a wrestler it cannot afford): the reason.
+    const std::optional<std::string>& givenUp() const { return givenUp_; }
+    // The level the bot is heading for now (it moves on after a won match).
+    const Goal& goal() const { return goal_; }
+
+private:
+    // Seconds a person takes to see something and reach for it.
+    double seconds(double low, double high);
+    std::uint64_t frame() const;
+    std::uint64_t framesFor(double s) const;
+    bool ready() const { return frame() >= nextAction_; }
+    void wait(double low, double high);
+
+    // Input, reported through the port.
+    void tap(const Pressable& p);
+    void holdTouch(int id, glm::vec2 reference, double holdSeconds);
+    void setKey(Key key, bool down);
+    void releaseKeys();
+    void releaseTouches();
+    glm::vec2 toPixels(glm::vec2 reference) const;
+    void emit(InputEvent e);
+    void runReleases();
+
+    bool tapButton(std::string_view operation);
+    bool tapButton(std::string_view operation, int arg);
+    bool tapButton(std::string_view operation, std::string_view arg);
+
+    // One step per scene.
+    void splash();
+    void mainMenu();
+    void wrestlerScreen();
+    void modeScreen();
+    void levelScreen();
+    void fight();
+    void staging();
+    void result(const FightView& v);
+    void fightStep(const FightView& v);
+    void move(const FightView& v, glm::vec2 want);
+    glm::vec2 stepTowards(const FightView& v, glm::vec3 point) const;
+    std::optional<glm::vec3> errandPoint(const FightView& v);
+    void fightButtons(const FightView& v);
+    void steerJoystick(const FightView& v, glm::vec2 stick);
+    bool scrollTowards(Object& card, int levelIndex);
+    void giveUp(std::string why);
+
+    World& world_;
+    InputPort& input_;
+    Goal goal_;
+    Random random_;
+    Say say_;
+    bool playOn_ = false;
+    std::optional<std::string> givenUp_;
+
+    std::string scene_;
+    std::uint64_t nextAction_ = 0;
+    std::set<Key> held_;
+    struct Release {
+        std::uint64_t frame = 0;
+        int id = 0;
+        glm::vec2 pixels{0.0f};
+    };
+    std::vector<Release> releases_;
+    int nextTouchId_ = 1;
+
+    // The fight.
+    std::uint64_t nextAttack_ = 0;
+    std::uint64_t attackKeyUp_ = 0;
+    std::optional<Key> attackKey_;
+    std::uint64_t nextBlock_ = 0;
+    std::uint64_t blockUntil_ = 0;
+    std::uint64_t comboSeen_ = 0;   // frame the combo fill was first seen showing, 0 = not showing
+    std::uint64_t offerSeen_ = 0;   // the same for a hammer or object button
+    std::uint64_t nextTagCall_ = 0;
+    std::uint64_t tagGap_ = 0;
+    std::uint64_t tagCalled_ = 0; // frame of the last partner call, until its exchange is over
+    bool tagExchange_ = false;
+    std::uint64_t restUntil_ = 0;
+    std::uint64_t strafeUntil_ = 0;
+    float strafe_ = 0.0f;
+    Ref<Object> errand_; // the hammer or object the fighter walks to
+    std::uint64_t errandUntil_ = 0;
+    std::uint64_t nextErrand_ = 0;
+    bool resultHandled_ = false;
+    // The line-up and the entry before the fight.
+    bool entryChosen_ = false;
+    bool entryStarted_ = false;
+    bool skipEntry_ = false;
+    std::uint64_t skipAt_ = 0;
+    // The joystick finger (mobile scheme).
+    bool stickDown_ = false;
+    glm::vec2 stickOrigin_{0.0f}; // reference units
+    glm::vec2 stickAt_{0.0f};
+    static constexpr int kStickTouch = 0;
+};
+
+} // namespace tb::headless

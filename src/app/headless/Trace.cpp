@@ -1,0 +1,317 @@
+#include "app/headless/Trace.hpp"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+#include <utility>
+
+namespace tb::headless {
+namespace {
+
+constexpr std::string_view kMagic = "turnbuckle-trace 1";
+
+constexpr std::array<std::pair<Key, std::string_view>, static_cast<std::size_t>(Key::Count)> kKeyNames{{
+    {Key::Escape, "Escape"}, {Key::Left, "Left"}, {Key::Right, "Right"}, {Key::Up, "Up"},
+    {Key::Down, "Down"},     {Key::W, "W"},       {Key::A, "A"},         {Key::S, "S"},
+    {Key::D, "D"},           {Key::J, "J"},       {Key::K, "K"},         {Key::L, "L"},
+    {Key::Space, "Space"},   {Key::Enter, "Enter"}, {Key::F3, "F3"},     {Key::F11, "F11"},
+}};
+
+constexpr std::array<std::pair<InputEvent::Kind, std::string_view>, 9> kKindNames{{
+    {InputEvent::Kind::KeyDown, "key-down"},
+    {InputEvent::Kind::KeyUp, "key-up"},
+    {InputEvent::Kind::TouchDown, "touch-down"},
+    {InputEvent::Kind::TouchMove, "touch-move"},
+    {InputEvent::Kind::TouchUp, "touch-up"},
+    {InputEvent::Kind::TouchCancel, "touch-cancel"},
+    {InputEvent::Kind::MouseDown, "mouse-down"},
+    {InputEvent::Kind::MouseMove, "mouse-move"},
+    {InputEvent::Kind::MouseUp, "mouse-up"},
+}};
+
+bool isKeyKind(InputEvent::Kind k) { return k == InputEvent::Kind::KeyDown || k == InputEvent::Kind::KeyUp; }
+bool isTouchKind(InputEvent::Kind k)
+{
+    return k == InputEvent::Kind::TouchDown || k == InputEvent::Kind::TouchMove || k == InputEvent::Kind::TouchUp ||
+           k == InputEvent::Kind::TouchCancel;
+}
+
+// Shortest text that reads back as the same float.
+std::string floatText(float v)
+{
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+template <class T>
+bool number(std::string_view text, T& out)
+{
+    if (text.empty())
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::vector<std::string_view> split(std::string_view line, char sep)
+{
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        const std::size_t at = line.find(sep, start);
+        if (at == std::string_view::npos) {
+            out.push_back(line.substr(start));
+            break;
+        }
+        out.push_back(line.substr(start, at - start));
+        start = at + 1;
+    }
+    return out;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Undoes Preferences::escape.
+bool unescape(std::string_view text, std::string& out)
+{
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size())
+            return false;
+        switch (text[i]) {
+        case '\\': out += '\\'; break;
+        case 't': out += '\t'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 'x': {
+            if (i + 2 >= text.size())
+                return false;
+            const int hi = hexDigit(text[i + 1]);
+            const int lo = hexDigit(text[i + 2]);
+            if (hi < 0 || lo < 0)
+                return false;
+            out += static_cast<char>((hi << 4) | lo);
+            i += 2;
+            break;
+        }
+        default: return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string_view keyName(Key key)
+{
+    for (const auto& [k, name] : kKeyNames)
+        if (k == key)
+            return name;
+    return "?";
+}
+
+std::optional<Key> keyFromName(std::string_view name)
+{
+    for (const auto& [k, n] : kKeyNames)
+        if (n == name)
+            return k;
+    return std::nullopt;
+}
+
+void InputPort::report(const InputEvent& e)
+{
+    reported_.push_back(e);
+    switch (e.kind) {
+    case InputEvent::Kind::KeyDown: input_->pressKey(e.key); break;
+    case InputEvent::Kind::KeyUp: input_->releaseKey(e.key); break;
+    case InputEvent::Kind::TouchDown: input_->touchDown(e.id, e.position); break;
+    case InputEvent::Kind::TouchMove: input_->touchMove(e.id, e.position); break;
+    case InputEvent::Kind::TouchUp: input_->touchUp(e.id, e.position); break;
+    case InputEvent::Kind::TouchCancel: input_->touchCancel(e.id); break;
+    case InputEvent::Kind::MouseDown: input_->pressMouse(e.position); break;
+    case InputEvent::Kind::MouseMove: input_->moveMouse(e.position); break;
+    case InputEvent::Kind::MouseUp: input_->releaseMouse(e.position); break;
+    }
+}
+
+bool writeTrace(const std::string& path, const Trace& trace, std::string& error)
+{
+    std::ostringstream out;
+    out << kMagic << '\n';
+    out << "seed " << trace.seed << '\n';
+    out << "screen " << trace.screen.x << ' ' << trace.screen.y << '\n';
+    out << "mobile " << (trace.mobile ? 1 : 0) << '\n';
+    for (const Preferences::Entry& e : trace.store) {
+        out << "pref\t" << Preferences::escape(e.key) << '\t';
+        if (e.type == Preferences::Entry::Type::Int)
+            out << "int\t" << e.intValue << '\n';
+        else
+            out << "string\t" << Preferences::escape(e.stringValue) << '\n';
+    }
+    for (const InputEvent& e : trace.events) {
+        std::string_view kind = "?";
+        for (const auto& [k, name] : kKindNames)
+            if (k == e.kind)
+                kind = name;
+        out << e.frame << ' ' << kind;
+        if (isKeyKind(e.kind)) {
+            out << ' ' << keyName(e.key);
+        } else if (e.kind == InputEvent::Kind::TouchCancel) {
+            out << ' ' << e.id;
+        } else {
+            if (isTouchKind(e.kind))
+                out << ' ' << e.id;
+            out << ' ' << floatText(e.position.x) << ' ' << floatText(e.position.y);
+        }
+        out << '\n';
+    }
+    out << "end " << trace.frames << '\n';
+    if (trace.hash) {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(*trace.hash));
+        out << "hash " << hex << '\n';
+    }
+
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        error = "cannot write the trace '" + path + "'";
+        return false;
+    }
+    const std::string text = out.str();
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    if (!file) {
+        error = "cannot write the trace '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+std::optional<Trace> readTrace(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read the trace '" + path + "'";
+        return std::nullopt;
+    }
+    Trace t;
+    std::string line;
+    int lineNo = 0;
+    bool ended = false;
+    auto bad = [&](std::string_view why) {
+        error = "trace '" + path + "' line " + std::to_string(lineNo) + ": " + std::string(why);
+        return std::nullopt;
+    };
+    while (std::getline(file, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (lineNo == 1) {
+            if (line != kMagic)
+                return bad("not a turnbuckle trace (expected '" + std::string(kMagic) + "')");
+            continue;
+        }
+        if (line.empty())
+            continue;
+        if (line.starts_with("pref\t")) {
+            const auto f = split(line, '\t');
+            if (f.size() != 4)
+                return bad("a store line is 'pref<TAB>key<TAB>int|string<TAB>value'");
+            Preferences::Entry e;
+            if (!unescape(f[1], e.key))
+                return bad("bad escape in a store key");
+            if (f[2] == "int") {
+                e.type = Preferences::Entry::Type::Int;
+                if (!number(f[3], e.intValue))
+                    return bad("an int store value must be a whole number");
+            } else if (f[2] == "string") {
+                e.type = Preferences::Entry::Type::String;
+                if (!unescape(f[3], e.stringValue))
+                    return bad("bad escape in a store value");
+            } else {
+                return bad("a store value is int or string");
+            }
+            t.store.push_back(std::move(e));
+            continue;
+        }
+        const auto f = split(line, ' ');
+        if (f[0] == "seed") {
+            if (f.size() != 2 || !number(f[1], t.seed))
+                return bad("'seed N'");
+        } else if (f[0] == "screen") {
+            if (f.size() != 3 || !number(f[1], t.screen.x) || !number(f[2], t.screen.y) || t.screen.x <= 0 ||
+                t.screen.y <= 0)
+                return bad("'screen W H'");
+        } else if (f[0] == "mobile") {
+            if (f.size() != 2 || (f[1] != "0" && f[1] != "1"))
+                return bad("'mobile 0|1'");
+            t.mobile = f[1] == "1";
+        } else if (f[0] == "end") {
+            if (f.size() != 2 || !number(f[1], t.frames))
+                return bad("'end FRAMES'");
+            ended = true;
+        } else if (f[0] == "hash") {
+            std::uint64_t h = 0;
+            if (f.size() != 2 || f[1].size() != 16)
+                return bad("'hash HEX16'");
+            const auto [end, ec] = std::from_chars(f[1].data(), f[1].data() + f[1].size(), h, 16);
+            if (ec != std::errc() || end != f[1].data() + f[1].size())
+                return bad("'hash HEX16'");
+            t.hash = h;
+        } else {
+            InputEvent e;
+            if (f.size() < 2 || !number(f[0], e.frame))
+                return bad("an event line starts with its frame number");
+            bool known = false;
+            for (const auto& [k, name] : kKindNames)
+                if (name == f[1]) {
+                    e.kind = k;
+                    known = true;
+                }
+            if (!known)
+                return bad("unknown event '" + std::string(f[1]) + "'");
+            if (!t.events.empty() && e.frame < t.events.back().frame)
+                return bad("events must be in frame order");
+            if (isKeyKind(e.kind)) {
+                const auto key = f.size() == 3 ? keyFromName(f[2]) : std::nullopt;
+                if (!key)
+                    return bad("a key event names one key");
+                e.key = *key;
+            } else if (e.kind == InputEvent::Kind::TouchCancel) {
+                if (f.size() != 3 || !number(f[2], e.id) || e.id < 0)
+                    return bad("'touch-cancel ID'");
+            } else if (isTouchKind(e.kind)) {
+                if (f.size() != 5 || !number(f[2], e.id) || e.id < 0 || !number(f[3], e.position.x) ||
+                    !number(f[4], e.position.y))
+                    return bad("a touch event is 'ID X Y'");
+            } else {
+                if (f.size() != 4 || !number(f[2], e.position.x) || !number(f[3], e.position.y))
+                    return bad("a mouse event is 'X Y'");
+            }
+            t.events.push_back(e);
+        }
+    }
+    if (lineNo == 0)
+        return bad("empty file");
+    if (!ended)
+        return bad("no 'end FRAMES' line; the recording did not finish");
+    if (!t.events.empty() && t.events.back().frame > t.frames)
+        return bad("an event comes after the end");
+    return t;
+}
+
+} // namespace tb::headless

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/input/Input.hpp"
+#include "platform/services/Preferences.hpp"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tb::headless {
+
+// One input event as a backend reports it, before the frame it belongs to.
+struct InputEvent {
+    enum class Kind { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp };
+
+    std::uint64_t frame = 0; // ticks run before the event was reported
+    Kind kind = Kind::KeyDown;
+    Key key = Key::Escape;
+    int id = 0;
+    glm::vec2 position{0.0f}; // screen pixels
+};
+
+std::string_view keyName(Key key);
+std::optional<Key> keyFromName(std::string_view name);
+
+// Reports events to the world's input, and to a trace file when one is open. Every input of
+// the headless front-end goes through here, bot or replay.
+class InputPort {
+public:
+    explicit InputPort(Input& input) : input_(&input) {}
+
+    void report(const InputEvent& e);
+    // Events of this run, in order.
+    const std::vector<InputEvent>& reported() const { return reported_; }
+
+private:
+    Input* input_;
+    std::vector<InputEvent> reported_;
+};
+
+// A recorded run: what it started from and every event with its frame, then its length.
+//
+//   turnbuckle-trace 1
+//   seed 7
+//   screen 1920 1080
+//   mobile 0
+//   pref Coin int 500            (the store as the run began, one line per key)
+//   12 touch-down 1 960 540      (frame, event, arguments)
+//   13 touch-up 1 960 540
+//   40 key-down J
+//   end 8123                     (frames the run took)
+//   hash 0123456789abcdef        (its state hash, for a replay to compare)
+struct Trace {
+    std::uint64_t seed = 1;
+    glm::ivec2 screen{1920, 1080};
+    bool mobile = false;
+    std::vector<Preferences::Entry> store;
+    std::vector<InputEvent> events;
+    std::uint64_t frames = 0;
+    std::optional<std::uint64_t> hash;
+};
+
+// Writes the trace; false with a reason when the file cannot be written.
+bool writeTrace(const std::string& path, const Trace& trace, std::string& error);
+// Reads a trace; nullopt with a reason (and the line) when it is missing or malformed.
+std::optional<Trace> readTrace(const std::string& path, std::string& error);
+
+} // namespace tb::headless

@@ -1,0 +1,162 @@
+#include "content/LevelSelectionScene.hpp"
+
+#include "ambience/ExitOut.hpp"
+#include "content/LevelCards.hpp"
+#include "content/Roster.hpp"
+#include "content/ScrollList.hpp"
+#include "content/UiKit.hpp"
+#include "menus/DistanceFinder.hpp"
+#include "menus/Levels.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/ui/Scrollbar.hpp"
+
+#include <array>
+
+namespace tb {
+namespace {
+
+constexpr float kEdge = 40.0f; // reference units from the screen's edges
+const glm::vec2 kCornerButton{240.0f, 100.0f};
+const glm::vec2 kTabSize{300.0f, 100.0f};
+constexpr float kTabSpacing = 330.0f;
+const glm::vec2 kTabGlow{20.0f, 20.0f}; // how far the chosen tab's glow shows round it
+
+// The card lists: cards slide past the screen's middle and the nearest snaps to it.
+const glm::vec2 kListMiddle{0.0f, -60.0f}; // from the screen's centre
+const glm::vec2 kCardSize{360.0f, 500.0f};
+constexpr float kCardSpacing = 440.0f;
+constexpr float kListTravel = kCardSpacing * (levelcards::kCardsPerMode - 1); // scroll 1 shows the tenth card
+const glm::vec2 kPortraitSize{240.0f, 240.0f};
+const glm::vec2 kPartnerSize{150.0f, 150.0f};
+constexpr float kLockHeight = 170.0f; // covers the card's lower part, where "FIGHT" shows
+const glm::vec2 kScrollSize{1200.0f, 50.0f};
+constexpr float kScrollHandle = 0.12f; // of the bar
+
+struct Mode {
+    const char* name;
+    const char* tabCaption;
+    const char* tabOperation;
+    std::vector<Ref<Object>> Levels::*cards;
+    Ref<Object> Levels::*tab;
+    Ref<Object> Levels::*list;
+};
+
+const std::array<Mode, levelcards::kModes> kModes{{
+    {"Easy", "EASY", "EasyMode", &Levels::levels_E, &Levels::E, &Levels::Easy},
+    {"Medium", "MEDIUM", "MediumMode", &Levels::levels_M, &Levels::M, &Levels::Medium},
+    {"Hard", "HARD", "HardMode", &Levels::levels_H, &Levels::H, &Levels::Hard},
+}};
+
+std::string opponentsLine(const levelcards::LevelCard& card)
+{
+    std::string line = "vs " + std::string(roster::wrestler(card.opponent).name);
+    if (card.tagMatch())
+        line += " & " + std::string(roster::wrestler(card.partner).name);
+    return line;
+}
+
+// A level card as the level screen reads it: child 1 the lock, child 2 the first opponent's
+// portrait, whose child 0 is the partner's portrait.
+Object& levelCard(ui::Kit& kit, Object& list, const std::string& mode, int number, const levelcards::LevelCard& data,
+                  Levels& levels, Object& middle, Scrollbar& scroll)
+{
+    using namespace ui;
+    const std::string n = std::to_string(number);
+    Object& card = kit.node(list, mode + " Card " + n,
+                            centred({static_cast<float>(number - 1) * kCardSpacing, 0.0f}, kCardSize));
+    card.setTag(n);
+
+    Image& frame = kit.panel(card, "Frame", fill(), colour::Canvas);
+    kit.text(frame.object(), "Level Number", at(anchor::Top, {0.0f, -16.0f}, {320.0f, 64.0f}), "LEVEL " + n,
+             font::Heading, TextAlignment::MiddleCenter, colour::Gold);
+    kit.text(frame.object(), "Opponents", at(anchor::Bottom, {0.0f, 80.0f}, {340.0f, 80.0f}), opponentsLine(data),
+             font::Small);
+    kit.text(frame.object(), "Fight", at(anchor::Bottom, {0.0f, 16.0f}, {340.0f, 60.0f}), "FIGHT", font::Button,
+             TextAlignment::MiddleCenter, colour::Rope);
+
+    Image& lock = kit.panel(card, "Lock", at(anchor::Bottom, {0.0f, 0.0f}, {kCardSize.x, kLockHeight}),
+                            glm::vec4(0.0f, 0.0f, 0.0f, 0.9f));
+    kit.picture(lock.object(), "Padlock", at(anchor::Left, {30.0f, 0.0f}, {90.0f, 90.0f}), "padlock");
+    kit.text(lock.object(), "Locked", at(anchor::Right, {-30.0f, 0.0f}, {200.0f, 80.0f}), "LOCKED", font::Button,
+             TextAlignment::MiddleRight, colour::Mist);
+
+    Image& first = kit.picture(card, "First Portrait", at(anchor::Top, {0.0f, -90.0f}, kPortraitSize),
+                               levelcards::firstPortrait(data));
+    Image& second = kit.picture(first.object(), "Second Portrait", at(anchor::BottomRight, {50.0f, -40.0f}, kPartnerSize),
+                                levelcards::secondPortrait(data));
+    second.object().setActive(data.tagMatch());
+    kit.text(second.object(), "Tag Badge", at(anchor::Bottom, {0.0f, -36.0f}, {200.0f, 40.0f}), "TAG TEAM",
+             font::Small, TextAlignment::MiddleCenter, colour::Gold);
+
+    card.add<Button>().onClick(Ref<Behaviour>(levels), "SelectedLevel", number);
+    auto& finder = card.add<DistanceFinder>();
+    finder.secreenMid = Ref<Object>(middle);
+    finder.sb = Ref<Scrollbar>(scroll);
+    return card;
+}
+
+} // namespace
+
+void buildLevelSelection(Scene& scene)
+{
+    using namespace ui;
+    Kit kit(scene);
+
+    Object& root = scene.create("Level Screen");
+    auto& levels = root.add<Levels>();
+    root.add<ExitOut>();
+    // The level screen never reads the music and sound switches, so its sources stay off
+    // rather than play against the player's settings.
+    const MenuAudio audio = menuAudio(scene);
+    audio.music.get<AudioSource>()->setEnabled(false);
+    audio.sound.get<AudioSource>()->setEnabled(false);
+
+    Object& canvas = kit.canvas("Level Canvas");
+    kit.panel(canvas, "Backdrop", fill(), colour::Night);
+    Object& middle = kit.node(canvas, "Screen Middle", centred(kListMiddle, {0.0f, 0.0f}));
+    Image& track = kit.panel(canvas, "Level Scroll", at(anchor::Bottom, {0.0f, kEdge + 20.0f}, kScrollSize),
+                             colour::Shade);
+    auto& scroll = track.object().add<Scrollbar>();
+    scroll.setSize(kScrollHandle);
+
+    // One page per mode: its cards and the glow round its tab. The chosen mode's page shows.
+    float tabX = -kTabSpacing;
+    for (const Mode& m : kModes) {
+        const std::string name = m.name;
+        Object& page = kit.node(canvas, name + " Page", fill());
+        kit.panel(page, name + " Tab Glow", at(anchor::Top, {tabX, -kEdge + kTabGlow.y / 2.0f}, kTabSize + kTabGlow),
+                  colour::Gold)
+            .raycastTarget = false;
+        Object& list = kit.node(page, name + " Cards", centred(kListMiddle, {0.0f, 0.0f}));
+        auto& slide = list.add<ScrollList>();
+        slide.bar = Ref<Scrollbar>(scroll);
+        slide.travel = kListTravel;
+        const int mode = static_cast<int>(&m - kModes.data()) + 1;
+        int number = 1;
+        for (const levelcards::LevelCard& data : levelcards::cardsOf(mode))
+            (levels.*m.cards).emplace_back(levelCard(kit, list, name, number++, data, levels, middle, scroll));
+        levels.selector.emplace_back(page);
+        levels.*m.list = Ref<Object>(list);
+        tabX += kTabSpacing;
+    }
+
+    kit.button(canvas, "Back", at(anchor::TopLeft, {kEdge, -kEdge}, kCornerButton), "BACK", levels, "Back", {},
+               colour::Steel);
+    tabX = -kTabSpacing;
+    for (const Mode& m : kModes) {
+        Button& tab = kit.button(canvas, std::string(m.name) + " Tab", at(anchor::Top, {tabX, -kEdge}, kTabSize),
+                                 m.tabCaption, levels, m.tabOperation, {}, colour::Steel);
+        levels.*m.tab = Ref<Object>(tab.object());
+        tabX += kTabSpacing;
+    }
+    kit.text(canvas, "Title", at(anchor::Top, {0.0f, -170.0f}, {900.0f, 80.0f}), "SELECT LEVEL", font::Heading,
+             TextAlignment::MiddleCenter, colour::Gold);
+
+    levels.music = Ref<Object>(audio.music);
+    levels.sound = Ref<Object>(audio.sound);
+    levels._Music = Ref<Object>(audio.music);
+    levels.mainSound = Ref<Object>(audio.sound);
+    levels.unlockLevel = 0; // the screen counts from the stored unlock keys
+}
+
+} // namespace tb

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// The eleven wrestlers of the game. Wrestler n (1..11) is the n-th figure of the wrestler
+// screen, "PlayerID" n - 1 in the fight, and the opponent named "E<n>" when the player meets
+// them across the ring.
+namespace tb::roster {
+
+inline constexpr int kWrestlers = 11;
+
+struct Colour {
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+};
+
+// How a wrestler is drawn: the costume's two colours and the build, as factors on the
+// shared skeleton's proportions (1 is the average wrestler).
+struct Looks {
+    Colour costume;    // trunks and boots
+    Colour trim;       // stripes, knee pads, wrist tape
+    float height = 1.0f;
+    float width = 1.0f;
+};
+
+// The four bars of the wrestler screen, 0..1. Display only: the fight takes its strengths
+// from the difficulty tables.
+struct Stats {
+    float power = 0.0f;
+    float speed = 0.0f;
+    float health = 0.0f;
+    float strength = 0.0f;
+
+    // The mean of the four bars: how tough the wrestler looks, used to order opponents.
+    constexpr float overall() const { return (power + speed + health + strength) / 4.0f; }
+};
+
+struct Wrestler {
+    int number = 0;         // 1..11
+    std::string_view name;  // ring name
+    std::string_view style; // one line under the name on the wrestler screen
+    Looks looks;
+    Stats stats;
+};
+
+const std::array<Wrestler, kWrestlers>& all();
+
+bool isWrestler(int number);
+// Wrestler 1..11; a number outside the roster is a programming error and gives wrestler 1.
+const Wrestler& wrestler(int number);
+
+// "E<n>", the name of wrestler n's opponent figure in the fight scene.
+std::string opponentName(int number);
+// The wrestler behind an opponent name, or null for a name that is not "E1".."E11".
+const Wrestler* opponent(std::string_view name);
+
+// Picture names: the opponents' portraits are named like the opponents themselves, as the
+// level screen reads them back off its cards.
+std::string portraitPicture(int number); // "wrestler_<n>_portrait"
+std::string figurePicture(int number);   // "wrestler_<n>_figure"
+
+} // namespace tb::roster

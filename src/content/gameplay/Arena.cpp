@@ -1,0 +1,200 @@
+#include "content/gameplay/Arena.hpp"
+
+#include "ambience/CrowdAndRingTexture.hpp"
+#include "ambience/CrowdState.hpp"
+#include "combo/ComboManager.hpp"
+#include "combo/InsideManager.hpp"
+#include "content/gameplay/FigureGraphs.hpp"
+#include "content/gameplay/Kit.hpp"
+#include "fight/FKManage.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "weapons/Entery.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace tb::gameplay {
+namespace {
+
+using namespace layout;
+
+constexpr float kPostHeight = 1.4f;
+constexpr float kRopeHeights[] = {0.55f, 0.9f, 1.25f}; // above the mat
+constexpr float kApron = 0.6f;                         // mat beyond the ropes
+
+// Objects by the ring: just outside the ropes, on the floor, within reach of a fighter at the ropes.
+constexpr glm::vec3 kHammerAt{0.0f, kMatHeight, 2.0f};
+constexpr glm::vec3 kChairAt{-kRingHalfSize - 0.5f, 0.0f, 1.8f};
+constexpr glm::vec3 kTableAt{kRingHalfSize + 0.5f, 0.0f, -1.8f};
+constexpr glm::vec3 kStairAt{1.5f, 0.0f, kRingHalfSize + 0.5f};
+
+// Round-end marks: the loser's place (child 0) and the winner's (child 1) either side of the
+// mark, facing each other, far enough apart for the winner to walk up.
+constexpr glm::vec3 kRoundEndMarks[] = {
+    {0.0f, kMatHeight, 0.0f}, {-1.8f, kMatHeight, -1.8f}, {1.8f, kMatHeight, -1.8f},
+    {-1.8f, kMatHeight, 1.8f}, {1.8f, kMatHeight, 1.8f},
+};
+constexpr float kRoundEndHalfGap = 0.9f;
+
+// Tag spots in the two corners where the partners wait.
+constexpr glm::vec3 kPlayerTagSpot{-2.7f, kMatHeight, -2.7f};
+constexpr glm::vec3 kEnemyTagSpot{2.7f, kMatHeight, 2.7f};
+
+// The presence volume: the neutral corner, where two fighters crowding in cannot start a combo.
+constexpr glm::vec3 kPresenceAt{2.4f, kMatHeight + 1.0f, -2.4f};
+constexpr glm::vec3 kPresenceHalfExtents{0.6f, 1.0f, 0.6f};
+
+// Ring entry points at the steps of two corners; each puts a fighter back on the mat at its mark.
+struct EntryPoint {
+    const char* name;
+    glm::vec3 at;
+    glm::vec3 markLocal; // toward the ring's middle
+};
+constexpr EntryPoint kEntryPoints[] = {
+    {"EntryPointWest", {-kRingHalfSize - kApron, kMatHeight, -1.2f}, {1.3f, 0.0f, 0.0f}},
+    {"EntryPointEast", {kRingHalfSize + kApron, kMatHeight, 1.2f}, {-1.3f, 0.0f, 0.0f}},
+};
+constexpr glm::vec3 kEntryPointHalfExtents{0.25f, 0.4f, 0.5f};
+constexpr float kEntryPointDrag = 30.0f; // a bump barely moves it
+constexpr float kEntryPointLift = 0.05f; // clear of the mat, which would push it
+
+// The crowd on a ring around the arena.
+constexpr int kCrowdSize = 16;
+constexpr float kCrowdRadius = 7.5f;
+constexpr int kCrowdIdles = 2;
+
+Object& solid(Scene& scene, Object& parent, const std::string& name, glm::vec3 at, glm::vec3 halfExtents)
+{
+    Object& o = scene.create(name, &parent);
+    o.transform().setPosition(at);
+    o.add<Collider>().asBox(halfExtents);
+    return o;
+}
+
+void buildRing(Stage& stage, Object& arena)
+{
+    Scene& scene = stage.scene;
+    Object& ring = scene.create("Ring", &arena);
+    const float mat = kRingHalfSize + kApron;
+    ring.add<Collider>().asBox({mat, kMatHeight * 0.5f, mat}, {0.0f, kMatHeight * 0.5f, 0.0f});
+
+    Object& cage = scene.create("Cage", &ring);
+    Animator& sway = cage.add<Animator>();
+    sway.setGraph(figures::cage());
+    sway.setEnabled(false); // switched on when the round starts
+    stage.match->cage = cage;
+
+    const float corner = kRingHalfSize;
+    const glm::vec2 corners[] = {{-corner, -corner}, {corner, -corner}, {corner, corner}, {-corner, corner}};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 c = corners[i];
+        solid(scene, cage, "Post" + std::to_string(i + 1), {c.x, kMatHeight + kPostHeight * 0.5f, c.y},
+              {0.08f, kPostHeight * 0.5f, 0.08f});
+        const glm::vec2 next = corners[(i + 1) % 4];
+        const glm::vec2 mid = (c + next) * 0.5f;
+        const bool alongX = std::abs(c.y - next.y) < 0.01f;
+        for (float h : kRopeHeights)
+            marker(scene, cage, "Rope" + std::to_string(i + 1), {mid.x, kMatHeight + h, mid.y}, {0.0f, alongX ? 90.0f : 0.0f, 0.0f});
+    }
+}
+
+void buildCrowd(Stage& stage, Object& arena)
+{
+    Scene& scene = stage.scene;
+    Object& stands = scene.create("Crowd", &arena);
+    for (int i = 0; i < kCrowdSize; ++i) {
+        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kCrowdSize;
+        const glm::vec3 at{kCrowdRadius * std::sin(angle), 0.0f, kCrowdRadius * std::cos(angle)};
+        Object& fan = scene.create("Fan" + std::to_string(i + 1), &stands);
+        fan.transform().setPosition(at);
+        fan.transform().lookAt(glm::vec3(0.0f));
+        fan.add<Animator>().setGraph(figures::crowd());
+        CrowdState& mood = fan.add<CrowdState>();
+        mood.ID = i % kCrowdIdles;
+        mood.Clap = i % 3 == 0;
+        mood.Celeberate = i % 5 == 0;
+    }
+}
+
+// The weapons by the ring; each ground copy is a solid prop that the combo manager hides and shows.
+void buildProps(Stage& stage, Object& arena)
+{
+    Scene& scene = stage.scene;
+    ComboManager& combo = *stage.combo;
+    combo.hammerOnGround = solid(scene, arena, "HammerOnGround", kHammerAt, {0.35f, 0.05f, 0.08f});
+    combo.chairOnGround = solid(scene, arena, "ChairOnGround", kChairAt + glm::vec3(0.0f, 0.45f, 0.0f), {0.22f, 0.45f, 0.22f});
+    combo.tableOnGround = solid(scene, arena, "TableOnGround", kTableAt + glm::vec3(0.0f, 0.4f, 0.0f), {0.6f, 0.4f, 0.35f});
+    combo.stairOnGround = solid(scene, arena, "StairOnGround", kStairAt + glm::vec3(0.0f, 0.3f, 0.0f), {0.5f, 0.3f, 0.35f});
+}
+
+void buildMarks(Stage& stage, Object& arena)
+{
+    Scene& scene = stage.scene;
+    ComboManager& combo = *stage.combo;
+    int index = 0;
+    for (const glm::vec3& at : kRoundEndMarks) {
+        Object& mark = scene.create("RoundEndMark" + std::to_string(++index), &arena);
+        mark.transform().setPosition(at);
+        marker(scene, mark, "LoserPlace", {kRoundEndHalfGap, 0.0f, 0.0f}, {0.0f, -90.0f, 0.0f});
+        marker(scene, mark, "WinnerPlace", {-kRoundEndHalfGap, 0.0f, 0.0f}, {0.0f, 90.0f, 0.0f});
+        combo.roundEndPoints.emplace_back(mark);
+    }
+
+    Object& playerSpot = scene.create("PlayerTagSpot", &arena);
+    playerSpot.transform().setPosition(kPlayerTagSpot);
+    Object& enemySpot = scene.create("EnemyTagSpot", &arena);
+    enemySpot.transform().setPosition(kEnemyTagSpot);
+    combo.tempPos = playerSpot;
+    combo.tempPos_E = enemySpot;
+
+    Object& presence = scene.create("PresenceVolume", &arena);
+    presence.transform().setPosition(kPresenceAt);
+    Collider& volume = presence.add<Collider>().asBox(kPresenceHalfExtents);
+    volume.isTrigger = true;
+    presence.add<InsideManager>();
+
+    Object& middle = scene.create("RingMiddle", &arena);
+    middle.transform().setPosition({0.0f, kMatHeight, 0.0f});
+    for (const EntryPoint& e : kEntryPoints) {
+        Object& point = scene.create(e.name, &arena);
+        point.transform().setPosition(e.at);
+        marker(scene, point, "EntryMark", e.markLocal, {0.0f, e.markLocal.x > 0.0f ? 90.0f : -90.0f, 0.0f});
+        point.add<Collider>().asBox(kEntryPointHalfExtents, {0.0f, kEntryPointHalfExtents.y + kEntryPointLift, 0.0f});
+        Rigidbody& body = point.add<Rigidbody>();
+        body.useGravity = false;
+        body.drag = kEntryPointDrag;
+        point.add<Entery>().target = middle;
+    }
+}
+
+} // namespace
+
+void buildArena(Stage& stage)
+{
+    Object& arena = stage.scene.create("Arena", stage.gameplay);
+    CrowdAndRingTexture& dressing = arena.add<CrowdAndRingTexture>();
+    const auto material = [](const char* name, const char* texture) {
+        return std::make_shared<Material>(Material{name, texture, glm::vec4(1.0f)});
+    };
+    dressing.crowd1 = material("crowd1", "crowd_day_a");
+    dressing.crowd2 = material("crowd2", "crowd_day_b");
+    dressing.crowd3 = material("crowd3", "crowd_day_a");
+    dressing.crowd4 = material("crowd4", "crowd_day_b");
+    dressing.crowd5 = material("crowd5", "crowd_night_a");
+    dressing.crowd6 = material("crowd6", "crowd_night_b");
+    dressing.ring1 = material("ring1", "ring_red");
+    dressing.ring2 = material("ring2", "ring_red");
+    dressing.ring3 = material("ring3", "ring_blue");
+    dressing.ring4 = material("ring4", "ring_gold");
+
+    buildRing(stage, arena);
+    buildCrowd(stage, arena);
+    buildProps(stage, arena);
+    buildMarks(stage, arena);
+    stage.arena = &arena;
+}
+
+} // namespace tb::gameplay

@@ -1,0 +1,202 @@
+#include "content/gameplay/FighterGraphs.hpp"
+
+#include "content/gameplay/Poses.hpp"
+#include "platform/anim/AnimGraphBuilder.hpp"
+
+#include <string>
+
+namespace tb::gameplay {
+namespace {
+
+using namespace poses;
+
+// One attack: its clip, when it connects, how hard, and the reaction and limb it names.
+struct AttackMove {
+    const char* state;
+    bool kick;
+    int style;         // "Style"
+    float seconds;     // clip length
+    float contact;     // seconds into the clip
+    float damage;      // SetDamage
+    int hitId;         // HitReact
+    const char* limb;  // InitiationOfParticle
+};
+
+constexpr float kBlend = 0.1f;         // seconds of the stance's and walks' blends
+constexpr float kHitBlend = 0.05f;     // reactions cut in fast
+constexpr float kStickDeadZone = 0.5f; // "X" and "Y" beyond this walk
+constexpr float kStyleHalfWidth = 0.5f;
+constexpr float kBusyTail = 0.8f;      // share of an attack after which the opponent may decide again
+constexpr float kFloorHitId = 3.5f;    // "HitID" above this floors the fighter
+constexpr float kProneHitId = 4.5f;    // and above this it lands face down
+
+// Damage is the blow's strength before the attacker's health/stamina balance scales it.
+constexpr AttackMove kAttacks[] = {
+    {"Jab", false, 0, 0.5f, 0.2f, 4.0f, 1, "LeftHand"},
+    {"Cross", false, 1, 0.6f, 0.25f, 5.0f, 1, "RightHand"},
+    {"Hook", false, 2, 0.65f, 0.3f, 6.0f, 2, "LeftHand"},
+    {"Uppercut", false, 3, 0.7f, 0.32f, 7.0f, 3, "RightHand"},
+    {"Chop", false, 4, 0.8f, 0.4f, 7.0f, 4, "RightHand"},
+    {"FrontKick", true, 0, 0.7f, 0.3f, 6.0f, 2, "RightLeg"},
+    {"SideKick", true, 1, 0.75f, 0.35f, 6.5f, 3, "LeftLeg"},
+    {"RoundKick", true, 2, 0.8f, 0.4f, 7.0f, 4, "RightLeg"},
+    {"LowKick", true, 3, 0.6f, 0.28f, 5.0f, 1, "LeftLeg"},
+    {"DropKick", true, 4, 1.0f, 0.5f, 8.0f, 5, "RightLeg"},
+};
+
+struct StrikeKeys {
+    Pose chamber;
+    Pose contact;
+};
+
+StrikeKeys keysOf(const AttackMove& a)
+{
+    const std::string s = a.state;
+    if (s == "Jab") return {punchChamber(Side::Left), straightPunch(Side::Left)};
+    if (s == "Cross") return {punchChamber(Side::Right), straightPunch(Side::Right)};
+    if (s == "Hook") return {punchChamber(Side::Left), hook(Side::Left)};
+    if (s == "Uppercut") return {punchChamber(Side::Right), uppercut(Side::Right)};
+    if (s == "Chop") return {overheadChop(true), overheadChop(false)};
+    if (s == "FrontKick") return {kickChamber(Side::Right), frontKick(Side::Right)};
+    if (s == "SideKick") return {kickChamber(Side::Left), sideKick(Side::Left)};
+    if (s == "RoundKick") return {kickChamber(Side::Right), roundKick(Side::Right)};
+    if (s == "LowKick") return {kickChamber(Side::Left), lowKick(Side::Left)};
+    return {kickChamber(Side::Right), dropKickAir()};
+}
+
+std::vector<AnimCurveKey> held(float seconds, float value = 1.0f) { return {{0.0f, value}, {seconds, value}}; }
+
+ClipPtr attackClip(const AttackMove& a)
+{
+    const StrikeKeys keys = keysOf(a);
+    AnimClipBuilder clip(a.state, a.seconds);
+    clip.frameRate(kClipFrameRate);
+    clip.pose(0.0f, stance()).pose(a.contact * 0.6f, keys.chamber).pose(a.contact, keys.contact);
+    clip.pose(a.contact + 0.1f, keys.contact).pose(a.seconds, stance());
+    clip.event(0.05f, a.kick ? "SwashSFX" : "SwishSFX")
+        .event(a.contact * 0.5f, "SetDamage", OpArg::ofFloat(a.damage))
+        .event(a.contact, "HitReact", OpArg::ofInt(a.hitId))
+        .event(a.contact + 1.0f / kClipFrameRate, "InitiationOfParticle", OpArg::ofString(a.limb))
+        .curve("Attacking", held(a.seconds))
+        .curve("Busy", {{0.0f, 1.0f}, {a.seconds * kBusyTail, 1.0f}, {a.seconds * (kBusyTail + 0.05f), 0.0f}});
+    if (std::string(a.state) == "DropKick")
+        clip.rootMotion(0.6f); // the leap carries the kicker in
+    return clip.build();
+}
+
+// A clip of a reaction, a fall, a get-up, a taunt or an intro: busy throughout.
+ClipPtr busyClip(const std::string& name, float seconds, const std::vector<Pose>& keys, float forward = 0.0f,
+                 const char* sound = nullptr, float soundAt = 0.0f)
+{
+    AnimClipBuilder clip = posed(name, seconds, keys, false);
+    clip.curve("Busy", held(seconds));
+    if (forward != 0.0f)
+        clip.rootMotion(forward);
+    if (sound)
+        clip.event(soundAt, sound);
+    return clip.build();
+}
+
+struct Reaction {
+    const char* state;
+    float hitIdMin; // "HitID" in (min, max]
+    float hitIdMax;
+};
+constexpr Reaction kReactions[] = {
+    {"HitHead", 0.0f, 1.5f},
+    {"HitBody", 1.5f, 2.5f},
+    {"HitStagger", 2.5f, kFloorHitId},
+};
+
+GraphPtr build()
+{
+    AnimGraphBuilder g("fighter");
+    g.floatParam("X").floatParam("Y").floatParam("Style").floatParam("HitID");
+    g.floatParam("Attacking").floatParam("Busy");
+    g.boolParam("Punch").boolParam("Kick").boolParam("Dodge").boolParam("Block");
+    g.trigger("Hit").trigger("Reset").trigger("Intro").trigger("Intro2");
+    g.intParam("PlayerTaunt").intParam("EnemyTaunt");
+
+    g.state("Locomotion", loopClip("Stance", 1.2f, {stance(), stanceBreath()}));
+    g.state("WalkForward", loopClip("WalkForward", 0.8f, {walkStride(Side::Left), walkStride(Side::Right)}, kWalkSpeed));
+    g.state("WalkBack", loopClip("WalkBack", 0.9f, {walkStride(Side::Right), walkStride(Side::Left)}, -kBackStepSpeed));
+    g.state("StepLeft", loopClip("StepLeft", 0.6f, {sideStep(true), sideStep(false)}, 0.0f, -kSideStepSpeed));
+    g.state("StepRight", loopClip("StepRight", 0.6f, {sideStep(true), sideStep(false)}, 0.0f, kSideStepSpeed));
+    g.state("Block", loopClip("Block", 1.0f, {guard(), guard()}));
+    const char* taunts[] = {"Taunt1", "Taunt2", "Taunt3"};
+    g.state(taunts[0], posed("BeatChest", 1.0f, {beatChest(), stance()}, true).curve("Busy", held(1.0f)).build());
+    g.state(taunts[1], posed("PointAtCrowd", 1.2f, {pointAtCrowd(), flex()}, true).curve("Busy", held(1.2f)).build());
+    g.state(taunts[2], posed("ArmsRaised", 1.4f, {armsRaised(), beatChest()}, true).curve("Busy", held(1.4f)).build());
+    g.state("Intro", busyClip("IntroFlex", 2.0f, {stance(), flex(), flex(), stance()}));
+    g.state("Intro2", busyClip("IntroPoint", 2.0f, {stance(), pointAtCrowd(), armsRaised(), stance()}));
+    for (const AttackMove& a : kAttacks)
+        g.state(a.state, attackClip(a));
+    g.state("HitHead", busyClip("HitHead", 0.5f, {headSnap(), stance()}, -0.6f, "PainSFX1", 0.02f));
+    g.state("HitBody", busyClip("HitBody", 0.6f, {bodyFold(), stance()}, -0.5f, "PainSFX2", 0.02f));
+    g.state("HitStagger", busyClip("HitStagger", 0.8f, {stagger(), slip(), stance()}, -0.7f, "PainSFX2", 0.02f));
+    // The fall includes the time on the mat: a fighter down cannot be hit until it is up.
+    g.state("Fall", busyClip("Fall", 1.6f, {stagger(), lyingOnBack(), lyingOnBack()}, -0.6f, "PainSFX3", 0.05f));
+    g.state("GetUpSupine", busyClip("GetUpSupine", 1.2f, {lyingOnBack(), kneeling(), stance()}, 0.0f, "GetUpSFX", 0.3f));
+    g.state("GetUpProne", busyClip("GetUpProne", 1.3f, {lyingOnFront(), pushUp(), kneeling(), stance()}, 0.0f, "GetUpSFX", 0.3f));
+
+    // Reactions cut into anything; "Reset" calls the fighter back to the stance.
+    g.fromAnyState("Fall").whenTrigger("Hit").whenGreater("HitID", kFloorHitId).blend(kHitBlend);
+    for (const Reaction& r : kReactions)
+        g.fromAnyState(r.state)
+            .whenTrigger("Hit")
+            .whenGreater("HitID", r.hitIdMin)
+            .whenLess("HitID", r.hitIdMax)
+            .canTransitionToSelf()
+            .blend(kHitBlend);
+    g.fromAnyState("Locomotion").whenTrigger("Reset").canTransitionToSelf().blend(kBlend);
+
+    // From the stance, a walk or a taunt: attacks first, then the intros, the guard and the walks.
+    const char* standing[] = {"Locomotion", "WalkForward", "WalkBack", "StepLeft", "StepRight",
+                              taunts[0], taunts[1], taunts[2]};
+    for (const char* from : standing)
+        for (const AttackMove& a : kAttacks)
+            g.transition(from, a.state)
+                .whenTrue(a.kick ? "Kick" : "Punch")
+                .whenGreater("Style", static_cast<float>(a.style) - kStyleHalfWidth)
+                .whenLess("Style", static_cast<float>(a.style) + kStyleHalfWidth)
+                .blend(kBlend);
+    g.transition("Locomotion", "Intro").whenTrigger("Intro").blend(kBlend);
+    g.transition("Locomotion", "Intro2").whenTrigger("Intro2").blend(kBlend);
+    g.transition("Locomotion", "Block").whenTrue("Block").blend(kBlend);
+    g.transition("Block", "Locomotion").whenFalse("Block").blend(kBlend);
+    g.transition("Locomotion", "WalkBack").whenLess("Y", -kStickDeadZone).blend(kBlend);
+    g.transition("Locomotion", "WalkForward").whenGreater("Y", kStickDeadZone).blend(kBlend);
+    g.transition("Locomotion", "StepLeft").whenLess("X", -kStickDeadZone).blend(kBlend);
+    g.transition("Locomotion", "StepRight").whenGreater("X", kStickDeadZone).blend(kBlend);
+    g.transition("WalkForward", "Locomotion").whenLess("Y", kStickDeadZone).blend(kBlend);
+    g.transition("WalkBack", "Locomotion").whenGreater("Y", -kStickDeadZone).blend(kBlend);
+    g.transition("StepLeft", "Locomotion").whenGreater("X", -kStickDeadZone).blend(kBlend);
+    g.transition("StepRight", "Locomotion").whenLess("X", kStickDeadZone).blend(kBlend);
+    for (int k = 0; k < 3; ++k) {
+        g.transition("Locomotion", taunts[k]).whenEquals("PlayerTaunt", k + 1).blend(kBlend);
+        g.transition("Locomotion", taunts[k]).whenEquals("EnemyTaunt", k + 1).blend(kBlend);
+        g.transition(taunts[k], "Locomotion").whenLess("PlayerTaunt", 0.5f).whenLess("EnemyTaunt", 0.5f).blend(kBlend);
+    }
+
+    for (const AttackMove& a : kAttacks)
+        g.transition(a.state, "Locomotion").exitTime(1.0f).blend(kBlend);
+    for (const Reaction& r : kReactions)
+        g.transition(r.state, "Locomotion").exitTime(1.0f).blend(kBlend);
+    g.transition("Intro", "Locomotion").exitTime(1.0f).blend(kBlend);
+    g.transition("Intro2", "Locomotion").exitTime(1.0f).blend(kBlend);
+    g.transition("Fall", "GetUpSupine").exitTime(1.0f).whenLess("HitID", kProneHitId).blend(kBlend);
+    g.transition("Fall", "GetUpProne").exitTime(1.0f).whenGreater("HitID", kProneHitId).blend(kBlend);
+    g.transition("GetUpSupine", "Locomotion").exitTime(1.0f).blend(kBlend);
+    g.transition("GetUpProne", "Locomotion").exitTime(1.0f).blend(kBlend);
+    return g.build();
+}
+
+} // namespace
+
+GraphPtr fighterGraph()
+{
+    static const GraphPtr graph = build();
+    return graph;
+}
+
+} // namespace tb::gameplay

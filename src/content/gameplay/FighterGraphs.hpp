@@ -1,0 +1,25 @@
+#pragma once
+
+#include "content/gameplay/Kit.hpp"
+
+namespace tb::gameplay {
+
+// Tuning of the fighters' movement that the arena layout depends on.
+inline constexpr float kWalkSpeed = 1.0f;      // metres per second forward
+inline constexpr float kBackStepSpeed = 0.8f;  // metres per second backward
+inline constexpr float kSideStepSpeed = 0.5f;  // metres per second to either side
+
+// The graph every fighter plays (both sides, all wrestlers).
+//
+// Locomotion by "Y" (forward above 0.5, back below -0.5) and "X" (side steps), idle in
+// "Locomotion". "Punch" or "Kick" with "Style" 0..4 choose one of five punches (Jab, Cross,
+// Hook, Uppercut, Chop) or five kicks (FrontKick, SideKick, RoundKick, LowKick, DropKick); each
+// raises SetDamage, HitReact at the frame of contact and InitiationOfParticle just after, with
+// a swing sound, and holds "Attacking" at 1. "Hit" with "HitID" picks the reaction: 1 head,
+// 2 body, 3 stagger, 4 "Fall" then "GetUpSupine", 5 "Fall" then "GetUpProne". Taunts on
+// "PlayerTaunt" / "EnemyTaunt" 1..3; "Intro" and "Intro2" strut; "Block" guards; "Reset"
+// returns to the stance. "Busy" is 1 through everything but the stance, the walks and the
+// tail of each attack, so the opponent decides only when it could act.
+GraphPtr fighterGraph();
+
+} // namespace tb::gameplay

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/Object.hpp"
+#include "platform/Scene.hpp"
+
+#include <glm/glm.hpp>
+
+namespace tb {
+class CameraRig;
+class ComboManager;
+class FKManage;
+class HealthManagerAccordingLevel;
+class LevelManager;
+class LevelSelection;
+class UI;
+class VFXManager;
+} // namespace tb
+
+namespace tb::gameplay {
+
+// Where the fight happens, metres. The ring's mat is raised; everything that stands in the
+// ring stands on it, facing along the x axis (the player's side at -x).
+namespace layout {
+inline constexpr float kMatHeight = 0.3f;       // where the combo manager also puts a fallen double
+inline constexpr float kRingHalfSize = 3.0f;    // the ropes
+inline constexpr float kStartApart = 3.0f;      // the fighters at the bell
+inline constexpr glm::vec3 kPlayerStart{-1.5f, kMatHeight, 0.0f};
+inline constexpr glm::vec3 kEnemyStart{1.5f, kMatHeight, 0.0f};
+inline constexpr float kPlayerFacing = 90.0f;   // degrees about y: toward +x
+inline constexpr float kEnemyFacing = -90.0f;
+// The line-up stage and the entry sets stand well away from the ring, out of the fight's view.
+inline constexpr glm::vec3 kLineUpStage{0.0f, 0.0f, 60.0f};
+inline constexpr glm::vec3 kCarEntrySet{60.0f, 0.0f, 0.0f};
+inline constexpr glm::vec3 kRunEntrySet{-60.0f, 0.0f, 0.0f};
+// The dance entry plays on the line-up stage, around the wrestlers the line-up left standing.
+inline constexpr glm::vec3 kDanceFloor = kLineUpStage;
+} // namespace layout
+
+// What the fight scene's builders share while they fill the scene: the roots and the
+// behaviours whose editor values several builders set (each field by one builder only).
+struct Stage {
+    explicit Stage(Scene& s) : scene(s) {}
+
+    Scene& scene;
+    Object* gameplay = nullptr; // the fight's root: hidden until the entry hands over
+    Object* arena = nullptr;    // the one arena of `LevelSelection::levels`
+    LevelManager* roster = nullptr;
+    ComboManager* combo = nullptr;
+    FKManage* match = nullptr;
+    HealthManagerAccordingLevel* difficulty = nullptr;
+    VFXManager* vfx = nullptr;
+    UI* ui = nullptr;
+    LevelSelection* levelSelection = nullptr;
+    CameraRig* rig = nullptr;
+    Object* rigObject = nullptr;  // every fighter's UserCam
+    Object* mainCamera = nullptr;
+    Object* canvas = nullptr;     // the fight's canvas
+};
+
+} // namespace tb::gameplay

@@ -1,0 +1,91 @@
+#include "content/gameplay/Widgets.hpp"
+
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+namespace tb::gameplay::widgets {
+namespace {
+
+constexpr float kLabelShare = 0.45f; // of a button's height
+
+} // namespace
+
+Object& canvas(Scene& scene, Object* parent, const std::string& name, int sortOrder)
+{
+    Object& c = scene.create(name, parent);
+    c.add<Canvas>().sortOrder = sortOrder;
+    return c;
+}
+
+Object& rect(Scene& scene, Object& parent, const std::string& name, Anchor anchor, glm::vec2 offset, glm::vec2 size)
+{
+    Object& o = scene.create(name, &parent);
+    RectTransform& r = o.add<RectTransform>();
+    r.anchorMin = r.anchorMax = r.pivot = anchor.point;
+    r.anchoredPosition = offset;
+    r.sizeDelta = size;
+    return o;
+}
+
+Object& fill(Scene& scene, Object& parent, const std::string& name)
+{
+    Object& o = scene.create(name, &parent);
+    RectTransform& r = o.add<RectTransform>();
+    r.anchorMin = glm::vec2(0.0f);
+    r.anchorMax = glm::vec2(1.0f);
+    r.sizeDelta = glm::vec2(0.0f);
+    return o;
+}
+
+Object& panel(Scene& scene, Object& parent, const std::string& name, glm::vec4 colour)
+{
+    Object& p = fill(scene, parent, name);
+    p.add<Image>().colour = colour;
+    return p;
+}
+
+Image& image(Scene& scene, Object& parent, const std::string& name, Anchor anchor, glm::vec2 offset, glm::vec2 size,
+             glm::vec4 colour, bool acceptsTouches)
+{
+    Image& i = rect(scene, parent, name, anchor, offset, size).add<Image>();
+    i.colour = colour;
+    i.raycastTarget = acceptsTouches;
+    return i;
+}
+
+Text& text(Scene& scene, Object& parent, const std::string& name, Anchor anchor, glm::vec2 offset, glm::vec2 size,
+           const std::string& words, float fontSize)
+{
+    Text& t = rect(scene, parent, name, anchor, offset, size).add<Text>();
+    t.text = words;
+    t.fontSize = fontSize;
+    t.alignment = TextAlignment::MiddleCenter;
+    t.colour = kLabelColour;
+    t.raycastTarget = false;
+    return t;
+}
+
+Button& button(Scene& scene, Object& parent, const std::string& name, Anchor anchor, glm::vec2 offset, glm::vec2 size,
+               const std::string& label, glm::vec4 colour)
+{
+    Object& o = rect(scene, parent, name, anchor, offset, size);
+    o.add<Image>().colour = colour;
+    Button& b = o.add<Button>();
+    Text& words = fill(scene, o, name + " Label").add<Text>();
+    words.text = label;
+    words.fontSize = size.y * kLabelShare;
+    words.alignment = TextAlignment::MiddleCenter;
+    words.colour = kLabelColour;
+    words.raycastTarget = false;
+    return b;
+}
+
+Slider& bar(Scene& scene, Object& parent, const std::string& name, Anchor anchor, glm::vec2 offset, glm::vec2 size)
+{
+    Object& o = rect(scene, parent, name, anchor, offset, size);
+    Slider& s = o.add<Slider>();
+    s.interactable = false; // a gauge, not a control
+    return s;
+}
+
+} // namespace tb::gameplay::widgets

@@ -1,0 +1,246 @@
+#include "content/gameplay/Wrestlers.hpp"
+
+#include "combo/OnComboEnemy.hpp"
+#include "content/Roster.hpp"
+#include "content/gameplay/ExchangeGraphs.hpp"
+#include "content/gameplay/FigureGraphs.hpp"
+#include "content/gameplay/FighterGraphs.hpp"
+#include "content/gameplay/Kit.hpp"
+#include "content/gameplay/Sounds.hpp"
+#include "fight/AIControlInput.hpp"
+#include "fight/AudioControl.hpp"
+#include "fight/HitReaction.hpp"
+#include "fight/IKControl.hpp"
+#include "fight/User_StateModifier.hpp"
+#include "fight/User_Stats.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/RagdollController.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "state/LevelManager.hpp"
+#include "weapons/ChairTableAttackManager.hpp"
+#include "weapons/ChairTarget.hpp"
+#include "weapons/HammerManager.hpp"
+
+#include <string>
+
+namespace tb::gameplay {
+namespace {
+
+using namespace layout;
+
+// Every fighter's editor values.
+constexpr float kReach = 1.2f;            // DistanceToReact: metres between centres for a blow to land
+constexpr float kSpacing = 0.8f;          // DistanceToStay
+constexpr float kEngageDistance = 1.1f;   // the opponent's DistanceToKeep: just inside the reach
+constexpr bool kSlowMotionKnockOut = true;
+constexpr float kBodyRadius = 0.3f;       // the fighter's capsule
+constexpr float kBodyHeight = 1.8f;
+
+// Points on a figure, local to it (it faces +z).
+constexpr glm::vec3 kLeftFist{-0.25f, 1.4f, 0.45f};
+constexpr glm::vec3 kRightFist{0.25f, 1.4f, 0.45f};
+constexpr glm::vec3 kLeftFoot{-0.15f, 0.9f, 0.55f};
+constexpr glm::vec3 kRightFoot{0.15f, 0.9f, 0.55f};
+constexpr glm::vec3 kChest{0.0f, 1.25f, 0.15f};
+constexpr glm::vec3 kHands{0.3f, 1.1f, 0.3f};
+constexpr glm::vec3 kOverhead{0.0f, 2.1f, 0.1f};
+constexpr glm::vec3 kCameraTracker{0.0f, 1.6f, 0.0f};
+constexpr glm::vec3 kCineTracker{0.0f, 1.6f, 2.2f}; // in front, looking back at the face
+
+// Where the sides' figures outside the fight stand.
+constexpr glm::vec3 kPlayerWaiting{-3.4f, kMatHeight, -3.4f};
+constexpr glm::vec3 kEnemyWaiting{3.4f, kMatHeight, 3.4f};
+constexpr glm::vec3 kPlayerCorner{-4.3f, 0.0f, -4.0f};
+constexpr glm::vec3 kEnemyCorner{4.3f, 0.0f, 4.0f};
+
+struct SideLayout {
+    const char* tag;
+    glm::vec3 start;
+    float facing;
+    float trackerYaw; // the fight camera's trackers turn a quarter, so it looks across the ring from -z
+    glm::vec3 waiting;
+    glm::vec3 corner;
+};
+constexpr SideLayout kPlayerSide{"Player", kPlayerStart, kPlayerFacing, -90.0f, kPlayerWaiting, kPlayerCorner};
+constexpr SideLayout kEnemySide{"Enemy", kEnemyStart, kEnemyFacing, 90.0f, kEnemyWaiting, kEnemyCorner};
+
+void face(Object& o, glm::vec3 at, float yaw)
+{
+    o.transform().setPosition(at);
+    o.transform().setEulerAngles({0.0f, yaw, 0.0f});
+}
+
+void faceRing(Object& o, glm::vec3 at)
+{
+    o.transform().setPosition(at);
+    o.transform().lookAt(glm::vec3(0.0f, at.y, 0.0f));
+}
+
+class WrestlerBuilder {
+public:
+    WrestlerBuilder(Stage& stage, Object& cast, Object& templates) : stage_(stage), scene_(stage.scene), cast_(cast)
+    {
+        // The thrown copies' templates: a body that flies straight at its aim, unpulled.
+        throwChair_ = &throwable(templates, "ThrownChair", "Chair");
+        throwTable_ = &throwable(templates, "ThrownTable", "Table");
+        throwStair_ = &throwable(templates, "ThrownStair", "Stair");
+    }
+
+    void wrestler(int index, bool playerSide)
+    {
+        const SideLayout& side = playerSide ? kPlayerSide : kEnemySide;
+        const std::string ring = ringName(index);
+        const std::string opponent = opponentName(index);
+        const std::string base = playerSide ? ring : opponent + " " + ring;
+        LevelManager& roster = *stage_.roster;
+
+        Object& companion = scene_.create(playerSide ? ring + " Corner" : opponent, &cast_);
+        faceRing(companion, side.corner);
+        companion.add<Animator>().setGraph(figures::companion());
+
+        Object& fighter = scene_.create(base, &cast_);
+        fighter.setTag(side.tag);
+        face(fighter, side.start, side.facing);
+        equipFighter(fighter, side, !playerSide);
+
+        Object& twin = scene_.create(base + " Double", &cast_);
+        twin.setTag(side.tag);
+        face(twin, side.start, side.facing);
+        equipDouble(twin, side);
+        twin.setActive(false); // the exchanges bring it on
+
+        Object& waiting = scene_.create(playerSide ? ring + " Waiting" : opponent, &cast_);
+        faceRing(waiting, side.waiting);
+        waiting.add<Animator>().setGraph(figures::waiting());
+
+        if (playerSide) {
+            roster.playerSelector.emplace_back(companion);
+            roster.players.emplace_back(fighter);
+            roster.comboPlayers.emplace_back(twin);
+            roster.s_Player.emplace_back(waiting);
+        } else {
+            roster.enemySelector.emplace_back(companion);
+            roster.enemy.emplace_back(fighter);
+            roster.comboEnemy.emplace_back(twin);
+            roster.s_Enemy.emplace_back(waiting);
+        }
+    }
+
+private:
+    Object& throwable(Object& parent, const char* name, const char* tag)
+    {
+        Object& t = scene_.create(name, &parent);
+        t.setTag(tag);
+        Rigidbody& body = t.add<Rigidbody>();
+        body.useGravity = false;
+        body.mass = 1.0f;
+        t.setActive(false);
+        return t;
+    }
+
+    Object& point(Object& parent, const char* name, glm::vec3 local, float yaw = 0.0f)
+    {
+        return marker(scene_, parent, name, local, {0.0f, yaw, 0.0f});
+    }
+
+    void equipFighter(Object& fighter, const SideLayout& side, bool opponent)
+    {
+        const FightSounds& sounds = fightSounds();
+        fighter.add<Animator>().setGraph(fighterGraph());
+
+        User_Stats& stats = fighter.add<User_Stats>();
+        stats.SetStamina = true;
+        stats.DistanceToStay = kSpacing;
+        stats.UserCam = stage_.rigObject;
+        stats.CameraTracker = point(fighter, "CameraTracker", kCameraTracker, side.trackerYaw);
+        stats.CineTracker = point(fighter, "CineTracker", kCineTracker, 180.0f);
+
+        HitReaction& hits = fighter.add<HitReaction>();
+        hits.SlowmotionKO = kSlowMotionKnockOut;
+        hits.DistanceToReact = kReach;
+        hits.HitSFXlow = {sounds.hitLow1, sounds.hitLow2};
+        hits.BlockSFXlow = {sounds.block};
+        hits.HardHitBoom = sounds.hardHitBoom;
+        hits.leftPunchHit = point(fighter, "leftPunchHit", kLeftFist);
+        hits.rightPunchHit = point(fighter, "rightPunchHit", kRightFist);
+        hits.leftKickHit = point(fighter, "leftKickHit", kLeftFoot);
+        hits.rightKickHit = point(fighter, "rightKickHit", kRightFoot);
+
+        RagdollController& ragdoll = fighter.add<RagdollController>();
+        fighter.add<User_StateModifier>().ragdoll = ragdoll;
+
+        AudioControl& voice = fighter.add<AudioControl>();
+        voice.MovementSounds = voice.WeaponSounds = voice.PainSounds = true;
+        voice.getupSFX = sounds.getUp;
+        voice.swishSFX = sounds.swish;
+        voice.swashSFX = sounds.swash;
+        voice.pain1 = sounds.pain1;
+        voice.pain2 = sounds.pain2;
+        voice.pain3 = sounds.pain3;
+
+        fighter.add<IKControl>().ikActive = true;
+
+        // A kinematic body: the presence volume hears the fighter; nothing pushes it.
+        fighter.add<Rigidbody>().isKinematic = true;
+        fighter.add<Collider>().asCapsule(kBodyRadius, kBodyHeight, {0.0f, kBodyHeight * 0.5f, 0.0f});
+
+        // The match manager switches the opponent's logic on for each round.
+        if (opponent) {
+            AIControlInput& ai = fighter.add<AIControlInput>();
+            ai.DistanceToKeep = kEngageDistance;
+            ai.setEnabled(false);
+        }
+    }
+
+    void equipDouble(Object& twin, const SideLayout& side)
+    {
+        // The double plays the exchange graphs; until the first, it stands as the tag call's waiter does.
+        twin.add<Animator>().setGraph(exchange::idleState());
+        twin.add<OnComboEnemy>().comboVFXPoint = point(twin, "comboVFXPoint", kChest);
+
+        HammerManager& hammer = twin.add<HammerManager>();
+        hammer.hammer = point(twin, "HeldHammer", kHands);
+        hammer.vfxPoint = point(twin, "hammerVFXPoint", kChest + glm::vec3(0.0f, 0.0f, 0.5f));
+
+        ChairTableAttackManager& objects = twin.add<ChairTableAttackManager>();
+        objects.Chair1 = point(twin, "LiftedChair", kHands);
+        objects.Table1 = point(twin, "LiftedTable", kHands);
+        objects.Stair1 = point(twin, "LiftedStair", kHands);
+        objects.Chair2 = point(twin, "RaisedChair", kOverhead);
+        objects.Table2 = point(twin, "RaisedTable", kOverhead);
+        objects.Stair2 = point(twin, "RaisedStair", kOverhead);
+        objects.throwingObjChair = *throwChair_;
+        objects.throwingObjTable = *throwTable_;
+        objects.throwingObjStair = *throwStair_;
+
+        ChairTarget& target = twin.add<ChairTarget>();
+        target.chairTarget = point(twin, "chairTarget", kChest);
+        target.cameraTarget = point(twin, "cameraTarget", kCameraTracker, side.trackerYaw);
+    }
+
+    Stage& stage_;
+    Scene& scene_;
+    Object& cast_;
+    Object* throwChair_ = nullptr;
+    Object* throwTable_ = nullptr;
+    Object* throwStair_ = nullptr;
+};
+
+} // namespace
+
+std::string ringName(int index) { return std::string(roster::wrestler(index + 1).name); }
+std::string opponentName(int index) { return roster::opponentName(index + 1); }
+int wrestlerCount() { return roster::kWrestlers; }
+
+void buildWrestlers(Stage& stage)
+{
+    Object& cast = stage.scene.create("Wrestlers", stage.gameplay);
+    Object& templates = stage.scene.create("ThrownObjects", stage.arena);
+    WrestlerBuilder builder(stage, cast, templates);
+    for (bool playerSide : {true, false})
+        for (int i = 0; i < wrestlerCount(); ++i)
+            builder.wrestler(i, playerSide);
+}
+
+} // namespace tb::gameplay

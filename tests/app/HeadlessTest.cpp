@@ -1,0 +1,338 @@
+// The headless front-end, run as the player would run it: the built binary as a child
+// process, each case with its own store in a fresh folder.
+
+#include "platform/Log.hpp"
+#include "platform/services/Preferences.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A seed with which the bot wins Easy level 1 from a fresh store.
+constexpr const char* kWinningSeed = "3";
+// Easy level 1 pays this, on top of the main menu's starting balance.
+constexpr int kStartingCoins = 500;
+constexpr int kEasyLevel1Reward = 100;
+
+struct Ran {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+
+    // The value after "<label>: " on the last line that starts with it; "" when none.
+    std::string last(const std::string& label) const
+    {
+        std::istringstream lines(out);
+        std::string line;
+        std::string found;
+        while (std::getline(lines, line))
+            if (line.rfind(label + ": ", 0) == 0)
+                found = line.substr(label.size() + 2);
+        return found;
+    }
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> all;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            all.push_back(line);
+        return all;
+    }
+};
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string quoted(const std::string& arg)
+{
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class Headless : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("turnbuckle-app-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        if (!HasFailure())
+            fs::remove_all(dir);
+    }
+
+    fs::path file(const std::string& name) const { return dir / name; }
+
+    Ran run(const std::vector<std::string>& args) const
+    {
+        std::string command = quoted(TB_TURNBUCKLE_BINARY);
+        for (const std::string& a : args)
+            command += " " + quoted(a);
+        const fs::path out = file("stdout.txt");
+        const fs::path err = file("stderr.txt");
+        command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+        const int status = std::system(command.c_str());
+        Ran r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = readFile(out);
+        r.err = readFile(err);
+        return r;
+    }
+
+    // Fails with the tail of the run's output, so a failure shows what the bot saw.
+    static std::string tail(const Ran& r, std::size_t n = 40)
+    {
+        const auto all = r.lines();
+        std::string t;
+        for (std::size_t i = all.size() > n ? all.size() - n : 0; i < all.size(); ++i)
+            t += all[i] + "\n";
+        return t + r.err;
+    }
+};
+
+TEST_F(Headless, FreshStoreWinsEasyLevelOneAndSavesCoinsAndUnlock)
+{
+    const std::string prefs = file("prefs").string();
+    const Ran play = run({"--headless", "--seed", kWinningSeed, "--prefs", prefs});
+    ASSERT_EQ(play.exitCode, 0) << tail(play);
+    const auto lines = play.lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "result: win") << tail(play);
+    EXPECT_EQ(lines.back().rfind("state hash: ", 0), 0u) << tail(play);
+    // The account went through every screen on the way.
+    for (const char* scene : {"Splash", "MainMenu", "Character Selection", "Level Selection", "Loading", "GamePlay"})
+        EXPECT_NE(play.out.find(std::string("scene: ") + scene), std::string::npos) << scene << "\n" << tail(play);
+    EXPECT_NE(play.out.find("round starts"), std::string::npos) << tail(play);
+    EXPECT_NE(play.out.find("knock-out"), std::string::npos) << tail(play);
+
+    const Ran dump = run({"--prefs", prefs, "--dump-prefs"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const auto saved = dump.lines();
+    auto has = [&](const std::string& line) { return std::find(saved.begin(), saved.end(), line) != saved.end(); };
+    EXPECT_TRUE(has("Coin int " + std::to_string(kStartingCoins + kEasyLevel1Reward))) << dump.out;
+    EXPECT_TRUE(has("E_UnlockLevel int 2")) << dump.out;
+    EXPECT_TRUE(has("E_LevelNumber int 0")) << dump.out;
+    EXPECT_TRUE(has("Mode int 1")) << dump.out;
+    EXPECT_TRUE(has("PrivacyPolicy int 2")) << dump.out;
+}
+
+TEST_F(Headless, SameSeedGivesTheSameRunAndAnotherSeedAnotherOne)
+{
+    const Ran a = run({"--headless", "--seed", "11", "--prefs", file("a").string()});
+    const Ran b = run({"--headless", "--seed", "11", "--prefs", file("b").string()});
+    const Ran c = run({"--headless", "--seed", "12", "--prefs", file("c").string()});
+    ASSERT_EQ(a.exitCode, 0) << tail(a);
+    ASSERT_EQ(b.exitCode, 0) << tail(b);
+    ASSERT_EQ(c.exitCode, 0) << tail(c);
+    ASSERT_FALSE(a.last("state hash").empty());
+    EXPECT_EQ(a.last("state hash"), b.last("state hash"));
+    EXPECT_EQ(a.out, b.out) << "the whole account repeats, line for line";
+    EXPECT_NE(a.last("state hash"), c.last("state hash"));
+}
+
+TEST_F(Headless, ReplayedTraceReproducesTheHash)
+{
+    const std::string trace = file("run.trace").string();
+    const Ran recorded = run({"--headless", "--seed", "5", "--trace", trace});
+    ASSERT_EQ(recorded.exitCode, 0) << tail(recorded);
+    const std::string text = readFile(trace);
+    ASSERT_NE(text.find("touch-down"), std::string::npos) << "the bot tapped its way through the menus";
+    ASSERT_NE(text.find("\nend "), std::string::npos);
+
+    const Ran replayed = run({"--headless", "--replay", trace});
+    ASSERT_EQ(replayed.exitCode, 0) << tail(replayed);
+    EXPECT_EQ(replayed.last("state hash"), recorded.last("state hash"));
+    EXPECT_EQ(replayed.last("result"), recorded.last("result"));
+}
+
+TEST_F(Headless, TwoMatchesInARowGoOnWithNextToTheUnlockedLevel)
+{
+    const std::string prefs = file("prefs").string();
+    const Ran play = run({"--headless", "--seed", kWinningSeed, "--matches", "2", "--prefs", prefs});
+    ASSERT_EQ(play.exitCode, 0) << tail(play);
+    EXPECT_NE(play.out.find("taps 'NextButton' (OnNext)"), std::string::npos) << tail(play);
+    EXPECT_NE(play.out.find("match 2: Easy level 2"), std::string::npos) << tail(play);
+    const Ran dump = run({"--prefs", prefs, "--dump-prefs"});
+    EXPECT_NE(dump.out.find("E_UnlockLevel int 3\n"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("E_LevelNumber int 1\n"), std::string::npos) << dump.out;
+}
+
+TEST_F(Headless, MobileSchemePlaysByTouchAlone)
+{
+    const std::string trace = file("touch.trace").string();
+    const Ran play = run({"--headless", "--mobile", "--seed", kWinningSeed, "--trace", trace});
+    ASSERT_EQ(play.exitCode, 0) << tail(play);
+    const std::string result = play.last("result");
+    EXPECT_TRUE(result == "win" || result == "fail") << tail(play);
+    const std::string text = readFile(trace);
+    EXPECT_EQ(text.find(" key-"), std::string::npos) << "no key was pressed";
+    EXPECT_NE(text.find(" touch-move 0 "), std::string::npos) << "the joystick finger was dragged";
+    EXPECT_NE(play.out.find("hits"), std::string::npos) << "blows landed through the fight buttons\n" << tail(play);
+}
+
+TEST_F(Headless, KeyboardSchemeStrikesWithTheKeys)
+{
+    const std::string trace = file("keys.trace").string();
+    const Ran play = run({"--headless", "--seed", kWinningSeed, "--trace", trace});
+    ASSERT_EQ(play.exitCode, 0) << tail(play);
+    const std::string text = readFile(trace);
+    EXPECT_TRUE(text.find(" key-down J") != std::string::npos || text.find(" key-down K") != std::string::npos);
+    EXPECT_NE(text.find(" key-down D"), std::string::npos) << "walked toward the opponent";
+    EXPECT_NE(play.out.find("blow: the player hits"), std::string::npos) << tail(play);
+}
+
+struct GiveUp {
+    std::vector<std::string> args;
+    const char* says;
+};
+
+class HeadlessGivesUp : public Headless, public ::testing::WithParamInterface<GiveUp> {};
+
+// A run that cannot finish ends with exit 1 and says why, instead of hanging.
+TEST_P(HeadlessGivesUp, ExitOneWithTheReason)
+{
+    std::vector<std::string> args{"--headless", "--seed", kWinningSeed};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const Ran r = run(args);
+    EXPECT_EQ(r.exitCode, 1) << tail(r);
+    EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
+    EXPECT_EQ(r.last("result"), "unfinished") << tail(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessGivesUp,
+    ::testing::Values(GiveUp{{"--wrestler", "2"}, "wrestler 2 costs 800 coins"},
+                      GiveUp{{"--level", "3"}, "level 3 of Easy is locked (E_UnlockLevel = 1)"},
+                      GiveUp{{"--match-cap", "5"}, "safety cap: the match ran 5 s"}));
+
+TEST_F(Headless, ReportHasARowForEveryLevelOfEveryMode)
+{
+    const Ran r = run({"--headless", "--report", "--runs", "1", "--seed", kWinningSeed});
+    ASSERT_EQ(r.exitCode, 0) << tail(r);
+    int rows = 0;
+    for (const std::string& line : r.lines())
+        for (const char* mode : {"Easy ", "Medium ", "Hard "})
+            if (line.rfind(mode, 0) == 0)
+                ++rows;
+    EXPECT_EQ(rows, 30) << r.out;
+    EXPECT_NE(r.out.find("all: 30 fights"), std::string::npos) << r.out;
+}
+
+TEST_F(Headless, ReplayOfAnAlteredTraceReportsTheMismatch)
+{
+    const std::string trace = file("run.trace").string();
+    const Ran recorded = run({"--headless", "--seed", "5", "--trace", trace});
+    ASSERT_EQ(recorded.exitCode, 0) << tail(recorded);
+
+    // Keep the header, the end and the recorded hash; drop every event.
+    std::istringstream in(readFile(trace));
+    std::ofstream altered(file("altered.trace"));
+    for (std::string line; std::getline(in, line);)
+        if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])))
+            altered << line << "\n";
+    altered.close();
+
+    const Ran replayed = run({"--headless", "--replay", file("altered.trace").string()});
+    EXPECT_EQ(replayed.exitCode, 1) << tail(replayed);
+    EXPECT_NE(replayed.err.find("differs from the recorded"), std::string::npos) << replayed.err;
+}
+
+TEST_F(Headless, DumpPrefsPrintsOneSortedLinePerKey)
+{
+    const fs::path prefs = file("prefs");
+    {
+        tb::Log log;
+        tb::Preferences store(log, prefs);
+        store.setString("Music", "On");
+        store.setInt("Coin", 640);
+        store.setString("Enemy1", "E3");
+        store.setInt("E_UnlockLevel", 2);
+        store.setString("odd", "a\tb\nc");
+        store.setInt("Debt", -7);
+    }
+    const Ran dump = run({"--prefs", prefs.string(), "--dump-prefs"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out, "Coin int 640\n"
+                        "Debt int -7\n"
+                        "E_UnlockLevel int 2\n"
+                        "Enemy1 string E3\n"
+                        "Music string On\n"
+                        "odd string a\\tb\\nc\n");
+}
+
+TEST_F(Headless, DumpPrefsOfAMissingStoreIsEmpty)
+{
+    const Ran dump = run({"--prefs", file("none").string(), "--dump-prefs"});
+    EXPECT_EQ(dump.exitCode, 0);
+    EXPECT_EQ(dump.out, "");
+    EXPECT_FALSE(fs::exists(file("none"))) << "printing the store writes nothing";
+}
+
+struct BadOption {
+    std::vector<std::string> args;
+    const char* says; // part of the error message
+};
+
+class HeadlessBadOptions : public Headless, public ::testing::WithParamInterface<BadOption> {};
+
+TEST_P(HeadlessBadOptions, ExitTwoWithAClearMessage)
+{
+    const Ran r = run(GetParam().args);
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("state hash"), std::string::npos) << "nothing was played";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessBadOptions,
+    ::testing::Values(BadOption{{"--headless", "--bogus"}, "unknown option '--bogus'"},
+                      BadOption{{"--headless", "--seed", "abc"}, "--seed takes a whole number"},
+                      BadOption{{"--headless", "--seed"}, "--seed takes a whole number"},
+                      BadOption{{"--headless", "--level", "11"}, "--level takes a level card number 1..10"},
+                      BadOption{{"--headless", "--level", "0"}, "--level takes a level card number 1..10"},
+                      BadOption{{"--headless", "--mode", "extreme"}, "--mode takes easy, medium or hard"},
+                      BadOption{{"--headless", "--wrestler", "12"}, "--wrestler takes a wrestler number 1..11"},
+                      BadOption{{"--headless", "--matches", "0"}, "--matches takes a number of matches"},
+                      BadOption{{"--headless", "--screen", "wide"}, "--screen takes a size in pixels"},
+                      BadOption{{"--headless", "--prefs"}, "'--prefs' needs a file path"},
+                      BadOption{{"--dump-prefs"}, "--dump-prefs needs --prefs PATH"},
+                      BadOption{{"--headless", "--report", "--replay", "x"}, "--report plays fresh stores"},
+                      BadOption{{"--headless", "--replay", "/nonexistent/run.trace"}, "cannot read the trace"}));
+
+TEST_F(Headless, MalformedTraceIsRefusedWithItsLine)
+{
+    std::ofstream(file("bad.trace")) << "turnbuckle-trace 1\nseed 1\n12 key-down Q\nend 40\n";
+    const Ran r = run({"--headless", "--replay", file("bad.trace").string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+}
+
+} // namespace

@@ -1,0 +1,434 @@
+#include "content/ContentFixture.hpp"
+
+#include "combo/ComboManager.hpp"
+#include "fight/ControlSetUp.hpp"
+#include "fight/FKManage.hpp"
+#include "fight/HealthManagerAccordingLevel.hpp"
+#include "fight/LeftAndroidController.hpp"
+#include "fight/User_Stats.hpp"
+#include "menus/UI.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/ui/Button.hpp"
+#include "state/Keys.hpp"
+#include "state/LevelManager.hpp"
+#include "state/SceneNames.hpp"
+#include "weapons/Entery.hpp"
+
+#include <cctype>
+#include <functional>
+#include <string>
+
+namespace tb::test {
+namespace {
+
+constexpr std::uint64_t kSeed = 7;
+constexpr double kLongestEntry = 60.0;  // seconds of game time an entry may take to hand over
+constexpr double kLongestFight = 300.0; // seconds of game time to a knock-out
+constexpr double kToResultPanel = 25.0; // after the knock-out (the panel opens at 20 s)
+
+// What the level screen leaves in the store before it loads the fight.
+struct Match {
+    const char* name;
+    int players;      // "Players"
+    int playerId;     // "PlayerID"
+    const char* enemy1;
+    const char* enemy2;
+    int entry;        // the entry tile the player picks on the line-up
+};
+
+const char* entryTile(int entry)
+{
+    return entry == keys::EntryCar ? "CarTile" : entry == keys::EntryRun ? "RunTile" : "DanceTile";
+}
+
+class GamePlaySceneTest : public ContentFixture {
+protected:
+    void SetUp() override
+    {
+        world.random().reseed(kSeed);
+        world.input().setScreenSize({1920, 1080});
+    }
+
+    void store(const Match& m)
+    {
+        prefs().setInt(keys::Players, m.players);
+        prefs().setInt(keys::PlayerID, m.playerId);
+        prefs().setString(keys::Enemy1, m.enemy1);
+        prefs().setString(keys::Enemy2, m.enemy2);
+        prefs().setInt(keys::Mode, modes::Easy);
+        prefs().setInt(keys::E_LevelNumber, 0);
+        prefs().setInt(keys::E_UnlockLevel, 1);
+        prefs().setString(keys::Music, keys::On);
+        prefs().setString(keys::Sound, keys::On);
+    }
+
+    LevelManager& roster() { return *LevelManager::level_Manager; }
+    ComboManager& combo() { return *ComboManager::cm_Instance; }
+    Object& player() { return *LevelManager::at(roster().players, roster().playerRand); }
+    Object& opponent() { return *LevelManager::at(roster().enemy, roster().enemyRand_1); }
+    User_Stats& stats(Object& fighter) { return *fighter.get<User_Stats>(); }
+    float apart() { return glm::distance(player().transform().position(), opponent().transform().position()); }
+
+    // Runs until `done` holds or `seconds` of game time have passed; whether it held.
+    bool runUntil(const std::function<bool()>& done, double seconds)
+    {
+        const double until = world.time().time() + seconds;
+        while (!done() && world.time().time() < until)
+            frames(1);
+        return done();
+    }
+
+    // The line-up: pick the entry, confirm, and let the entry hand over to the fight by itself.
+    void enterTheRing(const Match& m)
+    {
+        store(m);
+        open(scenes::GamePlay);
+        ASSERT_FALSE(shown("GamePlay")) << "the fight waits behind the line-up";
+        ASSERT_TRUE(tap(entryTile(m.entry)));
+        ASSERT_EQ(prefs().getInt(keys::Entry), m.entry);
+        ASSERT_TRUE(tap("DoneButton"));
+        ASSERT_TRUE(tap("LetsFightButton"));
+        ASSERT_TRUE(runUntil([&] { return shown("GamePlay"); }, kLongestEntry)) << "the entry never handed over";
+        frames(1);
+    }
+
+    Object& playerDouble() { return *LevelManager::at(roster().comboPlayers, roster().playerRand); }
+    Object& opponentDouble() { return *LevelManager::at(roster().comboEnemy, roster().enemyRand_1); }
+    Object& doubleOf(const std::string& side) { return side == "Player" ? playerDouble() : opponentDouble(); }
+    Object& fighterOf(const std::string& side) { return side == "Player" ? player() : opponent(); }
+    static std::string otherSide(const std::string& side) { return side == "Player" ? "Enemy" : "Player"; }
+
+    // Both fighters fight again and neither double stands in for them.
+    bool backInTheFight()
+    {
+        return player().activeSelf() && opponent().activeSelf() && !playerDouble().activeSelf() &&
+               !opponentDouble().activeSelf();
+    }
+
+    // Puts the fighters `apart` metres from each other on a line along x through `at`, facing.
+    void standAt(glm::vec3 at, float apart)
+    {
+        const float y = player().transform().position().y;
+        player().transform().setPositionAndRotation({at.x, y, at.z}, rotation::look({1.0f, 0.0f, 0.0f}));
+        opponent().transform().setPositionAndRotation({at.x + apart, y, at.z}, rotation::look({-1.0f, 0.0f, 0.0f}));
+    }
+
+    void waitForTheBell()
+    {
+        FKManage& match = *world.scene().findWithTag(FKManage::kTag)->get<FKManage>();
+        ASSERT_TRUE(runUntil([&] { return match.RoundStarted; }, 10.0)) << "the round never started";
+    }
+
+    // The player at the keyboard: walks in with the arrow key, throws two punches and a kick,
+    // catches breath, and again, until somebody is knocked out.
+    void press(Key key)
+    {
+        world.input().pressKey(key);
+        frames(1);
+        world.input().releaseKey(key);
+    }
+    void fightUntilKnockOut()
+    {
+        const auto knockedOut = [&] { return combo().isRoundEned || !combo().winnerPerson.empty(); };
+        const double until = world.time().time() + kLongestFight;
+        while (!knockedOut() && world.time().time() < until) {
+            world.input().pressKey(Key::Right);
+            runUntil([&] { return knockedOut() || !player().activeSelf() || apart() < 1.0f; }, 4.0);
+            world.input().releaseKey(Key::Right);
+            for (Key blow : {Key::J, Key::J, Key::K}) {
+                press(blow);
+                runUntil(knockedOut, 0.8);
+            }
+            runUntil(knockedOut, 2.0);
+        }
+    }
+};
+
+const Match kMatches[] = {
+    {"one against one, dance entry", keys::OneAgainstOne, 3, "E5", "No_Enemy", keys::EntryDance},
+    {"one against one, car entry", keys::OneAgainstOne, 0, "E2", "No_Enemy", keys::EntryCar},
+    {"tag match, run entry", keys::TagMatch, 10, "E1", "E11", keys::EntryRun},
+};
+
+class EveryMatch : public GamePlaySceneTest, public ::testing::WithParamInterface<Match> {};
+
+// Each entry reaches the fight on its own; then exactly the chosen wrestlers stand in the
+// ring, every graph, state, parameter, event and button name resolves (any content error
+// fails the test), and the round starts by itself.
+TEST_P(EveryMatch, TheEntryHandsOverToTheChosenWrestlers)
+{
+    const Match& m = GetParam();
+    enterTheRing(m);
+    if (HasFatalFailure())
+        return;
+    LevelManager& r = roster();
+    const int opponentIndex = std::stoi(std::string(m.enemy1 + 1)) - 1;
+    EXPECT_EQ(r.playerRand, m.playerId);
+    EXPECT_EQ(r.enemyRand_1, opponentIndex);
+    const bool tag = m.players == keys::TagMatch;
+    for (int i = 0; i < static_cast<int>(r.players.size()); ++i) {
+        SCOPED_TRACE("wrestler " + std::to_string(i));
+        EXPECT_EQ(r.players[static_cast<std::size_t>(i)]->activeSelf(), i == m.playerId);
+        EXPECT_EQ(r.playerSelector[static_cast<std::size_t>(i)]->activeSelf(), i == m.playerId);
+        EXPECT_EQ(r.enemy[static_cast<std::size_t>(i)]->activeSelf(), i == opponentIndex);
+        EXPECT_EQ(r.enemySelector[static_cast<std::size_t>(i)]->activeSelf(), i == opponentIndex);
+        EXPECT_FALSE(r.comboPlayers[static_cast<std::size_t>(i)]->activeSelf());
+        EXPECT_FALSE(r.comboEnemy[static_cast<std::size_t>(i)]->activeSelf());
+        EXPECT_EQ(r.s_Player[static_cast<std::size_t>(i)]->activeSelf(), tag && i == r.s_playerRand);
+        EXPECT_EQ(r.s_Enemy[static_cast<std::size_t>(i)]->activeSelf(), tag && i == r.s_enemyRand);
+    }
+    if (tag) {
+        EXPECT_EQ(r.s_Enemy[static_cast<std::size_t>(r.s_enemyRand)]->name(), m.enemy2);
+    }
+
+    waitForTheBell();
+    FKManage& match = *world.scene().findWithTag(FKManage::kTag)->get<FKManage>();
+    EXPECT_TRUE(stats(player()).SetInput) << "the keyboard drives the player's fighter";
+    EXPECT_FALSE(match.MobileControlOBJ->activeSelf()) << "the touch controls are hidden in the keyboard scheme";
+    advance(3.0);
+}
+
+// The game played headless from the bell to the result: a simple player at the keyboard
+// against the opponent's logic (which tags its partner in when hurt in a tag match), to a
+// knock-out, the staged round end and the result panel.
+TEST_P(EveryMatch, AScriptedPlayerFightsToTheResultPanel)
+{
+    enterTheRing(GetParam());
+    if (HasFatalFailure())
+        return;
+    fightUntilKnockOut();
+    ASSERT_NE(combo().winnerPerson, "") << "nobody was knocked out in " << kLongestFight << " s";
+    UI& ui = *UI::ui_Intance;
+    const bool playerWon = combo().winnerPerson == "Player";
+    EXPECT_TRUE(runUntil([&] { return ui.winPanel->activeSelf() || ui.failPanel->activeSelf(); }, kToResultPanel));
+    EXPECT_EQ(ui.winPanel->activeSelf(), playerWon);
+    EXPECT_EQ(ui.failPanel->activeSelf(), !playerWon);
+    // The round-end graphs brought the doubles together: the winner celebrates, the loser lies beaten.
+    const std::string winner = combo().winnerPerson;
+    EXPECT_TRUE(doubleOf(winner).get<Animator>()->currentState().isName("Win"));
+    EXPECT_TRUE(doubleOf(otherSide(winner)).get<Animator>()->currentState().isName("Lose"));
+}
+
+INSTANTIATE_TEST_SUITE_P(GamePlay, EveryMatch, ::testing::ValuesIn(kMatches),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return n;
+                         });
+
+// Every button of the scene calls something, and only operations its target declares.
+TEST_F(GamePlaySceneTest, EveryButtonIsBound)
+{
+    store(kMatches[0]);
+    open(scenes::GamePlay);
+    for (const auto& o : world.scene().objects()) {
+        const Button* b = o->get<Button>();
+        if (!b)
+            continue;
+        SCOPED_TRACE(o->name());
+        EXPECT_FALSE(b->clickCalls().empty() && b->pressCalls().empty());
+        for (const auto* calls : {&b->pressCalls(), &b->releaseCalls(), &b->clickCalls()})
+            for (const ButtonCall& call : *calls) {
+                EXPECT_TRUE(call.target);
+                EXPECT_NE(call.operation, nullptr);
+            }
+    }
+}
+
+// Each combo pair, started by either side, closes the doubles in, deals its hit from the
+// victim's reaction state and hands the fight back.
+struct ComboCase {
+    int pair;
+    const char* attacker;
+};
+class EveryCombo : public GamePlaySceneTest, public ::testing::WithParamInterface<ComboCase> {};
+
+TEST_P(EveryCombo, RunsToItsEndAndHurtsTheVictim)
+{
+    const ComboCase& c = GetParam();
+    enterTheRing(kMatches[0]);
+    waitForTheBell();
+    if (HasFatalFailure())
+        return;
+    combo().randAnimator = c.pair;
+    const std::string victimSide = otherSide(c.attacker);
+    const float before = stats(fighterOf(victimSide)).Health;
+    if (std::string(c.attacker) == "Player")
+        ASSERT_TRUE(tap("ComboButton"));
+    else
+        combo().OnComboClick(c.attacker);
+    ASSERT_TRUE(runUntil([&] { return doubleOf(c.attacker).activeSelf(); }, 1.0)) << "the doubles never came on";
+    ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 10.0)) << "the combo never ended";
+    EXPECT_TRUE(combo().isComboOver);
+    EXPECT_EQ(combo().comboPerson, "");
+    // On Easy the player's side takes 3 less from a combo.
+    const float hit = HealthManagerAccordingLevel::h_Instance->comboPowerLess - (victimSide == "Player" ? 3.0f : 0.0f);
+    EXPECT_LE(stats(fighterOf(victimSide)).Health, before - hit + 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(GamePlay, EveryCombo,
+                         ::testing::Values(ComboCase{0, "Player"}, ComboCase{1, "Player"}, ComboCase{2, "Player"},
+                                           ComboCase{0, "Enemy"}, ComboCase{1, "Enemy"}, ComboCase{2, "Enemy"}),
+                         [](const auto& info) { return std::string(info.param.attacker) + "Attacks" + std::to_string(info.param.pair); });
+
+// The hammer, once a combo has ended and its lock has opened: the swing follows the distance
+// between the fighters, lands, and the fighters return.
+struct HammerCase {
+    float apart;
+    int swing;    // hammerAttackCount
+    bool heavy;   // the table's heavy hit, else the light 2
+};
+class EveryHammerSwing : public GamePlaySceneTest, public ::testing::WithParamInterface<HammerCase> {};
+
+TEST_P(EveryHammerSwing, LandsAndHandsBack)
+{
+    const HammerCase& h = GetParam();
+    enterTheRing(kMatches[0]);
+    waitForTheBell();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(tap("ComboButton"));
+    ASSERT_TRUE(runUntil([&] { return combo().isComboOver && backInTheFight(); }, 10.0));
+    ASSERT_TRUE(runUntil([&] { return !combo().hammerAttackHappening; }, 10.0)) << "the hammer lock never opened";
+
+    const glm::vec3 hammer = combo().hammerOnGround->transform().position();
+    standAt(hammer - glm::vec3(0.5f, 0.0f, 0.0f), h.apart);
+    ASSERT_TRUE(runUntil([&] { return combo().hammerAttackButton->activeSelf(); }, 0.2)) << "no hammer button at the hammer";
+    const float before = stats(opponent()).Health;
+    ASSERT_TRUE(tap("HammerButton"));
+    ASSERT_TRUE(runUntil([&] { return combo().hammerAttackCount != 0; }, 6.0)) << "no swing was chosen";
+    EXPECT_EQ(combo().hammerAttackCount, h.swing);
+    ASSERT_TRUE(runUntil([&] { return combo().hammerPerson.empty() && backInTheFight(); }, 15.0)) << "the hammer attack never ended";
+    const float hit = h.heavy ? HealthManagerAccordingLevel::h_Instance->hammerPowerLess : 2.0f;
+    EXPECT_FLOAT_EQ(stats(opponent()).Health, before - hit);
+    EXPECT_FALSE(combo().hammerOnGround->activeSelf()) << "the hammer is used once";
+}
+
+INSTANTIATE_TEST_SUITE_P(GamePlay, EveryHammerSwing,
+                         ::testing::Values(HammerCase{1.2f, 1, false}, HammerCase{2.0f, 2, true}, HammerCase{2.9f, 2, true},
+                                           HammerCase{3.8f, 2, true}),
+                         [](const auto& info) { return "Apart" + std::to_string(static_cast<int>(info.param.apart * 10.0f)) + "dm"; });
+
+// Each object by the ring, thrown by the player: lifted, thrown, struck, and back on the ground.
+class EveryObject : public GamePlaySceneTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryObject, IsThrownAndStrikes)
+{
+    enterTheRing(kMatches[0]);
+    waitForTheBell();
+    if (HasFatalFailure())
+        return;
+    const std::string which = GetParam();
+    const Ref<Object>& prop = which == "Chair" ? combo().chairOnGround : which == "Table" ? combo().tableOnGround : combo().stairOnGround;
+    const glm::vec3 at = prop->transform().position();
+    // Step up to it from the ring's side, with the opponent in the ring behind.
+    const glm::vec3 inward = glm::normalize(glm::vec3(-at.x, 0.0f, -at.z));
+    const glm::vec3 spot = at + inward * 0.6f;
+    player().transform().setPosition({spot.x, player().transform().position().y, spot.z});
+    opponent().transform().setPosition(player().transform().position() + inward * 1.5f);
+    ASSERT_TRUE(runUntil([&] { return combo().playerAttackButton->activeSelf(); }, 0.2)) << "no throw button at the " << which;
+    const float before = stats(opponent()).Health;
+    ASSERT_TRUE(tap("ObjectButton"));
+    ASSERT_TRUE(runUntil([&] { return combo().chairAttackPressed; }, 0.5));
+    ASSERT_TRUE(runUntil([&] { return !combo().chairAttackPressed && backInTheFight(); }, 10.0)) << "the throw never ended";
+    EXPECT_FLOAT_EQ(stats(opponent()).Health, before - HealthManagerAccordingLevel::h_Instance->chairPowerLess);
+    EXPECT_TRUE(prop->activeSelf()) << "the " << which << " is back on the ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(GamePlay, EveryObject, ::testing::Values("Chair", "Table", "Stair"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// In a tag match either side tags its partner in: the player by touching the partner's
+// portrait, the opponent as the panels call it when hurt. The tagged-out wrestler walks to
+// its corner and waits there; the partner walks in and fights on.
+class EveryTagCall : public GamePlaySceneTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryTagCall, BringsThePartnerIn)
+{
+    enterTheRing(kMatches[2]);
+    waitForTheBell();
+    if (HasFatalFailure())
+        return;
+    const bool playerCalls = std::string(GetParam()) == "Player";
+    LevelManager& r = roster();
+    int& active = playerCalls ? r.playerRand : r.enemyRand_1;
+    const int partner = playerCalls ? r.s_playerRand : r.s_enemyRand;
+    const int first = active;
+    ASSERT_NE(partner, first);
+    if (playerCalls)
+        ASSERT_TRUE(tap("PartnerPortrait"));
+    else
+        combo().SecondEnemyCall();
+    ASSERT_TRUE(runUntil([&] { return active == partner && backInTheFight(); }, 20.0)) << "the partner never came in";
+    const auto& fighters = playerCalls ? r.players : r.enemy;
+    const auto& waiting = playerCalls ? r.s_Player : r.s_Enemy;
+    EXPECT_TRUE(fighters[static_cast<std::size_t>(partner)]->activeSelf());
+    EXPECT_FALSE(fighters[static_cast<std::size_t>(first)]->activeSelf());
+    EXPECT_TRUE(waiting[static_cast<std::size_t>(first)]->activeSelf()) << "the tagged-out wrestler waits in the corner";
+    EXPECT_FALSE(waiting[static_cast<std::size_t>(partner)]->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(GamePlay, EveryTagCall, ::testing::Values("Player", "Enemy"),
+                         [](const auto& info) { return std::string(info.param) + "Calls"; });
+
+// The entry walk that no game code starts: the doubles walk in from the steps and meet.
+TEST_F(GamePlaySceneTest, TheEntryWalkEnds)
+{
+    enterTheRing(kMatches[0]);
+    waitForTheBell();
+    if (HasFatalFailure())
+        return;
+    for (const char* point : {"EntryPointWest", "EntryPointEast"}) {
+        SCOPED_TRACE(point);
+        standAt(glm::vec3(-2.0f, 0.0f, -1.0f), 3.0f);
+        Entery& entry = *must(point).get<Entery>();
+        entry.EntryForPlayer();
+        ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 15.0)) << "the walk never ended";
+        entry.EntryForEnemy();
+        ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 15.0)) << "the walk never ended";
+    }
+}
+
+// On a phone the match runs in the mobile scheme: the touch controls show, the joystick walks
+// the fighter in and the punch button throws.
+TEST_F(GamePlaySceneTest, TheTouchControlsDriveTheFighterOnAPhone)
+{
+    store(kMatches[0]);
+    open(scenes::GamePlay);
+    must("GameSettings").get<FKManage>()->ControlScheme = ControlSetUp::Mobile; // the phone build's value
+    ASSERT_TRUE(tap("DoneButton"));
+    ASSERT_TRUE(tap("LetsFightButton"));
+    ASSERT_TRUE(runUntil([&] { return shown("GamePlay"); }, kLongestEntry));
+    waitForTheBell();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(shown("TouchControls"));
+    EXPECT_FALSE(stats(player()).SetInput);
+
+    constexpr int kThumb = 3;
+    const glm::vec2 rest = centreOf(must("JoyStickBackground"));
+    const float before = apart();
+    world.input().touchDown(kThumb, pixels(rest));
+    frames(1);
+    world.input().touchMove(kThumb, pixels(rest + glm::vec2(100.0f, 0.0f)));
+    runUntil([&] { return apart() < 1.2f; }, 1.5);
+    EXPECT_GT(LeftAndroidController::LeftController->FinalDirection.x, 0.5f);
+    EXPECT_LT(apart(), before - 0.5f) << "the stick pushed toward the opponent walks the fighter in";
+    world.input().touchUp(kThumb, pixels(rest + glm::vec2(100.0f, 0.0f)));
+    frames(1);
+    EXPECT_EQ(LeftAndroidController::LeftController->FinalDirection, glm::vec3(0.0f));
+
+    Object& punch = must("PunchButton");
+    const glm::vec2 at = pixels(centreOf(punch));
+    world.input().touchDown(kThumb, at);
+    frames(2);
+    EXPECT_TRUE(stats(player()).Punch) << "pressing punch sets the intention";
+    world.input().touchUp(kThumb, at);
+    frames(1);
+    EXPECT_FALSE(stats(player()).Punch) << "releasing it clears it";
+}
+
+} // namespace
+} // namespace tb::test

@@ -1,0 +1,338 @@
+#include "ContentFixture.hpp"
+
+#include "content/LevelCards.hpp"
+#include "content/LinkSettings.hpp"
+#include "content/Roster.hpp"
+#include "menus/DistanceFinder.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "state/Keys.hpp"
+#include "state/SceneNames.hpp"
+
+#include <string>
+#include <vector>
+
+namespace tb::test {
+namespace {
+
+using MenuFlowTest = ContentFixture;
+
+// A first run from an empty store, tapped through from the splash to the fight.
+TEST_F(MenuFlowTest, FreshStoreWalksFromTheSplashIntoTheFight)
+{
+    network.setReachable(true);
+    world.loadScene(scenes::SplashBuildIndex);
+    frames(1);
+    ASSERT_EQ(sceneName(), scenes::Splash);
+    frames(1);
+    EXPECT_TRUE(shown("Privacy Notice")) << "the notice shows on the first run";
+    EXPECT_FALSE(shown("Splash Screen"));
+    EXPECT_EQ(prefs().getInt(keys::PrivacyPolicy), keys::PrivacyNoticeShown);
+    EXPECT_EQ(ads.initialised(), 1);
+
+    ASSERT_TRUE(tap("Agree"));
+    EXPECT_FALSE(shown("Privacy Notice"));
+    EXPECT_TRUE(shown("Splash Screen"));
+    advance(5.8);
+    EXPECT_EQ(sceneName(), scenes::Splash);
+    EXPECT_EQ(ads.bannerShows(), 1) << "the banner comes before the main menu";
+    advance(0.3);
+    ASSERT_EQ(sceneName(), scenes::MainMenu) << "6 s after the splash shows";
+
+    frames(1);
+    EXPECT_EQ(prefs().getInt(keys::Coin), keys::StartingCoins);
+    EXPECT_EQ(prefs().getString(keys::Music), keys::On);
+    EXPECT_EQ(prefs().getString(keys::Sound), keys::On);
+    EXPECT_EQ(must("Coin Text").get<Text>()->text, " 500");
+    EXPECT_FALSE(shown("Setting Panel"));
+    EXPECT_FALSE(shown("Exit Panel"));
+
+    ASSERT_TRUE(tap("Play"));
+    ASSERT_EQ(sceneName(), scenes::CharacterSelection);
+    EXPECT_EQ(ads.interstitials(), 1);
+    frames(1);
+    EXPECT_EQ(prefs().getInt(keys::SettingPrice), keys::PriceListWritten);
+    for (const keys::WrestlerPrice& p : keys::PriceList)
+        EXPECT_EQ(prefs().getInt(p.key), p.price) << p.key;
+    EXPECT_TRUE(shown("Figure 1"));
+    EXPECT_FALSE(shown("Figure 2"));
+    EXPECT_TRUE(shown("Select")) << "wrestler 1 is owned from the start";
+    EXPECT_FALSE(shown("Buy"));
+
+    ASSERT_TRUE(tap("Select"));
+    ASSERT_EQ(sceneName(), scenes::LevelSelection);
+    EXPECT_EQ(prefs().getInt(keys::PlayerID), 0);
+    frames(1);
+    EXPECT_EQ(prefs().getInt(keys::Mode), modes::Easy);
+    EXPECT_EQ(prefs().getInt(keys::E_UnlockLevel), 1);
+    EXPECT_TRUE(shown("Easy Page"));
+    EXPECT_FALSE(shown("Medium Page"));
+    EXPECT_FALSE(must("Easy Card 1").transform().child(1).activeSelf()) << "the first card is open";
+    EXPECT_TRUE(must("Easy Card 2").transform().child(1).activeSelf()) << "the second is locked";
+
+    ASSERT_TRUE(tap("Easy Card 1"));
+    ASSERT_EQ(sceneName(), scenes::Loading);
+    EXPECT_EQ(ads.interstitials(), 2);
+    const levelcards::LevelCard& first = levelcards::cardsOf(modes::Easy)[0];
+    EXPECT_EQ(prefs().getString(keys::Enemy1), roster::opponentName(first.opponent));
+    EXPECT_EQ(prefs().getInt(keys::Players), first.tagMatch() ? keys::TagMatch : keys::OneAgainstOne);
+    EXPECT_EQ(prefs().getInt(keys::E_LevelNumber), 0);
+
+    advance(3.9);
+    EXPECT_EQ(sceneName(), scenes::Loading);
+    advance(0.2);
+    EXPECT_EQ(sceneName(), scenes::GamePlay) << "4 s after the loading screen starts";
+}
+
+// A card is touched once the list has slid it to the middle: a tag card names both opponents,
+// a one-against-one card only the first.
+TEST_F(MenuFlowTest, LevelCardsWriteTheirMatch)
+{
+    struct Case {
+        int mode;
+        int number; // 1..10
+        levelcards::LevelCard card;
+    };
+    std::vector<Case> cases;
+    for (int mode = modes::Easy; mode <= modes::Hard; ++mode) {
+        const levelcards::ModeCards& cards = levelcards::cardsOf(mode);
+        bool tagSeen = false;
+        bool singleSeen = false;
+        for (int i = 0; i < levelcards::kCardsPerMode; ++i) {
+            const levelcards::LevelCard& c = cards[static_cast<std::size_t>(i)];
+            bool& seen = c.tagMatch() ? tagSeen : singleSeen;
+            if (!seen)
+                cases.push_back({mode, i + 1, c});
+            seen = true;
+        }
+        cases.push_back({mode, levelcards::kCardsPerMode, cards.back()});
+    }
+    const char* modeNames[] = {"", "Easy", "Medium", "Hard"};
+    for (const Case& c : cases) {
+        const std::string card = std::string(modeNames[c.mode]) + " Card " + std::to_string(c.number);
+        SCOPED_TRACE(card);
+        prefs().setInt(keys::Mode, c.mode);
+        prefs().setInt(modes::keysOf(c.mode)->unlockLevel, keys::LevelsPerMode);
+        prefs().setString(keys::Enemy2, "stale");
+        open(scenes::LevelSelection);
+
+        dragScrollbar("Level Scroll", *DistanceFinder::snapTarget(std::to_string(c.number)));
+        advance(1.1); // the snap
+        const glm::vec2 middle = centreOf(must("Screen Middle"));
+        EXPECT_NEAR(centreOf(must(card)).x, middle.x, 40.0f) << "the list brought the card to the middle";
+        ASSERT_TRUE(tap(card));
+        ASSERT_EQ(sceneName(), scenes::Loading);
+        EXPECT_EQ(prefs().getString(keys::Enemy1), roster::opponentName(c.card.opponent));
+        EXPECT_EQ(prefs().getString(keys::Enemy2),
+                  c.card.tagMatch() ? roster::opponentName(c.card.partner) : std::string(keys::NoEnemy));
+        EXPECT_EQ(prefs().getInt(keys::Players), c.card.tagMatch() ? keys::TagMatch : keys::OneAgainstOne);
+        EXPECT_EQ(prefs().getInt(modes::keysOf(c.mode)->levelNumber), c.number - 1);
+    }
+}
+
+TEST_F(MenuFlowTest, LockedCardStartsNothing)
+{
+    prefs().setInt(keys::E_UnlockLevel, 2);
+    open(scenes::LevelSelection);
+    dragScrollbar("Level Scroll", *DistanceFinder::snapTarget("3"));
+    advance(1.1);
+    ASSERT_TRUE(must("Easy Card 3").transform().child(1).activeSelf());
+    ASSERT_TRUE(tap("Easy Card 3"));
+    frames(1);
+    EXPECT_EQ(sceneName(), scenes::LevelSelection);
+    EXPECT_FALSE(prefs().hasKey(keys::Players));
+    EXPECT_EQ(ads.interstitials(), 0);
+}
+
+TEST_F(MenuFlowTest, BuyingTheSecondWrestlerNeedsMoreCoinsThanItsPrice)
+{
+    struct Case {
+        int coins;
+        bool bought;
+        int coinsAfter;
+    };
+    const Case cases[] = {{800, false, 800}, {801, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        prefs().setInt(keys::SettingPrice, 0); // a fresh price list each time
+        prefs().setInt(keys::Coin, c.coins);
+        open(scenes::CharacterSelection);
+        ASSERT_TRUE(tap("Right Arrow"));
+        EXPECT_TRUE(shown("Figure 2"));
+        ASSERT_TRUE(shown("Buy"));
+        EXPECT_FALSE(shown("Select"));
+        EXPECT_EQ(must("Price Text").get<Text>()->text, " 800");
+
+        ASSERT_TRUE(tap("Buy"));
+        EXPECT_EQ(prefs().getInt(keys::Coin), c.coinsAfter);
+        EXPECT_EQ(prefs().getInt("P2"), c.bought ? 0 : 800);
+        EXPECT_EQ(shown("Info Panel"), !c.bought);
+        EXPECT_EQ(must("Coin Text").get<Text>()->text, " " + std::to_string(c.coinsAfter));
+        if (c.bought) {
+            EXPECT_TRUE(shown("Select"));
+            EXPECT_FALSE(shown("Buy"));
+            ASSERT_TRUE(tap("Select"));
+            EXPECT_EQ(prefs().getInt(keys::PlayerID), 1);
+            EXPECT_EQ(sceneName(), scenes::LevelSelection);
+        } else {
+            EXPECT_TRUE(covered("Buy")) << "the info panel covers the screen";
+            ASSERT_TRUE(tap("Info OK"));
+            EXPECT_FALSE(shown("Info Panel"));
+            ASSERT_TRUE(tap("Buy")) << "and a second refusal shows it again";
+            EXPECT_TRUE(shown("Info Panel"));
+        }
+    }
+}
+
+// Where each screen's buttons lead, from a store that has been through the first run.
+TEST_F(MenuFlowTest, ButtonsLeadWhereTheyShould)
+{
+    struct Case {
+        std::string_view scene;
+        const char* button;
+        std::string_view leadsTo;
+        int mode; // "Mode" afterwards; every case starts on Medium
+    };
+    const Case cases[] = {
+        {scenes::MainMenu, "Play", scenes::CharacterSelection, modes::Medium},
+        {scenes::MainMenu, "Wrestlers", scenes::CharacterSelection, modes::Medium},
+        {scenes::MainMenu, "Modes", scenes::ModesSelection, modes::Medium},
+        {scenes::CharacterSelection, "Back", scenes::MainMenu, modes::Medium},
+        {scenes::CharacterSelection, "Select", scenes::LevelSelection, modes::Medium},
+        {scenes::ModesSelection, "Easy", scenes::LevelSelection, modes::Easy},
+        {scenes::ModesSelection, "Medium", scenes::LevelSelection, modes::Medium},
+        {scenes::ModesSelection, "Hard", scenes::LevelSelection, modes::Hard},
+        {scenes::ModesSelection, "Back", scenes::CharacterSelection, modes::Medium},
+        {scenes::LevelSelection, "Back", scenes::CharacterSelection, modes::Medium},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " / " + c.button);
+        prefs().setInt(keys::Mode, modes::Medium);
+        open(c.scene);
+        ASSERT_TRUE(tap(c.button));
+        EXPECT_EQ(sceneName(), c.leadsTo);
+        EXPECT_EQ(prefs().getInt(keys::Mode), c.mode);
+    }
+}
+
+TEST_F(MenuFlowTest, ModeTabsShowTheirOwnCards)
+{
+    prefs().setInt(keys::M_UnlockLevel, 3);
+    open(scenes::LevelSelection);
+    const std::pair<const char*, int> tabs[] = {{"Medium Tab", 2}, {"Hard Tab", 3}, {"Easy Tab", 1}};
+    const char* pages[] = {"", "Easy Page", "Medium Page", "Hard Page"};
+    for (const auto& [tab, mode] : tabs) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(tap(tab));
+        EXPECT_EQ(prefs().getInt(keys::Mode), mode);
+        for (int m = 1; m <= 3; ++m)
+            EXPECT_EQ(shown(pages[m]), m == mode) << pages[m];
+    }
+    int unlocked = 0;
+    for (int n = 1; n <= levelcards::kCardsPerMode; ++n)
+        unlocked += must("Medium Card " + std::to_string(n)).transform().child(1).activeSelf() ? 0 : 1;
+    EXPECT_EQ(unlocked, 3);
+}
+
+TEST_F(MenuFlowTest, MainMenuSwitchesSilenceMusicAndClicks)
+{
+    open(scenes::MainMenu); // a fresh store: both switches on
+    const auto musicPlaying = [&] {
+        for (const Mixer::Voice& v : world.audio().voices())
+            if (v.sourceName == "Music" && v.clip && v.clip->name().rfind("music_", 0) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(musicPlaying());
+    const std::size_t clicks = world.audio().timesPlayed("click");
+    ASSERT_TRUE(tap("Settings"));
+    EXPECT_EQ(world.audio().timesPlayed("click"), clicks + 1);
+    ASSERT_TRUE(shown("Setting Panel"));
+
+    ASSERT_TRUE(tap("Music Off"));
+    frames(1);
+    EXPECT_EQ(prefs().getString(keys::Music), keys::Off);
+    EXPECT_FALSE(musicPlaying());
+    ASSERT_TRUE(tap("Sound Off"));
+    frames(1);
+    const std::size_t silent = world.audio().timesPlayed("click");
+    ASSERT_TRUE(tap("Sound On"));
+    EXPECT_EQ(world.audio().timesPlayed("click"), silent) << "pressed while the sound was off";
+    ASSERT_TRUE(tap("Music On"));
+    frames(1);
+    EXPECT_TRUE(musicPlaying()) << "switching the music back on starts it again";
+    EXPECT_EQ(world.audio().timesPlayed("click"), silent + 1);
+
+    ASSERT_TRUE(tap("Settings Close"));
+    EXPECT_FALSE(shown("Setting Panel"));
+}
+
+TEST_F(MenuFlowTest, ExitDialogAsksBeforeLeaving)
+{
+    open(scenes::MainMenu);
+    ASSERT_TRUE(tap("Exit"));
+    ASSERT_TRUE(shown("Exit Panel"));
+    EXPECT_TRUE(covered("Play")) << "the dialog covers the menu";
+    ASSERT_TRUE(tap("No"));
+    EXPECT_FALSE(shown("Exit Panel"));
+    EXPECT_FALSE(world.quitRequested());
+    prefs().setString(keys::Music, keys::Off);
+    ASSERT_TRUE(tap("Exit"));
+    ASSERT_TRUE(tap("Yes"));
+    EXPECT_TRUE(world.quitRequested());
+    EXPECT_EQ(prefs().getString(keys::Music), keys::On);
+}
+
+TEST_F(MenuFlowTest, LinkButtonsOpenTheGamesAddresses)
+{
+    open(scenes::MainMenu);
+    for (const char* button : {"Rate Us", "More Games", "Privacy", "Share"})
+        ASSERT_TRUE(tap(button)) << button;
+    EXPECT_EQ(links.opened(), (std::vector<std::string>{std::string(kGameLinks.storePage),
+                                                        std::string(kGameLinks.developerPage),
+                                                        std::string(kGameLinks.privacyPage),
+                                                        std::string(kGameLinks.sharePage)}));
+    for (const std::string& address : links.opened()) {
+        EXPECT_TRUE(isOpenableAddress(address)) << address;
+        EXPECT_EQ(address.rfind("https://", 0), 0u) << address;
+    }
+}
+
+TEST_F(MenuFlowTest, FreeCoinsPayForAWatchedVideoOnly)
+{
+    prefs().setInt(keys::Coin, 100);
+    ads.queueRewarded(false);
+    ads.queueRewarded(true);
+    ads.queueRewarded(true);
+    open(scenes::MainMenu);
+    ASSERT_TRUE(tap("Free Coins"));
+    EXPECT_EQ(prefs().getInt(keys::Coin), 100);
+    ASSERT_TRUE(tap("Free Coins"));
+    EXPECT_EQ(prefs().getInt(keys::Coin), 600);
+    open(scenes::CharacterSelection);
+    ASSERT_TRUE(tap("Free Coins"));
+    frames(1);
+    EXPECT_EQ(prefs().getInt(keys::Coin), 1100);
+    EXPECT_EQ(must("Coin Text").get<Text>()->text, " 1100");
+}
+
+// The back key leaves the selection screens for the splash, which shows no notice again.
+TEST_F(MenuFlowTest, BackKeyReturnsToTheSplash)
+{
+    prefs().setInt(keys::PrivacyPolicy, keys::PrivacyNoticeShown);
+    for (std::string_view scene : {scenes::CharacterSelection, scenes::ModesSelection, scenes::LevelSelection}) {
+        SCOPED_TRACE(scene);
+        open(scene);
+        world.input().pressKey(Key::Escape);
+        frames(1);
+        world.input().releaseKey(Key::Escape);
+        EXPECT_EQ(sceneName(), scenes::Splash);
+        frames(1);
+        EXPECT_FALSE(shown("Privacy Notice"));
+        EXPECT_TRUE(shown("Splash Screen"));
+    }
+}
+
+} // namespace
+} // namespace tb::test
