@@ -1,5 +1,7 @@
 #include "menus/LevelSelection.hpp"
 
+#include "combo/ComboManager.hpp"
+#include "fight/User_Stats.hpp"
 #include "platform/World.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/Preferences.hpp"
@@ -8,6 +10,8 @@
 
 namespace tb {
 namespace {
+
+constexpr float kSecondOpponentHealth = 50.0f; // the opponent calls its partner at or below this
 
 bool isActive(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
 
@@ -60,6 +64,16 @@ void LevelSelection::update()
     for (const Ref<Image>* portrait : {&p1, &p2, &E1, &E2})
         if (*portrait)
             (*portrait)->raycastTarget = on;
+    if (!on || enemyIsCalled)
+        return;
+    const LevelManager* roster = LevelManager::level_Manager.get();
+    const Ref<Object> opponent = LevelManager::at(roster->enemy, roster->enemyRand_1);
+    const User_Stats* stats = opponent->get<User_Stats>();
+    if (!stats || stats->Health > kSecondOpponentHealth)
+        return;
+    enemyIsCalled = true;
+    if (ComboManager* combo = ComboManager::cm_Instance.get())
+        combo->SecondEnemyCall();
 }
 
 } // namespace tb

@@ -1,6 +1,8 @@
 #include "support/WorldFixture.hpp"
 
+#include "combo/ComboManager.hpp"
 #include "fight/HealthManagerAccordingLevel.hpp"
+#include "fight/User_Stats.hpp"
 #include "menus/LevelSelection.hpp"
 #include "menus/UI.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -353,6 +355,28 @@ TEST_F(FightSetUpTest, StartShowsTheFirstArenaTheControlsAndReportsTheLevel)
     EXPECT_FALSE(setUp->p2->enabled()) << "no partner portrait in a one-against-one match";
     EXPECT_FALSE(setUp->E2->enabled());
     EXPECT_FALSE(setUp->p1->raycastTarget) << "portraits take touches only in a tag match's normal fight";
+}
+
+TEST_F(FightSetUpTest, TheOpponentCallsItsPartnerOnceAtHalfHealth)
+{
+    build(2);
+    ComboManager& combo = make("Combo").add<ComboManager>();
+    frames(1);
+    User_Stats& opponent = roster->enemy[0]->add<User_Stats>();
+    opponent.setEnabled(false); // a plain record here
+    opponent.Health = 50.01f;
+    frames(2);
+    EXPECT_FALSE(setUp->enemyIsCalled);
+    opponent.Health = 50.0f;
+    frames(1);
+    EXPECT_TRUE(setUp->enemyIsCalled);
+    EXPECT_TRUE(combo.isSecondCallForEnemy) << "the call swapped the doubles in";
+
+    combo.isSecondCallForEnemy = false;
+    combo.swapBack();
+    opponent.Health = 10.0f;
+    frames(2);
+    EXPECT_FALSE(combo.isSecondCallForEnemy) << "once per fight";
 }
 
 TEST_F(FightSetUpTest, PortraitsTakeTouchesOnlyWhileTheTagFightIsNormal)

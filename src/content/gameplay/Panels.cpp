@@ -1,5 +1,7 @@
 #include "content/gameplay/Panels.hpp"
 
+#include "content/LinkSettings.hpp"
+
 #include "ambience/MusicMan.hpp"
 #include "combo/ComboManager.hpp"
 #include "content/gameplay/Sounds.hpp"
@@ -244,7 +246,7 @@ private:
     {
         const FightSounds& sounds = fightSounds();
         ui_->counterSound = {sounds.counter};
-        ui_->storePageAddress = "https://play.google.com/store/apps/details?id=com.turnbuckle.wrestling";
+        ui_->storePageAddress = std::string(kGameLinks.storePage);
 
         Object& music = scene_.create("FightMusic", &uiHolder);
         AudioSource& theme = music.add<AudioSource>();
