@@ -33,7 +33,9 @@ constexpr double kReachMin = 0.45, kReachMax = 1.1;   // seconds between two tap
 constexpr double kResultReadMin = 1.0, kResultReadMax = 2.0;
 
 // The fight, world units and seconds.
-constexpr float kReach = 1.15f;        // close enough to strike
+constexpr float kReach = 1.15f;        // close enough to strike ...
+constexpr float kApproach = 0.95f;     // ... and the walk goes on to here, so a strike started
+                                       // as the opponent backs away still lands
 constexpr float kTooClose = 0.55f;     // step back
 constexpr float kFacingSlack = 0.3f;   // sideways offset, per unit ahead, worth a side step ...
 constexpr float kSideSlack = 0.25f;    // ... when at least this many metres
@@ -500,7 +502,7 @@ void Bot::fightStep(const FightView& v)
         const glm::vec2 local = v.enemyLocal();
         if (resting || d < kTooClose)
             want.y = -1.0f;
-        else if (d > kReach && local.y > 0.0f)
+        else if (d > kApproach && local.y > 0.0f)
             want.y = 1.0f;
         else if (local.y < 0.0f)
             want.y = -1.0f;
@@ -522,7 +524,7 @@ void Bot::fightStep(const FightView& v)
     }
     const Animator* anim = v.player->get<Animator>();
     const bool attacking = anim && anim->getFloat("Attacking") != 0.0f;
-    if (resting || errand || d > kReach + 0.15f || now < nextAttack_ || attacking || now < blockUntil_ || attackKey_)
+    if (resting || errand || d > kReach || now < nextAttack_ || attacking || now < blockUntil_ || attackKey_)
         return;
     const bool kick = random_.value() < kKickShare;
     if (goal_.mobile) {
