@@ -459,6 +459,10 @@ void ComboManager::resetFighterTaunts()
 Routine ComboManager::comboStart(std::string attacker)
 {
     co_await seconds(kComboStartDelay);
+    // A knock-out during the wait has staged the round end on the doubles: the combo must not
+    // take them over and replace the winner's and loser's graphs.
+    if (!winnerPerson.empty())
+        co_return;
     isComboActive = true;
     hammerAttackHappening = true;
     comboPerson = attacker;
@@ -795,8 +799,9 @@ void ComboManager::playerHammerButton()
         hammerAttackButton->setActive(false);
         return;
     }
-    if (hammerOnGround->activeSelf())
-        hammerAttackButton->setActive(true);
+    // Once the hammer has been picked up it is gone for the fight: the button that was showing
+    // when it was taken must not stay up offering a hammer that is no longer there.
+    hammerAttackButton->setActive(hammerOnGround->activeSelf());
     Object* pd = playerDouble();
     Object* ed = enemyDouble();
     if (!pd || !ed)

@@ -217,6 +217,19 @@ TEST_F(ComboDuelTest, ARequestDuringTheWaitRunsItsOwnStepsOnTheSameDoubles)
     EXPECT_EQ(combo->randAnimator, 1);
 }
 
+TEST_F(ComboDuelTest, AKnockOutDuringTheWaitKeepsTheRoundEndOnTheDoubles)
+{
+    frames(1);
+    const double asked = now();
+    combo->OnComboClick("Player");
+    until(asked + 0.2);
+    combo->RoundEnd("Player"); // the opponent went down while the combo waited
+    until(asked + 0.6);
+    EXPECT_FALSE(combo->isComboActive);
+    EXPECT_NE(graphOf(*player().doubleAnim), "combo_0_attacker") << "the winner keeps the round-end graph";
+    EXPECT_TRUE(combo->isRoundEned);
+}
+
 TEST_F(ComboDuelTest, TheFirstCombosReleaseOpensTheLockWhileASecondComboRuns)
 {
     frames(1);

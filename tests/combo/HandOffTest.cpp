@@ -82,7 +82,7 @@ TEST_F(HandOffTest, TheHammerButtonFollowsReachBusyAndDistance)
         {"hammer busy", 0.5f, 3.0f, true, true, false, true, false},
         {"opponent 4 away", 0.5f, 4.0f, false, true, false, true, false},
         {"hammer picked up keeps it hidden", 0.5f, 3.0f, false, false, false, false, false},
-        {"hammer picked up keeps it shown", 0.5f, 3.0f, false, false, false, true, true},
+        {"hammer picked up hides a button left showing", 0.5f, 3.0f, false, false, false, true, false},
         {"both inside keep it shown", 2.0f, 3.0f, false, true, true, true, true},
         {"both inside keep it hidden", 0.5f, 3.0f, false, true, true, false, false},
     };

@@ -7,6 +7,7 @@
 #include "content/gameplay/FigureGraphs.hpp"
 #include "content/gameplay/Kit.hpp"
 #include "fight/FKManage.hpp"
+#include "fight/RingBounds.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -38,6 +39,7 @@ constexpr glm::vec3 kRoundEndMarks[] = {
     {-1.8f, kMatHeight, 1.8f}, {1.8f, kMatHeight, 1.8f},
 };
 constexpr float kRoundEndHalfGap = 0.9f;
+constexpr float kRopeClearance = 0.3f; // metres between a fighter and the ropes
 
 // Tag spots in the two corners where the partners wait.
 constexpr glm::vec3 kPlayerTagSpot{-2.7f, kMatHeight, -2.7f};
@@ -189,6 +191,11 @@ void buildArena(Stage& stage)
     dressing.ring2 = material("ring2", "ring_red");
     dressing.ring3 = material("ring3", "ring_blue");
     dressing.ring4 = material("ring4", "ring_gold");
+
+    // The fighters stop a little inside the ropes.
+    RingBounds& ropes = arena.add<RingBounds>();
+    ropes.centre = Ref<Object>(arena);
+    ropes.halfSize = kRingHalfSize - kRopeClearance;
 
     buildRing(stage, arena);
     buildCrowd(stage, arena);
