@@ -395,33 +395,62 @@ ClipRef makeMusic(const Track& track)
 
 std::size_t variantIndex(int variant, int count) { return static_cast<std::size_t>(std::clamp(variant, 0, count - 1)); }
 
+// A clip is the same samples on every call, so each is made once and shared: making the
+// music takes longer than a frame, and every scene load asks for it again.
+template <class Make>
+ClipRef once(Make make)
+{
+    static const ClipRef clip = make();
+    return clip;
+}
+
+template <std::size_t N, class Make>
+ClipRef variantOnce(int variant, Make make)
+{
+    static const std::array<ClipRef, N> clips = [&] {
+        std::array<ClipRef, N> made;
+        for (std::size_t i = 0; i < N; ++i)
+            made[i] = make(i);
+        return made;
+    }();
+    return clips[variantIndex(variant, static_cast<int>(N))];
+}
+
 } // namespace
 
-ClipRef bell() { return makeBell(); }
+ClipRef bell() { return once([] { return makeBell(); }); }
 
 ClipRef impact(int variant)
 {
-    const std::size_t i = variantIndex(variant, kImpacts);
-    return makeImpact(kImpactShapes[i], 0x1A9u + static_cast<std::uint32_t>(i));
+    return variantOnce<kImpacts>(variant, [](std::size_t i) {
+        return makeImpact(kImpactShapes[i], 0x1A9u + static_cast<std::uint32_t>(i));
+    });
 }
 
-ClipRef block() { return makeBlock(); }
+ClipRef block() { return once([] { return makeBlock(); }); }
 
 ClipRef swish(int variant)
 {
-    const std::size_t i = variantIndex(variant, kSwishes);
-    return makeSwish(kSwishShapes[i], 0x5715u + static_cast<std::uint32_t>(i));
+    return variantOnce<kSwishes>(variant, [](std::size_t i) {
+        return makeSwish(kSwishShapes[i], 0x5715u + static_cast<std::uint32_t>(i));
+    });
 }
 
-ClipRef pain(int variant) { return makePain(kVoices[variantIndex(variant, kPains)]); }
+ClipRef pain(int variant)
+{
+    return variantOnce<kPains>(variant, [](std::size_t i) { return makePain(kVoices[i]); });
+}
 
-ClipRef crowdMurmur() { return makeCrowdMurmur(); }
+ClipRef crowdMurmur() { return once([] { return makeCrowdMurmur(); }); }
 
-ClipRef crowdCheer() { return makeCrowdCheer(); }
+ClipRef crowdCheer() { return once([] { return makeCrowdCheer(); }); }
 
-ClipRef click() { return makeClick(); }
+ClipRef click() { return once([] { return makeClick(); }); }
 
-ClipRef music(int track) { return makeMusic(kTracks[variantIndex(track, kMusicTracks)]); }
+ClipRef music(int track)
+{
+    return variantOnce<kMusicTracks>(track, [](std::size_t i) { return makeMusic(kTracks[i]); });
+}
 
 std::vector<ClipRef> musicList()
 {
