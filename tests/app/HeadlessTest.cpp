@@ -144,6 +144,15 @@ TEST_F(Headless, FreshStoreWinsEasyLevelOneAndSavesCoinsAndUnlock)
     EXPECT_TRUE(has("PrivacyPolicy int 2")) << dump.out;
 }
 
+// One scripted match, start to finish, pinned to its state hash: any change to what the game
+// does in it shows here. When a change is meant, play it once and take the new hash.
+TEST_F(Headless, GoldenMatchKeepsItsHash)
+{
+    const Ran play = run({"--headless", "--seed", kWinningSeed, "--quiet"});
+    ASSERT_EQ(play.exitCode, 0) << tail(play);
+    EXPECT_EQ(play.lines().back(), "state hash: 8eb6723d4f88a04c") << tail(play);
+}
+
 TEST_F(Headless, SameSeedGivesTheSameRunAndAnotherSeedAnotherOne)
 {
     const Ran a = run({"--headless", "--seed", "11", "--prefs", file("a").string()});

@@ -578,11 +578,18 @@ void Animator::solveIk()
     hands_[0] = IkTarget{};
     hands_[1] = IkTarget{};
     look_ = LookAtTarget{};
-    for (std::size_t i = 0; i < object().components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object().components()[i].get());
-        if (b && b->isActiveAndEnabled())
-            b->onAnimatorIk(0);
+    // The object's behaviours, found again only when its components change.
+    const auto& components = object().components();
+    if (components.size() != ikComponents_) {
+        ikComponents_ = components.size();
+        ikReceivers_.clear();
+        for (const auto& c : components)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                ikReceivers_.emplace_back(b);
     }
+    for (std::size_t i = 0; i < ikReceivers_.size(); ++i)
+        if (Behaviour* b = ikReceivers_[i].get(); b && b->isActiveAndEnabled())
+            b->onAnimatorIk(0);
 }
 
 void Animator::hashState(Hasher& h) const

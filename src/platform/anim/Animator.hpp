@@ -193,6 +193,8 @@ private:
     std::size_t boundComponents_ = 0;
     bool bound_ = false;
     std::vector<PendingEvent> pending_;
+    std::vector<Ref<Behaviour>> ikReceivers_;
+    std::size_t ikComponents_ = static_cast<std::size_t>(-1);
 
     Animation* system_ = nullptr; // registered with while in a scene
 };
