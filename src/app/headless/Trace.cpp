@@ -70,50 +70,6 @@ std::vector<std::string_view> split(std::string_view line, char sep)
     return out;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Undoes Preferences::escape.
-bool unescape(std::string_view text, std::string& out)
-{
-    out.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size())
-            return false;
-        switch (text[i]) {
-        case '\\': out += '\\'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 'x': {
-            if (i + 2 >= text.size())
-                return false;
-            const int hi = hexDigit(text[i + 1]);
-            const int lo = hexDigit(text[i + 2]);
-            if (hi < 0 || lo < 0)
-                return false;
-            out += static_cast<char>((hi << 4) | lo);
-            i += 2;
-            break;
-        }
-        default: return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 std::string_view keyName(Key key)
@@ -232,7 +188,7 @@ std::optional<Trace> readTrace(const std::string& path, std::string& error)
             if (f.size() != 4)
                 return bad("a store line is 'pref<TAB>key<TAB>int|string<TAB>value'");
             Preferences::Entry e;
-            if (!unescape(f[1], e.key))
+            if (!Preferences::unescape(f[1], e.key))
                 return bad("bad escape in a store key");
             if (f[2] == "int") {
                 e.type = Preferences::Entry::Type::Int;
@@ -240,7 +196,7 @@ std::optional<Trace> readTrace(const std::string& path, std::string& error)
                     return bad("an int store value must be a whole number");
             } else if (f[2] == "string") {
                 e.type = Preferences::Entry::Type::String;
-                if (!unescape(f[3], e.stringValue))
+                if (!Preferences::unescape(f[3], e.stringValue))
                     return bad("bad escape in a store value");
             } else {
                 return bad("a store value is int or string");

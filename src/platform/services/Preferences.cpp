@@ -77,41 +77,6 @@ int hexDigit(char c)
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
-// Undoes Preferences::escape; false on a raw control byte or an unknown escape.
-bool unescape(std::string_view text, std::string& out)
-{
-    out.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (isControl(static_cast<unsigned char>(c)))
-            return false;
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
-        if (++i == text.size())
-            return false;
-        switch (text[i]) {
-        case '\\': out += '\\'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 'x': {
-            if (i + 2 >= text.size())
-                return false;
-            const int hi = hexDigit(text[i + 1]);
-            const int lo = hexDigit(text[i + 2]);
-            if (hi < 0 || lo < 0)
-                return false;
-            out += static_cast<char>((hi << 4) | lo);
-            i += 2;
-            break;
-        }
-        default: return false;
-        }
-    }
-    return true;
-}
 
 std::string errnoText(int error) { return std::generic_category().message(error); }
 
@@ -229,7 +194,7 @@ std::string parse(std::string_view file, Map& values)
             return bad;
         const std::string_view fields = line.substr(2);
         const std::size_t tab = fields.find('\t');
-        if (tab == std::string_view::npos || !unescape(fields.substr(0, tab), key))
+        if (tab == std::string_view::npos || !Preferences::unescape(fields.substr(0, tab), key))
             return bad;
         const std::string_view value = fields.substr(tab + 1);
         if (value.find('\t') != std::string_view::npos)
@@ -243,7 +208,7 @@ std::string parse(std::string_view file, Map& values)
                 return bad;
             stored = number;
         } else {
-            if (!unescape(value, text))
+            if (!Preferences::unescape(value, text))
                 return bad;
             stored = text;
         }
@@ -457,6 +422,41 @@ std::string Preferences::escape(std::string_view text)
         }
     }
     return out;
+}
+
+bool Preferences::unescape(std::string_view text, std::string& out)
+{
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isControl(static_cast<unsigned char>(c)))
+            return false;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i == text.size())
+            return false;
+        switch (text[i]) {
+        case '\\': out += '\\'; break;
+        case 't': out += '\t'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 'x': {
+            if (i + 2 >= text.size())
+                return false;
+            const int hi = hexDigit(text[i + 1]);
+            const int lo = hexDigit(text[i + 2]);
+            if (hi < 0 || lo < 0)
+                return false;
+            out += static_cast<char>((hi << 4) | lo);
+            i += 2;
+            break;
+        }
+        default: return false;
+        }
+    }
+    return true;
 }
 
 void Preferences::open()

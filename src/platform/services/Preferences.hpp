@@ -65,6 +65,8 @@ public:
     // and the other control bytes become escapes; other bytes (UTF-8 included) stay as they
     // are. This is the escaping of the file, and fits any listing of the store.
     static std::string escape(std::string_view text);
+    // Undoes `escape`; false on a raw control byte or an unknown escape.
+    static bool unescape(std::string_view text, std::string& out);
 
 private:
     using Value = std::variant<int, std::string>;
