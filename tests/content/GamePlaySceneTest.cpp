@@ -373,6 +373,60 @@ TEST_P(EveryTagCall, BringsThePartnerIn)
 INSTANTIATE_TEST_SUITE_P(GamePlay, EveryTagCall, ::testing::Values("Player", "Enemy"),
                          [](const auto& info) { return std::string(info.param) + "Calls"; });
 
+// One tag match holding every exchange in turn, as a player meets them: a combo by each side,
+// the hammer, a thrown chair, the player's and then the hurt opponent's tag call, and the
+// fight on to the knock-out and the staged round end.
+TEST_F(GamePlaySceneTest, OneTagMatchHoldsEveryExchange)
+{
+    enterTheRing(kMatches[2]);
+    waitForTheBell();
+    if (HasFatalFailure())
+        return;
+
+    ASSERT_TRUE(tap("ComboButton"));
+    ASSERT_TRUE(runUntil([&] { return playerDouble().activeSelf(); }, 1.0)) << "the player's combo never started";
+    ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 10.0)) << "the player's combo never ended";
+    combo().OnComboClick("Enemy"); // what the opponent's roll does
+    ASSERT_TRUE(runUntil([&] { return opponentDouble().activeSelf(); }, 1.0)) << "the opponent's combo never started";
+    ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 10.0)) << "the opponent's combo never ended";
+
+    // The opponent may roll combos of its own meanwhile: wait for the fight with the lock open.
+    ASSERT_TRUE(runUntil([&] { return !combo().hammerAttackHappening && backInTheFight(); }, 40.0))
+        << "the hammer lock never opened";
+    // The opponent 1.5 from the hammer: near enough to swing at, too far to go for it first.
+    standAt(combo().hammerOnGround->transform().position() - glm::vec3(0.5f, 0.0f, 0.0f), 2.0f);
+    ASSERT_TRUE(runUntil([&] { return combo().hammerAttackButton->activeSelf(); }, 0.2));
+    ASSERT_TRUE(tap("HammerButton"));
+    ASSERT_TRUE(runUntil([&] { return !combo().hammerPerson.empty(); }, 1.0));
+    ASSERT_TRUE(runUntil([&] { return combo().hammerPerson.empty() && backInTheFight(); }, 15.0)) << "the hammer never came down";
+    frames(1);
+    EXPECT_FALSE(combo().hammerAttackButton->activeSelf()) << "no hammer offered once it is gone";
+
+    const glm::vec3 chair = combo().chairOnGround->transform().position();
+    const glm::vec3 inward = glm::normalize(glm::vec3(-chair.x, 0.0f, -chair.z));
+    const glm::vec3 spot = chair + inward * 0.6f;
+    player().transform().setPosition({spot.x, player().transform().position().y, spot.z});
+    opponent().transform().setPosition(player().transform().position() + inward * 1.5f);
+    ASSERT_TRUE(runUntil([&] { return combo().playerAttackButton->activeSelf(); }, 0.2)) << "no throw button at the chair";
+    ASSERT_TRUE(tap("ObjectButton"));
+    ASSERT_TRUE(runUntil([&] { return combo().chairAttackPressed; }, 0.5));
+    ASSERT_TRUE(runUntil([&] { return !combo().chairAttackPressed && backInTheFight(); }, 10.0)) << "the throw never ended";
+
+    const int playerPartner = roster().s_playerRand;
+    ASSERT_TRUE(runUntil([&] { return backInTheFight() && combo().comboPerson.empty(); }, 20.0));
+    frames(1); // the panels open the portraits to touches in the normal fight
+    ASSERT_TRUE(tap("PartnerPortrait"));
+    ASSERT_TRUE(runUntil([&] { return roster().playerRand == playerPartner && backInTheFight(); }, 20.0));
+    const int opponentPartner = roster().s_enemyRand;
+    stats(opponent()).Health = 50.0f; // hurt: the panels call the opponent's partner in
+    ASSERT_TRUE(runUntil([&] { return roster().enemyRand_1 == opponentPartner && backInTheFight(); }, 20.0))
+        << "the opponent's partner never came in";
+
+    fightUntilKnockOut();
+    ASSERT_FALSE(combo().winnerPerson.empty()) << "nobody was knocked out";
+    EXPECT_TRUE(playerDouble().activeSelf() && opponentDouble().activeSelf()) << "the round end is staged on the doubles";
+}
+
 // The entry walk that no game code starts: the doubles walk in from the steps and meet.
 TEST_F(GamePlaySceneTest, TheEntryWalkEnds)
 {
