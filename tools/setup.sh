@@ -2,6 +2,9 @@
 # missing (as root), or says which ones to install.
 
 TB_PACKAGES="g++ cmake ninja-build libglm-dev libgtest-dev libgmock-dev libbenchmark-dev"
+# The desktop window and its test: SDL2 (it brings the GL headers), stb for PNGs, the virtual
+# X server the screenshot test runs under, Mesa's software renderer, the renderer's UI font.
+TB_PACKAGES="$TB_PACKAGES libsdl2-dev libstb-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core"
 
 tb_missing_packages() {
     local missing="" p

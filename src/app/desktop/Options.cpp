@@ -1,0 +1,114 @@
+#include "app/desktop/Options.hpp"
+
+#include <charconv>
+#include <string_view>
+
+namespace tb::desktop {
+namespace {
+
+template <typename T>
+bool number(std::string_view text, T& value)
+{
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && p == end;
+}
+
+bool size(std::string_view text, glm::ivec2& value)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return false;
+    return number(text.substr(0, x), value.x) && number(text.substr(x + 1), value.y) && value.x > 0 && value.y > 0;
+}
+
+} // namespace
+
+const char* usageText()
+{
+    return "usage: turnbuckle-desktop [options]\n"
+           "  --prefs FILE          the store (default: the user's store)\n"
+           "  --size WxH            the window's starting size (default 1280x720)\n"
+           "  --fullscreen          start fullscreen (F11 toggles)\n"
+           "  --no-vsync            do not wait for the display\n"
+           "  --script screenshots  the bot plays one session and saves PNGs of its moments, then exits\n"
+           "  --out DIR             where --script writes (default ./screenshots)\n"
+           "  --seed N              the bot's and the game's seed (default 1)\n"
+           "  --bench-frames N      N frames of the fight scene, then fps, CPU ms per frame and\n"
+           "                        the time to the first drawn frame\n"
+           "keys: arrows/WASD move, J punch, K kick, Escape back, F3 frame times, F11 fullscreen\n";
+}
+
+Parsed parseOptions(const std::vector<std::string>& args)
+{
+    Parsed parsed;
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                parsed.error = a + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            parsed.help = true;
+            return parsed;
+        } else if (a == "--prefs") {
+            if (!value(v))
+                return parsed;
+            o.prefs = v;
+        } else if (a == "--script") {
+            if (!value(v))
+                return parsed;
+            if (v != "screenshots") {
+                parsed.error = "unknown script '" + v + "' (there is: screenshots)";
+                return parsed;
+            }
+            o.script = v;
+        } else if (a == "--out") {
+            if (!value(v))
+                return parsed;
+            o.out = v;
+        } else if (a == "--seed") {
+            if (!value(v))
+                return parsed;
+            if (!number(std::string_view(v), o.seed)) {
+                parsed.error = "--seed needs a whole number, not '" + v + "'";
+                return parsed;
+            }
+        } else if (a == "--bench-frames") {
+            if (!value(v))
+                return parsed;
+            if (!number(std::string_view(v), o.benchFrames) || o.benchFrames <= 0) {
+                parsed.error = "--bench-frames needs a positive number, not '" + v + "'";
+                return parsed;
+            }
+        } else if (a == "--size") {
+            if (!value(v))
+                return parsed;
+            if (!size(v, o.size)) {
+                parsed.error = "--size needs WIDTHxHEIGHT, not '" + v + "'";
+                return parsed;
+            }
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--no-vsync") {
+            o.vsync = false;
+        } else {
+            parsed.error = "unknown option '" + a + "'";
+            return parsed;
+        }
+    }
+    if (o.script && o.benchFrames > 0) {
+        parsed.error = "--script and --bench-frames do not go together";
+        return parsed;
+    }
+    parsed.options = o;
+    return parsed;
+}
+
+} // namespace tb::desktop

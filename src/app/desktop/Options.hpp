@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace tb::desktop {
+
+// What the command line asks the desktop front-end to do.
+struct Options {
+    std::optional<std::string> prefs;   // the store; Preferences::defaultFile() when absent
+    std::optional<std::string> script;  // "screenshots": the bot plays and the named moments are saved
+    std::string out = "screenshots";    // where the script writes its PNGs
+    std::uint64_t seed = 1;
+    int benchFrames = 0;                // > 0: that many frames of the fight scene, then the figures
+    glm::ivec2 size{1280, 720};         // the window's starting size
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+struct Parsed {
+    std::optional<Options> options;
+    std::string error;
+    bool help = false;
+};
+
+Parsed parseOptions(const std::vector<std::string>& args);
+const char* usageText();
+
+} // namespace tb::desktop

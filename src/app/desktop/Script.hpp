@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/headless/Account.hpp"
+#include "app/headless/Bot.hpp"
+#include "app/headless/Trace.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tb {
+class World;
+}
+
+namespace tb::desktop {
+
+// The screenshot script: the headless player bot plays from the splash through a match (more
+// if a moment has not come yet) in the touch scheme, and the script says when a named moment
+// is on screen so the front-end saves that frame.
+class ScreenshotScript {
+public:
+    static const std::vector<std::string>& moments();
+
+    ScreenshotScript(World& world, std::uint64_t seed);
+
+    void beforeTick();
+    // After the tick: the moment this frame shows, if one is due.
+    std::optional<std::string> afterTick();
+
+    bool done() const;
+    // Why the script cannot finish ("" while it can).
+    std::string problem() const;
+    std::vector<std::string> missing() const;
+    // Lines "name x y w h" (pixels, top-left origin) of the fight's widgets as laid out now.
+    std::string fightLayout() const;
+
+private:
+    World& world_;
+    headless::InputPort port_;
+    headless::Account account_;
+    headless::Bot bot_;
+    std::set<std::string> taken_;
+    std::string lastScene_;
+    int combosSeen_ = 0;
+    int weaponsSeen_ = 0;
+    std::uint64_t roundSeenFrame_ = 0;
+    std::uint64_t resultSeenFrame_ = 0;
+    std::uint64_t comboDue_ = 0;
+    std::uint64_t weaponDue_ = 0;
+    std::uint64_t frames_ = 0;
+    bool schemeSet_ = false;
+};
+
+} // namespace tb::desktop

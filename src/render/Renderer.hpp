@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace tb {
+
+class Scene;
+
+// Draws a scene with OpenGL 3.3 core (and, with the same shaders, OpenGL ES 3 / WebGL2).
+// All GL calls of the game live behind this class.
+class Renderer {
+public:
+    Renderer();            // a GL 3.3 core context is current; loads GL entry points itself if needed
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool ok() const;               // false if shaders failed; error() says why
+    const std::string& error() const;
+    // Draws the scene as the player sees it: the 3D view from the scene's active camera
+    // (Camera::active(scene), else Camera::main) then every UI canvas on top.
+    void draw(Scene& scene, int widthPixels, int heightPixels);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tb

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/ui/RectTransform.hpp"
+#include "render/Gl.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tb::render {
+
+// One glyph placed on the canvas: its rectangle (reference units, y up) and atlas corners.
+struct GlyphQuad {
+    glm::vec2 min, max;
+    glm::vec2 uvMin, uvMax;
+};
+
+// The UI font baked once into a coverage atlas, and the layout of text blocks with it.
+class TextFont {
+public:
+    TextFont() = default;
+    ~TextFont();
+    TextFont(const TextFont&) = delete;
+    TextFont& operator=(const TextFont&) = delete;
+
+    // Bakes the embedded font into a GL texture; false (and why) when it cannot.
+    bool load(std::string& error);
+    bool loaded() const { return texture_ != 0; }
+    GLuint texture() const { return texture_; }
+
+    // Lays `text` out in `box` at `size` units a line (the font size), wrapping words at the
+    // box's width and honouring newlines; `alignment` is a TextAlignment (upper-left first).
+    void layout(std::string_view text, float size, const Rect& box, int alignment,
+                const std::function<void(const GlyphQuad&)>& each) const;
+
+private:
+    struct Glyph {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0; // atlas pixels
+        float xoff = 0, yoff = 0, advance = 0;
+    };
+    float advanceOf(char32_t c) const;
+    const Glyph& glyph(char32_t c) const;
+
+    static constexpr int kAtlasSize = 1024;
+    static constexpr float kBakePixels = 56.0f;
+    static constexpr char32_t kFirst = 32;
+    static constexpr char32_t kLast = 255; // printable ASCII and Latin-1
+
+    GLuint texture_ = 0;
+    std::vector<Glyph> glyphs_;
+    float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f; // at the bake size, pixels
+};
+
+} // namespace tb::render

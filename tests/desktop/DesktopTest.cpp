@@ -1,0 +1,253 @@
+// The desktop front-end: its screenshot script under a virtual X server (the PNGs, what the
+// fight shows where its layout puts it), and a tap at the punch button's pixels punching.
+
+#include "app/headless/Bot.hpp"
+#include "app/headless/GameView.hpp"
+#include "app/headless/Trace.hpp"
+#include "content/Build.hpp"
+#include "fight/FKManage.hpp"
+#include "fight/User_Stats.hpp"
+#include "platform/World.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "state/SceneNames.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifdef TB_HAVE_STB_IMAGE
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wdouble-promotion"
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool onPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    if (!path)
+        return false;
+    std::stringstream dirs(path);
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && fs::exists(fs::path(dir) / program))
+            return true;
+    return false;
+}
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    glm::vec3 at(int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    // The mean colour of a rectangle (top-left origin), clipped to the image.
+    glm::vec3 mean(int x, int y, int w, int h) const
+    {
+        glm::dvec3 sum(0.0);
+        int n = 0;
+        for (int j = std::max(y, 0); j < std::min(y + h, height); ++j)
+            for (int i = std::max(x, 0); i < std::min(x + w, width); ++i, ++n)
+                sum += glm::dvec3(at(i, j));
+        return n ? glm::vec3(sum / static_cast<double>(n)) : glm::vec3(0.0f);
+    }
+    double variance() const
+    {
+        double sum = 0.0, sq = 0.0;
+        for (unsigned char c : rgb) {
+            sum += c;
+            sq += static_cast<double>(c) * c;
+        }
+        const double n = static_cast<double>(rgb.size());
+        return n > 0 ? sq / n - (sum / n) * (sum / n) : 0.0;
+    }
+};
+
+#ifdef TB_HAVE_STB_IMAGE
+bool load(const fs::path& file, Image& image)
+{
+    int channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 3);
+    if (!data)
+        return false;
+    image.rgb.assign(data, data + static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3);
+    stbi_image_free(data);
+    return true;
+}
+#endif
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+std::map<std::string, Box> readLayout(const fs::path& file)
+{
+    std::map<std::string, Box> boxes;
+    std::ifstream in(file);
+    std::string name;
+    while (in >> name) {
+        if (name == "screen") {
+            int w = 0, h = 0;
+            in >> w >> h;
+            continue;
+        }
+        Box b;
+        in >> b.x >> b.y >> b.w >> b.h;
+        boxes[name] = b;
+    }
+    return boxes;
+}
+
+bool reddish(glm::vec3 c) { return c.r > 120.0f && c.r > c.g + 60.0f && c.r > c.b + 60.0f; }
+
+const std::vector<std::string> kMoments{"splash", "main_menu", "wrestler_screen", "level_screen", "lineup",
+                                        "fight",  "combo",     "weapon",          "result"};
+
+TEST(Desktop, ScreenshotScriptUnderXvfb)
+{
+    const std::string binary = TB_DESKTOP_BINARY;
+    if (binary.empty() || !fs::exists(binary))
+        GTEST_SKIP() << "turnbuckle-desktop is not built (SDL2, OpenGL or stb missing)";
+    if (!onPath("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+#ifndef TB_HAVE_STB_IMAGE
+    GTEST_SKIP() << "stb_image.h is not installed (Debian package libstb-dev)";
+#else
+    const fs::path dir = TB_SCREENSHOT_DIR;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    // SDL and the GL driver keep some allocations to the end; a sanitizer build is not about them.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" \"" + binary +
+                                "\" --script screenshots --seed 1 --out \"" + dir.string() + "\" > \"" +
+                                (dir.parent_path() / "screenshots.log").string() + "\" 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_EQ(status, 0) << command << "\nsee " << (dir.parent_path() / "screenshots.log");
+
+    std::map<std::string, Image> images;
+    for (const std::string& m : kMoments) {
+        Image image;
+        ASSERT_TRUE(load(dir / (m + ".png"), image)) << m << ".png is missing or unreadable";
+        EXPECT_EQ(image.width, 1280) << m;
+        EXPECT_EQ(image.height, 720) << m;
+        EXPECT_GT(image.variance(), 100.0) << m << ".png looks blank";
+        images[m] = std::move(image);
+    }
+
+    // The fight: the health bars and the touch buttons are drawn where the layout puts them.
+    const std::map<std::string, Box> layout = readLayout(dir / "fight.layout");
+    const Image& fight = images["fight"];
+    for (const char* name : {"player_health", "enemy_health", "punch_button", "kick_button"}) {
+        auto it = layout.find(name);
+        ASSERT_NE(it, layout.end()) << name << " is not in fight.layout";
+        const Box& b = it->second;
+        EXPECT_GT(b.w, 10) << name;
+        EXPECT_GT(b.h, 10) << name;
+        // The bars fill from their left end; the buttons are red under white letters.
+        const bool bar = std::string(name).find("health") != std::string::npos;
+        const glm::vec3 c = bar ? fight.mean(b.x + 2, b.y + 2, std::max(b.w / 20, 2), b.h - 4)
+                                : fight.mean(b.x + 2, b.y + 2, b.w - 4, b.h - 4);
+        EXPECT_TRUE(reddish(c)) << name << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h << " is "
+                                << c.r << "," << c.g << "," << c.b;
+        // Just outside the widget's left edge it is not the widget's colour everywhere.
+        const glm::vec3 outside = fight.mean(b.x - 12, b.y + b.h / 2, 6, 4);
+        EXPECT_GT(glm::length(outside - c), 20.0f) << name << ": its surroundings look the same";
+    }
+#endif
+}
+
+// Headless, in-process: a finger put down at the punch button's pixels makes the local
+// fighter punch within two frames.
+TEST(Desktop, TapOnPunchButtonPunches)
+{
+    using namespace tb;
+    World world;
+    world.random().reseed(3);
+    const glm::ivec2 screen{1280, 720};
+    world.input().setScreenSize(screen);
+    headless::InputPort port(world.input());
+    headless::Bot bot(world, port, headless::Bot::Goal{1, 1, 0, true}, 3, [](const std::string&) {});
+    addBuild(world);
+    world.loadScene(scenes::SplashBuildIndex);
+
+    // The bot walks the menus into the fight in the touch scheme.
+    bool schemeSet = false;
+    headless::FightView v;
+    int frames = 0;
+    for (; frames < 60 * 60 * 3; ++frames) {
+        bot.beforeTick();
+        world.tick(1.0 / 60.0);
+        if (world.scene().name() == scenes::GamePlay && !schemeSet) {
+            for (FKManage* match : world.scene().findComponents<FKManage>(true))
+                match->ControlScheme = ControlSetUp::Mobile;
+            schemeSet = true;
+        }
+        v = headless::viewFight(world);
+        if (v.fighting() && headless::findButton(world, "PunchFunc"))
+            break;
+    }
+    ASSERT_TRUE(v.fighting()) << "the bot did not reach the fight";
+
+    // The bot lets go; the fighter settles (no attack running, not blocking).
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::W, Key::A, Key::S, Key::D, Key::J, Key::K, Key::L})
+        world.input().releaseKey(k);
+    for (const Touch& t : std::vector<Touch>(world.input().touches()))
+        world.input().touchUp(t.id, t.position);
+    for (int i = 0; i < 600; ++i) {
+        world.tick(1.0 / 60.0);
+        v = headless::viewFight(world);
+        if (i > 30 && v.fighting() && v.playerStats && v.playerStats->anim && !v.playerStats->Punch &&
+            !v.playerStats->Block && v.playerStats->anim->getFloat("Attacking") != 1.0f && v.playerStats->Stamina > 20.0f)
+            break;
+    }
+    ASSERT_TRUE(v.playerStats && v.playerStats->anim);
+    ASSERT_FALSE(v.playerStats->Punch);
+
+    // Without a finger, two frames bring no punch.
+    for (int f = 0; f < 2; ++f) {
+        world.tick(1.0 / 60.0);
+        ASSERT_FALSE(v.playerStats->Punch || v.playerStats->anim->getBool("Punch")) << "the fighter punches untouched";
+    }
+    std::printf("the fight after %d frames\n", frames);
+
+    const auto button = headless::findButton(world, "PunchFunc");
+    ASSERT_TRUE(button) << "no pressable punch button";
+    auto* rt = button->object->get<RectTransform>();
+    ASSERT_NE(rt, nullptr);
+    // The button's centre in screen pixels, bottom-left origin, as a backend reports a finger.
+    const glm::vec2 pixels = Canvas::toPixels(rt->canvasRect().center(), screen);
+    world.input().touchDown(7, pixels);
+    bool punched = false;
+    for (int f = 0; f < 2 && !punched; ++f) {
+        world.tick(1.0 / 60.0);
+        if (f == 0)
+            world.input().touchUp(7, pixels);
+        punched = v.playerStats->Punch || v.playerStats->anim->getBool("Punch");
+    }
+    EXPECT_TRUE(punched) << "a tap at " << pixels.x << "," << pixels.y << " did not punch within two frames";
+}
+
+} // namespace
