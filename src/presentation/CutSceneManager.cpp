@@ -14,9 +14,7 @@ namespace {
 
 constexpr float kPathStartSeconds = 0.5f; // from the start to the car setting off
 constexpr float kCameraMoveSeconds = 2.0f;
-constexpr float kFadeSeconds = 3.0f;      // the fade stays on screen
 constexpr float kHandOverSeconds = 2.0f;  // from the closing fade to the fight
-constexpr int kClosingFade = 2;
 
 struct CameraView {
     glm::vec3 rotation; // local angles, degrees
@@ -132,15 +130,7 @@ void CutSceneManager::CameraMovementManager()
     lastFOV = view.fieldOfView;
 }
 
-void CutSceneManager::Fade()
-{
-    ++count;
-    if (count == kClosingFade)
-        invoke("WaitForPlay", kHandOverSeconds);
-    if (!lineup::show(fade, true))
-        return;
-    invoke("Wait", kFadeSeconds);
-}
+void CutSceneManager::Fade() { lineup::fade(*this, count, fade, kHandOverSeconds); }
 
 void CutSceneManager::Wait() { lineup::show(fade, false); }
 

@@ -8,6 +8,9 @@
 namespace tb::lineup {
 namespace {
 
+constexpr float kFadeSeconds = 3.0f; // a fade stays on screen
+constexpr int kClosingFade = 2;      // the fade that closes an entry
+
 bool names(const std::size_t count, const int index) { return index >= 0 && static_cast<std::size_t>(index) < count; }
 
 std::string stored(std::string_view key, int value)
@@ -126,6 +129,16 @@ bool showOpponents(const std::vector<Ref<Object>>& figures, const std::string& f
             return false;
     }
     return true;
+}
+
+void fade(Behaviour& entry, int& count, const Ref<Object>& fadeObject, float handOverSeconds)
+{
+    ++count;
+    if (count == kClosingFade)
+        entry.invoke("WaitForPlay", handOverSeconds);
+    if (!show(fadeObject, true))
+        return;
+    entry.invoke("Wait", kFadeSeconds);
 }
 
 } // namespace tb::lineup

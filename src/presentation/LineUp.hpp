@@ -9,6 +9,8 @@
 
 namespace tb {
 
+class Behaviour;
+
 class Random;
 class World;
 
@@ -26,6 +28,11 @@ bool place(const Ref<Object>& figure, const Ref<Object>& place);
 bool moveTo(const Ref<Object>& figure, const Ref<Object>& place);
 // Enables or disables the audio source that `holder` carries.
 bool enableAudio(const Ref<Object>& holder, bool on);
+
+// One fade of an entry: the fade is shown and hidden again by the entry's "Wait" after 3 s;
+// the second fade closes the entry, whose "WaitForPlay" hands over to the fight
+// `handOverSeconds` later.
+void fade(Behaviour& entry, int& count, const Ref<Object>& fadeObject, float handOverSeconds);
 
 // Entry `index` of a figure list; empty outside the list.
 Ref<Object> figure(const std::vector<Ref<Object>>& figures, int index);

@@ -11,9 +11,7 @@ namespace tb {
 namespace {
 
 constexpr float kPathStartSeconds = 0.5f; // from the start to the carriers setting off
-constexpr float kFadeSeconds = 3.0f;      // the fade stays on screen
 constexpr float kHandOverSeconds = 0.01f; // from the closing fade to the fight
-constexpr int kClosingFade = 2;
 
 constexpr const char* kPlayerCaption = "You";
 constexpr const char* kOpponentCaption = "Opponent";
@@ -90,15 +88,7 @@ void SecondCutManager::EnemyEntry()
     lineup::hideAll(Player);
 }
 
-void SecondCutManager::Fade()
-{
-    ++count;
-    if (count == kClosingFade)
-        invoke("WaitForPlay", kHandOverSeconds);
-    if (!lineup::show(fade, true))
-        return;
-    invoke("Wait", kFadeSeconds);
-}
+void SecondCutManager::Fade() { lineup::fade(*this, count, fade, kHandOverSeconds); }
 
 void SecondCutManager::Wait() { lineup::show(fade, false); }
 

@@ -14,9 +14,7 @@ namespace {
 
 constexpr float kWalkStartSeconds = 0.1f; // from the start to the figures setting off
 constexpr float kCameraMoveSeconds = 3.0f;
-constexpr float kFadeSeconds = 3.0f;     // the fade stays on screen
 constexpr float kHandOverSeconds = 2.0f; // from a closing fade to the fight
-constexpr int kClosingFade = 2;
 
 constexpr const char* kPlayerTag = "P1";
 constexpr const char* kPartnerTag = "P2";
@@ -214,15 +212,7 @@ void ThirdCutManager::moveCamera(const Ref<Object>& camera, bool playerSide)
 void ThirdCutManager::CameraMovementManagerPlayer() { moveCamera(_Camera, true); }
 void ThirdCutManager::CameraMovementManagerEnemy() { moveCamera(_camera2, false); }
 
-void ThirdCutManager::Fade()
-{
-    ++count;
-    if (count == kClosingFade)
-        invoke("WaitForPlay", kHandOverSeconds);
-    if (!lineup::show(fade, true))
-        return;
-    invoke("Wait", kFadeSeconds);
-}
+void ThirdCutManager::Fade() { lineup::fade(*this, count, fade, kHandOverSeconds); }
 
 void ThirdCutManager::Wait() { lineup::show(fade, false); }
 
