@@ -58,13 +58,20 @@ protected:
         frames(1);
     }
 
-    // Any object of the loaded scene by name, active or not; the first of that name.
+    // An object of the loaded scene by name: the first one shown, else the first of that name
+    // (each entry has a skip button of its own, for instance).
     Object* named(std::string_view name)
     {
-        for (const auto& o : world.scene().objects())
-            if (o->name() == name && !o->destroyed())
+        Object* first = nullptr;
+        for (const auto& o : world.scene().objects()) {
+            if (o->name() != name || o->destroyed())
+                continue;
+            if (o->activeInHierarchy())
                 return o.get();
-        return nullptr;
+            if (!first)
+                first = o.get();
+        }
+        return first;
     }
     Object& must(std::string_view name)
     {

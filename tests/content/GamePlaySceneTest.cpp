@@ -373,6 +373,45 @@ TEST_P(EveryTagCall, BringsThePartnerIn)
 INSTANTIATE_TEST_SUITE_P(GamePlay, EveryTagCall, ::testing::Values("Player", "Enemy"),
                          [](const auto& info) { return std::string(info.param) + "Calls"; });
 
+// A pause taps in the middle of the fight: it takes effect 1.8 s later and stops game time
+// until resume; the fight then goes on.
+TEST_F(GamePlaySceneTest, PauseAndResumeInTheFight)
+{
+    enterTheRing(kMatches[0]);
+    waitForTheBell();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(tap("PauseButton"));
+    EXPECT_TRUE(shown("PausePanel"));
+    frames(100); // 1.67 s: the fight still runs
+    EXPECT_FLOAT_EQ(world.time().timeScale(), 1.0f);
+    frames(10);
+    EXPECT_FLOAT_EQ(world.time().timeScale(), 0.0f) << "the pause took effect";
+    const double frozen = world.time().time();
+    frames(120);
+    EXPECT_EQ(world.time().time(), frozen) << "no game time passes while paused";
+    ASSERT_TRUE(tap("ResumeButton"));
+    EXPECT_FLOAT_EQ(world.time().timeScale(), 1.0f);
+    EXPECT_FALSE(shown("PausePanel"));
+    frames(60);
+    EXPECT_GT(world.time().time(), frozen + 0.9);
+}
+
+// The skip button of an entry hands over to the fight at once.
+TEST_F(GamePlaySceneTest, SkippingTheEntryGoesStraightToTheFight)
+{
+    store(kMatches[1]);
+    open(scenes::GamePlay);
+    ASSERT_TRUE(tap(entryTile(kMatches[1].entry)));
+    ASSERT_TRUE(tap("DoneButton"));
+    ASSERT_TRUE(tap("LetsFightButton"));
+    frames(30);
+    ASSERT_FALSE(shown("GamePlay")) << "the car entry is still playing";
+    ASSERT_TRUE(tap("SkipButton"));
+    ASSERT_TRUE(runUntil([&] { return shown("GamePlay"); }, 1.0)) << "the skip did not hand over";
+    waitForTheBell();
+}
+
 // One tag match holding every exchange in turn, as a player meets them: a combo by each side,
 // the hammer, a thrown chair, the player's and then the hurt opponent's tag call, and the
 // fight on to the knock-out and the staged round end.
