@@ -45,6 +45,7 @@ void Component::runEnable()
     if (running_ || !enabled_ || destroyed_)
         return;
     running_ = true;
+    owner_->scene().enabled();
     onEnable();
 }
 

@@ -172,6 +172,13 @@ const std::vector<Behaviour*>& Scene::behaviours()
     return behaviours_;
 }
 
+bool Scene::takeStartsDue()
+{
+    const bool due = startsDue_ || !joining_.empty();
+    startsDue_ = false;
+    return due;
+}
+
 std::vector<Behaviour*>& Scene::unstarted()
 {
     behaviours();

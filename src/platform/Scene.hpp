@@ -72,13 +72,18 @@ public:
     const std::vector<Behaviour*>& behaviours();
     // The behaviours not started yet, in step order (the world drops them once started).
     std::vector<Behaviour*>& unstarted();
+    // Whether a behaviour may have become ready to start since the last call: one joined, or
+    // something was enabled. Start steps need no look otherwise.
+    bool takeStartsDue();
     void hashState(Hasher& h) const;
 
 private:
     friend class Object;
+    friend class Component;
 
     void componentAdded(Component& component);
     void objectDestroyed(Object&) { pendingRemoval_ = true; }
+    void enabled() { startsDue_ = true; }
     void wakeAndEnable(Object& object);
     void disable(Object& object);
     void copyInto(const Object& from, Object& to);
@@ -96,6 +101,7 @@ private:
     bool live_ = false;
     int suspended_ = 0;
     bool pendingRemoval_ = false;
+    bool startsDue_ = true;
 };
 
 } // namespace tb

@@ -73,36 +73,57 @@ glm::quat axisAngle(const glm::vec3& axis, float degrees)
 
 } // namespace rotation
 
-glm::vec3 Transform::position() const
+const Transform::WorldPose& Transform::world() const
 {
-    return parent_ ? parent_->transform().transformPoint(localPosition_) : localPosition_;
+    if (!worldKept_) {
+        if (parent_) {
+            const WorldPose& p = parent_->transform().world();
+            world_.position = p.position + p.rotation * (localPosition_ * p.scale);
+            world_.rotation = p.rotation * localRotation_;
+            world_.scale = p.scale * localScale_;
+        } else {
+            world_ = WorldPose{localPosition_, localRotation_, localScale_};
+        }
+        worldKept_ = true;
+    }
+    return world_;
 }
+
+void Transform::changed()
+{
+    if (!worldKept_)
+        return;
+    worldKept_ = false;
+    for (Object* child : children_)
+        child->transform().changed();
+}
+
+glm::vec3 Transform::position() const { return world().position; }
 
 void Transform::setPosition(const glm::vec3& world)
 {
-    localPosition_ = parent_ ? parent_->transform().inverseTransformPoint(world) : world;
+    setLocalPosition(parent_ ? parent_->transform().inverseTransformPoint(world) : world);
 }
 
-glm::quat Transform::rotation() const
-{
-    return parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
-}
+glm::quat Transform::rotation() const { return world().rotation; }
 
 void Transform::setRotation(const glm::quat& world)
 {
     const glm::quat w = glm::normalize(world);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->transform().rotation()) * w) : w;
+    changed();
 }
 
 glm::vec3 Transform::eulerAngles() const { return rotation::toEuler(rotation()); }
 void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(rotation::fromEuler(degrees)); }
 glm::vec3 Transform::localEulerAngles() const { return rotation::toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = rotation::fromEuler(degrees); }
-
-float Transform::lossyScale() const
+void Transform::setLocalEulerAngles(const glm::vec3& degrees)
 {
-    return parent_ ? parent_->transform().lossyScale() * localScale_ : localScale_;
+    localRotation_ = rotation::fromEuler(degrees);
+    changed();
 }
+
+float Transform::lossyScale() const { return world().scale; }
 
 void Transform::setPositionAndRotation(const glm::vec3& position, const glm::quat& rotation)
 {
@@ -131,7 +152,8 @@ void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, floa
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const
 {
-    return position() + rotation() * (local * lossyScale());
+    const WorldPose& w = world();
+    return w.position + w.rotation * (local * w.scale);
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const
@@ -162,9 +184,10 @@ void Transform::setParent(Object* parent, bool keepWorldPose)
     parent_ = parent;
     if (parent_)
         parent_->transform().children_.push_back(owner_);
+    changed();
     if (keepWorldPose) {
         const float ps = parent_ ? parent_->transform().lossyScale() : 1.0f;
-        localScale_ = ps != 0.0f ? s / ps : s;
+        setLocalScale(ps != 0.0f ? s / ps : s);
         setPosition(p);
         setRotation(r);
     }

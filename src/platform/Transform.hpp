@@ -20,12 +20,20 @@ public:
     glm::vec3 position() const;
     void setPosition(const glm::vec3& world);
     glm::vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& local) { localPosition_ = local; }
+    void setLocalPosition(const glm::vec3& local)
+    {
+        localPosition_ = local;
+        changed();
+    }
 
     glm::quat rotation() const;
     void setRotation(const glm::quat& world);
     glm::quat localRotation() const { return localRotation_; }
-    void setLocalRotation(const glm::quat& local) { localRotation_ = glm::normalize(local); }
+    void setLocalRotation(const glm::quat& local)
+    {
+        localRotation_ = glm::normalize(local);
+        changed();
+    }
 
     glm::vec3 eulerAngles() const;
     void setEulerAngles(const glm::vec3& degrees);
@@ -33,7 +41,11 @@ public:
     void setLocalEulerAngles(const glm::vec3& degrees);
 
     float localScale() const { return localScale_; }
-    void setLocalScale(float scale) { localScale_ = scale; }
+    void setLocalScale(float scale)
+    {
+        localScale_ = scale;
+        changed();
+    }
     float lossyScale() const;
 
     void setPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
@@ -67,12 +79,25 @@ private:
     friend class Object;
     friend class Scene;
 
+    // The world pose, worked out through the parent chain when first asked for after a change
+    // and kept until this transform or one above it changes. A pose that is kept implies its
+    // parent's is kept too, so a change need not look below a transform already out of date.
+    struct WorldPose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float scale = 1.0f;
+    };
+    const WorldPose& world() const;
+    void changed();
+
     Object* owner_;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     float localScale_ = 1.0f;
+    mutable WorldPose world_;
+    mutable bool worldKept_ = false;
 };
 
 // Rotation helpers shared by the engine and the game.

@@ -50,6 +50,8 @@ void World::setNetwork(std::unique_ptr<Network> network) { network_ = std::move(
 
 void World::runPendingStarts()
 {
+    if (!scene_->takeStartsDue())
+        return;
     std::vector<Behaviour*>& pending = scene_->unstarted();
     bool anyStarted = false;
     for (std::size_t i = 0; i < pending.size(); ++i) {

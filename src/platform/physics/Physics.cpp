@@ -129,12 +129,12 @@ void Physics::gather(Scene& scene)
 
     for (const Ref<Rigidbody>& ref : bodies_) {
         Rigidbody* b = ref.get();
-        if (b->isActiveAndEnabled() && !b->isKinematic && &b->scene() == &scene)
+        if (b->isActiveAndEnabled() && !b->isKinematic)
             moving_.push_back(Moving{b, 1.0f / std::max(b->mass, kLightestKilograms), {}, 0.0f});
     }
     for (const Ref<Collider>& ref : colliders_) {
         Collider* c = ref.get();
-        if (!c->isActiveAndEnabled() || &c->scene() != &scene)
+        if (!c->isActiveAndEnabled())
             continue;
         Object& o = c->object();
         if (!validLayer(o.layer())) {
