@@ -497,23 +497,13 @@ void FKManage::MobileInput()
     }
 }
 
-void FKManage::PunchFunc(int value)
-{
-    if (!LocalPlayer)
-        return;
-    User_Stats* local = LocalPlayer->get<User_Stats>();
-    if (!local)
-        return;
-    if (value == 1 && !onHitClick) {
-        local->Punch = true;
-        onHitClick = true;
-    } else {
-        local->Punch = false;
-        invoke("WaitForWhile", kLatchSeconds);
-    }
-}
+void FKManage::PunchFunc(int value) { latchedAttack(&User_Stats::Punch, value); }
 
-void FKManage::KickFunc(int value)
+void FKManage::KickFunc(int value) { latchedAttack(&User_Stats::Kick, value); }
+
+// The punch and kick buttons share one latch: a press attacks only while it is free; any
+// other call clears the intention and frees the latch once more, 0.5 s later.
+void FKManage::latchedAttack(bool User_Stats::*intention, int value)
 {
     if (!LocalPlayer)
         return;
@@ -521,10 +511,10 @@ void FKManage::KickFunc(int value)
     if (!local)
         return;
     if (value == 1 && !onHitClick) {
-        local->Kick = true;
+        local->*intention = true;
         onHitClick = true;
     } else {
-        local->Kick = false;
+        local->*intention = false;
         invoke("WaitForWhile", kLatchSeconds);
     }
 }

@@ -16,6 +16,7 @@
 namespace tb {
 
 class CameraRig;
+class User_Stats;
 
 // Runs the real-time fight of the fight scene: intro shots, bars and round clock, rounds
 // started with the bell, the opponent's logic switched on for them, knock-out and end screen,
@@ -104,6 +105,7 @@ protected:
 
 private:
     // The steps of a frame answer false when a missing reference ends the frame's work.
+    void latchedAttack(bool User_Stats::*intention, int value);
     void readFighters();
     bool StartCine();
     bool Show1();

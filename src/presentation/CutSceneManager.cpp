@@ -47,16 +47,8 @@ void CutSceneManager::declare(Operations& ops)
 
 bool CutSceneManager::seedCameraPath()
 {
-    if (!_Camera)
+    if (!lineup::readCameraTweens(_Camera, lastToPos, lastToRot, lastFOV))
         return false;
-    const PositionTweener* p = _Camera->get<PositionTweener>();
-    const RotationTweener* r = _Camera->get<RotationTweener>();
-    const FovTweener* f = _Camera->get<FovTweener>();
-    if (!p || !r || !f)
-        return false;
-    lastToPos = p->to();
-    lastToRot = r->to();
-    lastFOV = f->to();
     counter = -1;
     return true;
 }

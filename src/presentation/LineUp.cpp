@@ -2,6 +2,9 @@
 
 #include "platform/World.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/tween/FovTweener.hpp"
+#include "platform/tween/PositionTweener.hpp"
+#include "platform/tween/RotationTweener.hpp"
 #include "platform/services/Preferences.hpp"
 #include "state/Keys.hpp"
 
@@ -139,6 +142,21 @@ void fade(Behaviour& entry, int& count, const Ref<Object>& fadeObject, float han
     if (!show(fadeObject, true))
         return;
     entry.invoke("Wait", kFadeSeconds);
+}
+
+bool readCameraTweens(const Ref<Object>& camera, glm::vec3& position, glm::vec3& rotation, float& fieldOfView)
+{
+    if (!camera)
+        return false;
+    const PositionTweener* p = camera->get<PositionTweener>();
+    const RotationTweener* r = camera->get<RotationTweener>();
+    const FovTweener* f = camera->get<FovTweener>();
+    if (!p || !r || !f)
+        return false;
+    position = p->to();
+    rotation = r->to();
+    fieldOfView = f->to();
+    return true;
 }
 
 } // namespace tb::lineup

@@ -34,6 +34,10 @@ bool enableAudio(const Ref<Object>& holder, bool on);
 // `handOverSeconds` later.
 void fade(Behaviour& entry, int& count, const Ref<Object>& fadeObject, float handOverSeconds);
 
+// The end values of the position, rotation and field-of-view tweeners on `camera`: where an
+// entry's camera path starts from. False when the camera or one of its tweeners is missing.
+bool readCameraTweens(const Ref<Object>& camera, glm::vec3& position, glm::vec3& rotation, float& fieldOfView);
+
 // Entry `index` of a figure list; empty outside the list.
 Ref<Object> figure(const std::vector<Ref<Object>>& figures, int index);
 

@@ -95,16 +95,8 @@ void ThirdCutManager::WaitingforCall() { enableWalks(true); }
 
 bool ThirdCutManager::seedCameraPath(const Ref<Object>& from)
 {
-    if (!from)
+    if (!lineup::readCameraTweens(from, lastToPos, lastToRot, lastFOV))
         return false;
-    const PositionTweener* p = from->get<PositionTweener>();
-    const RotationTweener* r = from->get<RotationTweener>();
-    const FovTweener* f = from->get<FovTweener>();
-    if (!p || !r || !f)
-        return false;
-    lastToPos = p->to();
-    lastToRot = r->to();
-    lastFOV = f->to();
     counter = -1;
     return true;
 }
