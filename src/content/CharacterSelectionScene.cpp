@@ -29,7 +29,9 @@ constexpr float kScrollPerWrestler = 0.0108f;
 // The stage, where the wrestler on show stands, and the stats beside it.
 const glm::vec2 kStageOffset{-420.0f, -170.0f};
 const glm::vec2 kStageSize{520.0f, 560.0f};
-const glm::vec2 kFigureSize{300.0f, 360.0f}; // an average build; each wrestler's own scales it
+const glm::vec2 kPictureSize{380.0f, 380.0f}; // the wrestler's picture, in a frame of the costume's colour
+constexpr float kPictureEdge = 10.0f;
+constexpr float kPictureFoot = 24.0f;
 const glm::vec2 kArrowSize{140.0f, 140.0f};
 constexpr float kArrowGap = 340.0f; // from the stage's middle
 const glm::vec2 kStatsOffset{400.0f, -110.0f};
@@ -104,10 +106,9 @@ void buildCharacterSelection(Scene& scene)
     for (const roster::Wrestler& w : roster::all()) {
         Object& figure = kit.node(stage.object(), "Figure " + std::to_string(w.number), fill());
         figure.setActive(w.number == 1);
-        const glm::vec2 body{kFigureSize.x * w.looks.width, kFigureSize.y * w.looks.height};
-        kit.picture(figure, "Body", at(anchor::Bottom, {0.0f, 20.0f}, body), roster::figurePicture(w.number),
-                    rgba(w.looks.costume));
-        kit.picture(figure, "Trim", at(anchor::Bottom, {0.0f, 20.0f}, body), "wrestler_trim", rgba(w.looks.trim));
+        Image& edge = kit.picture(figure, "Picture Frame", at(anchor::Bottom, {0.0f, kPictureFoot}, kPictureSize), "",
+                                  rgba(w.looks.costume));
+        kit.picture(edge.object(), "Picture", fill(kPictureEdge), roster::portraitPicture(w.number));
         kit.text(figure, "Name", at(anchor::Top, {0.0f, -16.0f}, {500.0f, 70.0f}), std::string(w.name), font::Heading,
                  TextAlignment::MiddleCenter, colour::Gold);
         kit.text(figure, "Style", at(anchor::Top, {0.0f, -86.0f}, {500.0f, 44.0f}), std::string(w.style), font::Small,

@@ -32,6 +32,9 @@ constexpr int kNumberOfRounds = 1;
 constexpr int kPerRoundMinutes = 3;
 constexpr bool kIntroAct = true;      // the fighters strut as the fight is shown
 constexpr bool kCinematicStart = true; // three intro shots before the bell
+// The first bell waits for the intro's three shots (6 s) to end, so the round opens on the
+// fight's own framing with the bars shown.
+constexpr float kFirstBellSeconds = 7.0f;
 constexpr bool kOfflineReward = true;  // the bell rings again for the player's win
 // Where the fighters' left hands reach for the fist-bump, either side of the ring's middle.
 constexpr glm::vec3 kFistTarget1{-0.25f, 1.3f, 0.0f};
@@ -57,6 +60,7 @@ void buildMatch(Stage& stage)
     match.ControlScheme = kControlScheme;
     match.IntroAct = kIntroAct;
     match.CinemeticStart = kCinematicStart;
+    match.WaitTimer = kFirstBellSeconds;
     match.OfflineReward = kOfflineReward;
     match.NumberOfRounds = kNumberOfRounds;
     match.PerRoundTime = kPerRoundMinutes;

@@ -28,7 +28,10 @@ constexpr float kCardSpacing = 440.0f;
 constexpr float kListTravel = kCardSpacing * (levelcards::kCardsPerMode - 1); // scroll 1 shows the tenth card
 const glm::vec2 kPortraitSize{240.0f, 240.0f};
 const glm::vec2 kPartnerSize{150.0f, 150.0f};
-constexpr float kLockHeight = 170.0f; // covers the card's lower part, where "FIGHT" shows
+const glm::vec2 kPadlockSize{150.0f, 170.0f};
+const glm::vec2 kLineSize{340.0f, 80.0f};
+const glm::vec4 kUnseen{1.0f, 1.0f, 1.0f, 0.0f};
+const glm::vec4 kLockedColour{0.10f, 0.11f, 0.16f, 1.0f}; // a card still closed: darker than an open one
 const glm::vec2 kScrollSize{1200.0f, 50.0f};
 constexpr float kScrollHandle = 0.12f; // of the bar
 
@@ -56,7 +59,9 @@ std::string opponentsLine(const levelcards::LevelCard& card)
 }
 
 // A level card as the level screen reads it: child 1 the lock, child 2 the first opponent's
-// portrait, whose child 0 is the partner's portrait.
+// portrait, whose child 0 is the partner's portrait. Those two carry the opponents' names for
+// the screen to read and draw nothing: the faces the player sees are drawn in the card's
+// frame, so that the lock, which comes before them, covers the whole card.
 Object& levelCard(ui::Kit& kit, Object& list, const std::string& mode, int number, const levelcards::LevelCard& data,
                   Levels& levels, Object& middle, Scrollbar& scroll)
 {
@@ -69,24 +74,32 @@ Object& levelCard(ui::Kit& kit, Object& list, const std::string& mode, int numbe
     Image& frame = kit.panel(card, "Frame", fill(), colour::Canvas);
     kit.text(frame.object(), "Level Number", at(anchor::Top, {0.0f, -16.0f}, {320.0f, 64.0f}), "LEVEL " + n,
              font::Heading, TextAlignment::MiddleCenter, colour::Gold);
-    kit.text(frame.object(), "Opponents", at(anchor::Bottom, {0.0f, 80.0f}, {340.0f, 80.0f}), opponentsLine(data),
-             font::Small);
+    Image& face = kit.picture(frame.object(), "Opponent Face", at(anchor::Top, {0.0f, -90.0f}, kPortraitSize),
+                              roster::portraitPicture(data.opponent));
+    if (data.tagMatch()) {
+        Image& partner = kit.picture(face.object(), "Partner Face", at(anchor::BottomRight, {50.0f, -40.0f}, kPartnerSize),
+                                     roster::portraitPicture(data.partner));
+        kit.text(partner.object(), "Tag Badge", at(anchor::Bottom, {0.0f, -36.0f}, {200.0f, 40.0f}), "TAG TEAM",
+                 font::Small, TextAlignment::MiddleCenter, colour::Gold);
+    }
+    const std::string opponents = opponentsLine(data);
+    kit.text(frame.object(), "Opponents", at(anchor::Bottom, {0.0f, 80.0f}, kLineSize), opponents,
+             fittingSize(opponents, kLineSize, font::Small));
     kit.text(frame.object(), "Fight", at(anchor::Bottom, {0.0f, 16.0f}, {340.0f, 60.0f}), "FIGHT", font::Button,
              TextAlignment::MiddleCenter, colour::Rope);
 
-    Image& lock = kit.panel(card, "Lock", at(anchor::Bottom, {0.0f, 0.0f}, {kCardSize.x, kLockHeight}),
-                            glm::vec4(0.0f, 0.0f, 0.0f, 0.9f));
-    kit.picture(lock.object(), "Padlock", at(anchor::Left, {30.0f, 0.0f}, {90.0f, 90.0f}), "padlock");
-    kit.text(lock.object(), "Locked", at(anchor::Right, {-30.0f, 0.0f}, {200.0f, 80.0f}), "LOCKED", font::Button,
-             TextAlignment::MiddleRight, colour::Mist);
+    Image& lock = kit.panel(card, "Lock", fill(), kLockedColour);
+    kit.text(lock.object(), "Locked Level", at(anchor::Top, {0.0f, -16.0f}, {320.0f, 64.0f}), "LEVEL " + n,
+             font::Heading, TextAlignment::MiddleCenter, colour::Mist);
+    kit.picture(lock.object(), "Padlock", centred({0.0f, 10.0f}, kPadlockSize), "Lock", colour::Mist);
+    kit.text(lock.object(), "Locked", at(anchor::Bottom, {0.0f, 40.0f}, {320.0f, 70.0f}), "LOCKED", font::Button,
+             TextAlignment::MiddleCenter, colour::Mist);
 
     Image& first = kit.picture(card, "First Portrait", at(anchor::Top, {0.0f, -90.0f}, kPortraitSize),
-                               levelcards::firstPortrait(data));
+                               levelcards::firstPortrait(data), kUnseen);
     Image& second = kit.picture(first.object(), "Second Portrait", at(anchor::BottomRight, {50.0f, -40.0f}, kPartnerSize),
-                                levelcards::secondPortrait(data));
+                                levelcards::secondPortrait(data), kUnseen);
     second.object().setActive(data.tagMatch());
-    kit.text(second.object(), "Tag Badge", at(anchor::Bottom, {0.0f, -36.0f}, {200.0f, 40.0f}), "TAG TEAM",
-             font::Small, TextAlignment::MiddleCenter, colour::Gold);
 
     card.add<Button>().onClick(Ref<Behaviour>(levels), "SelectedLevel", number);
     auto& finder = card.add<DistanceFinder>();

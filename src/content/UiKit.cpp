@@ -7,12 +7,43 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 
+#include <algorithm>
+
 namespace tb::ui {
 namespace {
 
 constexpr float kCaptionInset = 12.0f; // reference units between a button's edge and its caption
 constexpr float kMusicVolume = 0.6f;   // under the effects
 constexpr float kSoundVolume = 1.0f;
+
+// The UI font's advances in ems: capitals, small letters and digits, a few signs; anything
+// else counts as a wide letter.
+constexpr float kCapitals[26] = {0.684f, 0.686f, 0.698f, 0.770f, 0.632f, 0.575f, 0.775f, 0.752f, 0.295f,
+                                 0.295f, 0.656f, 0.557f, 0.863f, 0.748f, 0.787f, 0.603f, 0.787f, 0.695f,
+                                 0.635f, 0.611f, 0.732f, 0.684f, 0.989f, 0.685f, 0.611f, 0.685f};
+constexpr float kSmall[26] = {0.613f, 0.635f, 0.550f, 0.635f, 0.615f, 0.352f, 0.635f, 0.634f, 0.278f,
+                              0.278f, 0.579f, 0.278f, 0.974f, 0.634f, 0.612f, 0.635f, 0.635f, 0.411f,
+                              0.521f, 0.392f, 0.634f, 0.592f, 0.818f, 0.592f, 0.592f, 0.525f};
+constexpr float kDigit = 0.636f;
+constexpr float kSpace = 0.318f;
+constexpr float kNarrowSign = 0.34f; // . , : ; ' ! ( ) / -
+constexpr float kOtherSign = 0.84f;  // + < > & ? and the rest
+constexpr float kEmsPerLine = 1.164f; // the font's line height in ems
+
+float advance(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return kCapitals[c - 'A'];
+    if (c >= 'a' && c <= 'z')
+        return kSmall[c - 'a'];
+    if (c >= '0' && c <= '9')
+        return kDigit;
+    if (c == ' ')
+        return kSpace;
+    if (std::string_view(".,:;'!()/-").find(c) != std::string_view::npos)
+        return kNarrowSign;
+    return kOtherSign;
+}
 
 RectTransform& placeOn(Object& o, const Place& place)
 {
@@ -26,6 +57,21 @@ RectTransform& placeOn(Object& o, const Place& place)
 }
 
 } // namespace
+
+float textWidth(std::string_view words, float fontSize)
+{
+    float ems = 0.0f;
+    for (char c : words)
+        ems += advance(c);
+    return ems * fontSize / kEmsPerLine;
+}
+
+float fittingSize(std::string_view words, glm::vec2 box, float preferred)
+{
+    const float wide = textWidth(words, preferred);
+    const float size = wide > box.x ? preferred * box.x / wide : preferred;
+    return std::min(size, box.y);
+}
 
 Place at(glm::vec2 anchorPoint, glm::vec2 offset, glm::vec2 size)
 {
@@ -87,8 +133,12 @@ Button& Kit::button(Object& parent, std::string name, const Place& place, std::s
 {
     Image& face = panel(parent, std::move(name), place, colour);
     Object& o = face.object();
-    if (!caption.empty())
-        text(o, "Caption", fill(kCaptionInset), std::move(caption), font::Button);
+    if (!caption.empty()) {
+        // A button pinned to a point has its size; the caption shrinks to fit it on one line.
+        const bool sized = place.anchorMin == place.anchorMax;
+        const float size = sized ? fittingSize(caption, place.size - 2.0f * kCaptionInset, font::Button) : font::Button;
+        text(o, "Caption", fill(kCaptionInset), std::move(caption), size);
+    }
     auto& button = o.add<Button>();
     if (click_)
         button.onPress(Ref<Behaviour>(*click_), "Click");

@@ -72,6 +72,12 @@ inline constexpr float Body = 34.0f;
 inline constexpr float Small = 26.0f;
 } // namespace font
 
+// How wide a line of these words is at this font size, reference units: the UI font's
+// advances (a font size is the font's line height, about 1.16 of its em).
+float textWidth(std::string_view words, float fontSize);
+// The largest font size up to `preferred` at which the words fit on one line of `box`.
+float fittingSize(std::string_view words, glm::vec2 box, float preferred);
+
 // The scene a screen is built in, and the click its buttons make.
 class Kit {
 public:

@@ -17,10 +17,10 @@ namespace {
 
 // The holder's poses relative to the rig, which stands between the fighters and looks across
 // the ring (the fighters' camera trackers turn it a quarter from their facing).
-constexpr glm::vec3 kStartUpPosition{0.0f, 2.4f, -6.0f};  // before and after a round: wide
-constexpr glm::vec3 kStartUpAngles{14.0f, 0.0f, 0.0f};
-constexpr glm::vec3 kGamePosition{0.0f, 1.6f, -4.4f};     // during a round
-constexpr glm::vec3 kGameAngles{8.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kStartUpPosition{0.4f, 3.2f, -4.2f};  // before and after a round: wide
+constexpr glm::vec3 kStartUpAngles{28.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kGamePosition{0.4f, 2.6f, -3.0f};     // during a round
+constexpr glm::vec3 kGameAngles{24.0f, 0.0f, 0.0f};
 constexpr float kFieldOfView = 45.0f;                     // degrees; the managers change it from here
 constexpr float kNearClip = 0.3f;
 constexpr float kGlideSeconds = 1.5f;                     // round-end and tag-call camera moves

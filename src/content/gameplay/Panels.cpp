@@ -1,9 +1,10 @@
 #include "content/gameplay/Panels.hpp"
 
-#include "content/LinkSettings.hpp"
-
 #include "ambience/MusicMan.hpp"
 #include "combo/ComboManager.hpp"
+#include "content/LinkSettings.hpp"
+#include "content/Roster.hpp"
+#include "content/UiKit.hpp"
 #include "content/gameplay/Sounds.hpp"
 #include "content/gameplay/Widgets.hpp"
 #include "fight/FKManage.hpp"
@@ -12,6 +13,10 @@
 #include "menus/UI.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/PointerRelay.hpp"
+#include "state/LevelManager.hpp"
+
+#include <algorithm>
+#include <utility>
 
 #include <string>
 
@@ -20,14 +25,26 @@ namespace {
 
 using namespace widgets;
 
-// Sizes and places, reference units. Bars run along the top, controls under the thumbs.
-constexpr glm::vec2 kBarSize{620.0f, 34.0f};
-constexpr glm::vec2 kStaminaSize{520.0f, 20.0f};
-constexpr glm::vec2 kPortraitSize{120.0f, 120.0f};
-constexpr glm::vec2 kNameSize{520.0f, 44.0f};
-constexpr glm::vec2 kFightButton{170.0f, 170.0f};
-constexpr glm::vec2 kExchangeButton{140.0f, 140.0f};
-constexpr glm::vec2 kPanelButton{360.0f, 96.0f};
+// Sizes and places, reference units. The bars and portraits run along the top corners with
+// the clock between them; the stick sits under the left thumb, the fight buttons under the
+// right one.
+constexpr float kEdge = 24.0f;
+constexpr glm::vec2 kPortraitSize{150.0f, 150.0f};
+constexpr glm::vec2 kPartnerSize{100.0f, 100.0f};
+constexpr float kPartnerTop = -(kEdge + kPortraitSize.y + 16.0f);
+constexpr float kBarsLeft = kEdge + kPortraitSize.x + 16.0f; // from the portrait's side of the screen
+constexpr glm::vec2 kBarSize{600.0f, 40.0f};
+constexpr glm::vec2 kStaminaSize{480.0f, 18.0f};
+constexpr float kBarTop = -30.0f;
+constexpr float kStaminaTop = -78.0f;
+constexpr glm::vec2 kNameSize{600.0f, 48.0f};
+constexpr float kNameTop = -104.0f;
+constexpr float kNameFont = 38.0f;
+constexpr glm::vec2 kDialSize{170.0f, 170.0f};
+constexpr glm::vec2 kTimerSize{170.0f, 100.0f};
+constexpr float kTimerFont = 64.0f;
+constexpr glm::vec2 kPauseSize{96.0f, 96.0f};
+constexpr float kPauseTop = -(kEdge + kDialSize.y + 16.0f);
 constexpr glm::vec2 kJoystickArea{760.0f, 560.0f};
 constexpr glm::vec2 kJoystickRing{300.0f, 300.0f};
 constexpr glm::vec2 kJoystickKnob{130.0f, 130.0f};
@@ -35,39 +52,82 @@ constexpr glm::vec2 kJoystickRest{260.0f, 240.0f}; // centre of the stick at res
 constexpr float kMaxStickDistance = 120.0f;
 constexpr float kRingScale = 1.0f;
 constexpr float kKnobScale = 1.0f;
+constexpr glm::vec2 kHintsSize{1000.0f, 44.0f};
+constexpr float kHintsFont = 30.0f;
 constexpr glm::vec4 kInvisible{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr glm::vec4 kHealthColour{0.85f, 0.1f, 0.1f, 1.0f};
-constexpr glm::vec4 kGaugeColour{0.95f, 0.8f, 0.1f, 1.0f};
-constexpr glm::vec4 kPortraitColour{0.8f, 0.8f, 0.85f, 1.0f};
-constexpr glm::vec4 kStickColour{1.0f, 1.0f, 1.0f, 0.35f};
+constexpr glm::vec4 kDialColour{0.13f, 0.15f, 0.22f, 0.9f};
+constexpr glm::vec4 kFrameColour{0.96f, 0.76f, 0.18f, 1.0f};   // the portraits' gold edge
+constexpr glm::vec4 kPartnerFrame{0.78f, 0.80f, 0.86f, 1.0f};
+constexpr glm::vec4 kTagBand{0.05f, 0.06f, 0.10f, 0.8f};
+constexpr glm::vec4 kStickColour{1.0f, 1.0f, 1.0f, 0.3f};
+constexpr glm::vec4 kPunchColour{0.85f, 0.12f, 0.12f, 1.0f};   // the two strikes share the ropes' red
+constexpr glm::vec4 kGuardColour{0.22f, 0.42f, 0.78f, 1.0f};   // block and dodge: blue
 constexpr glm::vec4 kExchangeColour{0.95f, 0.55f, 0.05f, 1.0f};
-constexpr glm::vec4 kFillColour{1.0f, 1.0f, 1.0f, 0.25f};
+constexpr glm::vec4 kReadyColour{0.98f, 0.86f, 0.25f, 1.0f};
+constexpr glm::vec4 kInk{0.05f, 0.06f, 0.10f, 1.0f}; // dark words on bright bands
 constexpr glm::vec4 kFadeColour{0.0f, 0.0f, 0.0f, 1.0f};
-constexpr float kTitleSize = 72.0f;
-constexpr float kTextSize = 40.0f;
+constexpr float kPortraitFrame = 6.0f; // the edge round a portrait
+constexpr int kPortraitCanvasOrder = -1; // under the fight's canvas, so its panels cover them
+constexpr float kKnockOutFont = 180.0f;
+constexpr float kCounterFont = 216.0f;
+
+// The result and pause dialogs: a box over a veil, its buttons in a grid along the bottom.
+constexpr glm::vec4 kVeilColour{0.0f, 0.0f, 0.0f, 0.85f};
+constexpr glm::vec4 kBoxColour{0.13f, 0.15f, 0.22f, 1.0f};
+constexpr glm::vec4 kWinColour{0.96f, 0.76f, 0.18f, 1.0f};
+constexpr glm::vec4 kLoseColour{0.90f, 0.25f, 0.22f, 1.0f};
+constexpr glm::vec4 kQuietColour{0.78f, 0.80f, 0.86f, 1.0f};
+constexpr glm::vec2 kBoxSize{1040.0f, 640.0f};
+constexpr glm::vec2 kPanelButton{300.0f, 110.0f};
+constexpr float kPanelGap = 24.0f;
+constexpr float kPanelMargin = 48.0f;
+constexpr glm::vec2 kTitleSize{960.0f, 130.0f};
+constexpr float kTitleFont = 96.0f;
+constexpr float kRateTitleFont = 72.0f;
+constexpr glm::vec2 kCoinRow{760.0f, 80.0f};
+constexpr float kCoinFont = 52.0f;
+constexpr glm::vec2 kCoinIcon{64.0f, 64.0f};
 
 constexpr float kMusicVolume = 0.6f;
 
-// The four fight buttons: each calls its operation with 1 on press and 0 on release.
+// The four fight buttons: each calls its operation with 1 on press and 0 on release. The
+// strikes are the big pair nearest the corner; block and dodge sit above them.
 struct FightButton {
     const char* name;
     const char* label;
     const char* operation;
-    glm::vec2 offset; // from the bottom-right corner
+    glm::vec2 corner; // its bottom-right corner, from the screen's
+    glm::vec2 size;
+    glm::vec4 colour;
+    float labelSize;
 };
+constexpr glm::vec2 kStrike{210.0f, 210.0f};
+constexpr glm::vec2 kGuard{170.0f, 150.0f};
 constexpr FightButton kFightButtons[] = {
-    {"PunchButton", "PUNCH", "PunchFunc", {-150.0f, 230.0f}},
-    {"KickButton", "KICK", "KickFunc", {-360.0f, 120.0f}},
-    {"BlockButton", "BLOCK", "BlockFunc", {-150.0f, 440.0f}},
-    {"DodgeButton", "DODGE", "DodgeFunc", {-370.0f, 340.0f}},
+    {"PunchButton", "PUNCH", "PunchFunc", {-40.0f, 40.0f}, kStrike, kPunchColour, 48.0f},
+    {"KickButton", "KICK", "KickFunc", {-274.0f, 40.0f}, kStrike, kPunchColour, 48.0f},
+    {"BlockButton", "BLOCK", "BlockFunc", {-60.0f, 274.0f}, kGuard, kGuardColour, 38.0f},
+    {"DodgeButton", "DODGE", "DodgeFunc", {-294.0f, 274.0f}, kGuard, kGuardColour, 38.0f},
 };
+// The exchange buttons, in a column left of the cluster: the combo lowest, the object and
+// the hammer above it as they are offered.
+constexpr glm::vec2 kExchangeButton{170.0f, 130.0f};
+constexpr float kExchangeRight = -508.0f;
+constexpr glm::vec2 kComboCorner{kExchangeRight, 40.0f};
+constexpr glm::vec2 kObjectCorner{kExchangeRight, 194.0f};
+constexpr glm::vec2 kHammerCorner{kExchangeRight, 348.0f};
+constexpr glm::vec2 kReadySize{170.0f, 30.0f};
 
-// A panel's buttons: label and the UI operation each one calls.
+// A dialog's buttons: label, the UI operation each one calls, and its colour.
 struct PanelButton {
     const char* name;
     const char* label;
     const char* operation;
+    glm::vec4 colour = kButtonColour;
 };
+constexpr glm::vec4 kGo{0.20f, 0.68f, 0.32f, 1.0f};
+constexpr glm::vec4 kAside{0.30f, 0.34f, 0.42f, 1.0f};
 
 class PanelBuilder {
 public:
@@ -85,6 +145,7 @@ public:
         level_ = &levelHolder.add<LevelSelection>();
 
         gameScreen(root);
+        portraits();
         controls(root);
         endOfRound(root);
         panels(root);
@@ -103,35 +164,83 @@ private:
         Object& screen = fill(scene_, root, "GameScreen");
         m.GameScreenUI = screen;
 
-        level_->p1 = image(scene_, screen, "PlayerPortrait", kTopLeft, {30.0f, -30.0f}, kPortraitSize, kPortraitColour);
-        level_->E1 = image(scene_, screen, "EnemyPortrait", kTopRight, {-30.0f, -30.0f}, kPortraitSize, kPortraitColour);
-        level_->E2 = image(scene_, screen, "SecondEnemyPortrait", kTopRight, {-30.0f, -170.0f}, kPortraitSize * 0.7f, kPortraitColour);
+        // The portraits' places: they take the touches; the pictures are the wrestlers'
+        // own (see portraits()), drawn under them.
+        level_->p1 = image(scene_, screen, "PlayerPortrait", kTopLeft, {kEdge, -kEdge}, kPortraitSize, kInvisible);
+        level_->E1 = image(scene_, screen, "EnemyPortrait", kTopRight, {-kEdge, -kEdge}, kPortraitSize, kInvisible);
+        level_->E2 = image(scene_, screen, "SecondEnemyPortrait", kTopRight, {-kEdge, kPartnerTop}, kPartnerSize, kInvisible);
         // Touching the partner's portrait tags the partner in; it takes touches only during the
         // normal fight of a tag match.
-        Image& partner = image(scene_, screen, "PartnerPortrait", kTopLeft, {30.0f, -170.0f}, kPortraitSize * 0.7f, kPortraitColour);
+        Image& partner = image(scene_, screen, "PartnerPortrait", kTopLeft, {kEdge, kPartnerTop}, kPartnerSize, kInvisible);
         partner.object().add<Button>().onClick(Ref<Behaviour>(*stage_.combo), "SecondPlayerCall");
         level_->p2 = partner;
 
-        m.HealthBar = bar(scene_, screen, "HealthBar", kTopLeft, {170.0f, -40.0f}, kBarSize);
-        m.StaminaBar = bar(scene_, screen, "StaminaBar", kTopLeft, {170.0f, -84.0f}, kStaminaSize);
-        m.EnemyHBar = bar(scene_, screen, "EnemyHBar", kTopRight, {-170.0f, -40.0f}, kBarSize);
-        m.EnemySBar = bar(scene_, screen, "EnemySBar", kTopRight, {-170.0f, -84.0f}, kStaminaSize);
-        m.playerHealth = image(scene_, screen, "playerHealth", kTopLeft, {170.0f, -40.0f}, kBarSize, kHealthColour);
-        m.enemyHealth = image(scene_, screen, "enemyHealth", kTopRight, {-170.0f, -40.0f}, kBarSize, kHealthColour);
-        m.Player1NameUI = text(scene_, screen, "Player1NameUI", kTopLeft, {170.0f, -110.0f}, kNameSize, "", kTextSize * 0.7f);
-        m.Player2NameUI = text(scene_, screen, "Player2NameUI", kTopRight, {-170.0f, -110.0f}, kNameSize, "", kTextSize * 0.7f);
-        m.Player1NameUI2 = text(scene_, screen, "Player1NameUI2", kTopLeft, {170.0f, -150.0f}, kNameSize, "", kTextSize);
-        m.Player2NameUI2 = text(scene_, screen, "Player2NameUI2", kTopRight, {-170.0f, -150.0f}, kNameSize, "", kTextSize);
-        m.Player1NameBanner = text(scene_, screen, "Player1NameBanner", kBottomLeft, {40.0f, 560.0f}, kNameSize, "", kTextSize);
-        m.Player2NameBanner = text(scene_, screen, "Player2NameBanner", kBottomRight, {-40.0f, 560.0f}, kNameSize, "", kTextSize);
-        m.Timer = text(scene_, screen, "Timer", kTop, {0.0f, -30.0f}, {200.0f, 80.0f}, "", kTitleSize);
+        // Each health bar is the slider's track under the gauge that empties.
+        m.HealthBar = bar(scene_, screen, "HealthBar", kTopLeft, {kBarsLeft, kBarTop}, kBarSize);
+        m.StaminaBar = bar(scene_, screen, "StaminaBar", kTopLeft, {kBarsLeft, kStaminaTop}, kStaminaSize);
+        m.EnemyHBar = bar(scene_, screen, "EnemyHBar", kTopRight, {-kBarsLeft, kBarTop}, kBarSize);
+        m.EnemySBar = bar(scene_, screen, "EnemySBar", kTopRight, {-kBarsLeft, kStaminaTop}, kStaminaSize);
+        m.playerHealth = image(scene_, screen, "playerHealth", kTopLeft, {kBarsLeft, kBarTop}, kBarSize, kHealthColour);
+        m.enemyHealth = image(scene_, screen, "enemyHealth", kTopRight, {-kBarsLeft, kBarTop}, kBarSize, kHealthColour);
 
-        Image& gauge = image(scene_, screen, "healthImage", kTop, {0.0f, -115.0f}, {90.0f, 90.0f}, kGaugeColour);
-        gauge.fillMethod = Image::FillMethod::Radial;
-        ui_->healthImage = gauge;
+        // The names under the bars are the plain ones; the spaced forms and the banners say
+        // the same again, so they stay hidden.
+        Text& name1 = text(scene_, screen, "Player1NameUI2", kTopLeft, {kBarsLeft, kNameTop}, kNameSize, "", kNameFont);
+        name1.alignment = TextAlignment::MiddleLeft;
+        Text& name2 = text(scene_, screen, "Player2NameUI2", kTopRight, {-kBarsLeft, kNameTop}, kNameSize, "", kNameFont);
+        name2.alignment = TextAlignment::MiddleRight;
+        m.Player1NameUI2 = name1;
+        m.Player2NameUI2 = name2;
+        for (auto [field, name] : {std::pair{&FKManage::Player1NameUI, "Player1NameUI"}, {&FKManage::Player2NameUI, "Player2NameUI"},
+                                   {&FKManage::Player1NameBanner, "Player1NameBanner"}, {&FKManage::Player2NameBanner, "Player2NameBanner"}}) {
+            Text& unused = text(scene_, screen, name, kTop, glm::vec2(0.0f), kNameSize, "", kNameFont);
+            unused.object().setActive(false);
+            m.*field = unused;
+        }
 
-        Button& pause = button(scene_, screen, "PauseButton", kTop, {0.0f, -220.0f}, {90.0f, 90.0f}, "II");
+        // The clock on its round dial. The dial is the panels' health gauge, which nothing in
+        // this fight lowers; it stays whole.
+        Image& dial = image(scene_, screen, "healthImage", kTop, {0.0f, -kEdge}, kDialSize, kDialColour);
+        dial.picture = "round_dial";
+        dial.fillMethod = Image::FillMethod::Radial;
+        ui_->healthImage = dial;
+        m.Timer = text(scene_, screen, "Timer", kTop, {0.0f, -kEdge - (kDialSize.y - kTimerSize.y) / 2.0f}, kTimerSize, "", kTimerFont);
+
+        Button& pause = button(scene_, screen, "PauseButton", kTop, {0.0f, kPauseTop}, kPauseSize, "II", kAside);
         pause.onClick(Ref<Behaviour>(*ui_), "onPause");
+    }
+
+    // The wrestlers' portraits: each wrestler's companion (and waiting figure, for the tag
+    // partners) carries a canvas with that wrestler's picture at its side's portrait place,
+    // so the roster's choice and the tag calls show the right faces.
+    void portraits()
+    {
+        const LevelManager& roster = *stage_.roster;
+        for (std::size_t i = 0; i < roster.playerSelector.size(); ++i) {
+            const int number = static_cast<int>(i) + 1;
+            portrait(roster.playerSelector[i], number, kTopLeft, {kEdge, -kEdge}, kPortraitSize, kFrameColour, nullptr);
+            portrait(roster.s_Player[i], number, kTopLeft, {kEdge, kPartnerTop}, kPartnerSize, kPartnerFrame, "TAG");
+        }
+        for (std::size_t j = 0; j < roster.enemySelector.size(); ++j) {
+            const int number = static_cast<int>(j) + 1;
+            portrait(roster.enemySelector[j], number, kTopRight, {-kEdge, -kEdge}, kPortraitSize, kFrameColour, nullptr);
+            portrait(roster.s_Enemy[j], number, kTopRight, {-kEdge, kPartnerTop}, kPartnerSize, kPartnerFrame, nullptr);
+        }
+    }
+
+    void portrait(const Ref<Object>& holder, int number, Anchor anchor, glm::vec2 offset, glm::vec2 size, glm::vec4 edge,
+                  const char* band)
+    {
+        Object& layer = canvas(scene_, holder.get(), "PortraitCanvas", kPortraitCanvasOrder);
+        Image& frame = image(scene_, layer, "PortraitFrame", anchor, offset, size, edge);
+        Image& face = image(scene_, frame.object(), "Portrait", kCentre, glm::vec2(0.0f), size - 2.0f * kPortraitFrame,
+                            glm::vec4(1.0f));
+        face.picture = roster::portraitPicture(number);
+        if (!band)
+            return;
+        const glm::vec2 bandSize{size.x - 2.0f * kPortraitFrame, size.y * 0.3f};
+        Image& strip = image(scene_, face.object(), "TagBand", kBottom, glm::vec2(0.0f), bandSize, kTagBand);
+        text(scene_, strip.object(), "TagCaption", kCentre, glm::vec2(0.0f), bandSize, band, bandSize.y * 0.8f);
     }
 
     void controls(Object& root)
@@ -142,34 +251,39 @@ private:
         // they are); the match manager hides the touch half in the keyboard scheme.
         Object& fightControls = fill(scene_, root, "FightControls");
         level_->mobileController = fightControls;
-        level_->mobileControllerDummy = image(scene_, root, "FightControlsDummy", kBottomRight, {-40.0f, 40.0f}, {200.0f, 60.0f}, kPortraitColour).object();
+        level_->mobileControllerDummy = image(scene_, root, "FightControlsDummy", kBottomRight, {-40.0f, 40.0f}, {200.0f, 60.0f}, kInvisible).object();
 
         Object& touch = fill(scene_, fightControls, "TouchControls");
         m.MobileControlOBJ = touch;
         joystick(touch);
         const Ref<Behaviour> match(m);
         for (const FightButton& b : kFightButtons) {
-            Button& pressed = button(scene_, touch, b.name, kBottomRight, b.offset, kFightButton, b.label);
+            Button& pressed = button(scene_, touch, b.name, kBottomRight, b.corner, b.size, b.label, b.colour, b.labelSize);
             pressed.onPress(match, b.operation, 1);
             pressed.onRelease(match, b.operation, 0);
         }
 
         const Ref<Behaviour> combo(cm);
-        Button& comboButton = button(scene_, fightControls, "ComboButton", kBottomRight, {-600.0f, 150.0f}, kExchangeButton, "COMBO", kExchangeColour);
+        Button& comboButton = button(scene_, fightControls, "ComboButton", kBottomRight, kComboCorner, kExchangeButton, "COMBO", kExchangeColour);
         comboButton.onClick(combo, "OnComboClick", "Player");
         cm.playerComboButton = comboButton.object();
-        cm.fillButton = image(scene_, comboButton.object(), "FillButton", kCentre, glm::vec2(0.0f), kExchangeButton, kFillColour).object();
-        Button& hammer = button(scene_, fightControls, "HammerButton", kBottomRight, {-600.0f, 330.0f}, kExchangeButton, "HAMMER", kExchangeColour);
+        // Shown while a combo can be started: a bright band along the button's foot.
+        Image& ready = image(scene_, comboButton.object(), "FillButton", kBottom, glm::vec2(0.0f), kReadySize, kReadyColour);
+        Text& readyWord = text(scene_, ready.object(), "ReadyCaption", kCentre, glm::vec2(0.0f), kReadySize, "READY", kReadySize.y * 0.8f);
+        readyWord.colour = kInk;
+        cm.fillButton = ready.object();
+        Button& object = button(scene_, fightControls, "ObjectButton", kBottomRight, kObjectCorner, kExchangeButton, "THROW", kExchangeColour);
+        object.onClick(combo, "ChairTableAttack", "Player");
+        cm.playerAttackButton = object.object();
+        Button& hammer = button(scene_, fightControls, "HammerButton", kBottomRight, kHammerCorner, kExchangeButton, "HAMMER", kExchangeColour);
         hammer.onClick(combo, "HammerAttack", "Player");
         hammer.object().setActive(false); // shown at the hammer
         cm.hammerAttackButton = hammer.object();
-        Button& object = button(scene_, fightControls, "ObjectButton", kBottomRight, {-780.0f, 150.0f}, kExchangeButton, "THROW", kExchangeColour);
-        object.onClick(combo, "ChairTableAttack", "Player");
-        cm.playerAttackButton = object.object();
 
-        m.ControlSchemeOBJ = text(scene_, root, "KeyboardHints", kBottom, {0.0f, 20.0f}, {1400.0f, 50.0f},
-                                  "ARROWS / WASD walk   J punch   K kick", kTextSize * 0.7f)
-                                 .object();
+        Text& hints = text(scene_, root, "KeyboardHints", kBottomLeft, {40.0f, kEdge}, kHintsSize,
+                           "ARROWS / WASD walk   J punch   K kick", kHintsFont);
+        hints.alignment = TextAlignment::MiddleLeft;
+        m.ControlSchemeOBJ = hints.object();
     }
 
     void joystick(Object& touch)
@@ -180,10 +294,12 @@ private:
         stickArea.add<PointerRelay>();
         LeftAndroidController& stick = stickArea.add<LeftAndroidController>();
         const glm::vec2 rest = kJoystickRest - kJoystickArea * 0.5f; // from the area's centre
-        Object& ring = image(scene_, stickArea, "JoyStickBackground", kCentre, rest, kJoystickRing, kStickColour).object();
-        Object& knob = image(scene_, stickArea, "JoyStick", kCentre, rest, kJoystickKnob, kStickColour).object();
-        stick.JoyStickBackground = ring;
-        stick.JoyStick = knob;
+        Image& ring = image(scene_, stickArea, "JoyStickBackground", kCentre, rest, kJoystickRing, kStickColour);
+        ring.picture = "stick_circle";
+        Image& knob = image(scene_, stickArea, "JoyStick", kCentre, rest, kJoystickKnob, kStickColour);
+        knob.picture = "stick_knob";
+        stick.JoyStickBackground = ring.object();
+        stick.JoyStick = knob.object();
         stick.JoyStickB = rect(scene_, stickArea, "JoyStickRest", kCentre, rest, glm::vec2(1.0f));
         stick.joys = rect(scene_, stickArea, "KnobRest", kCentre, rest, glm::vec2(1.0f));
         stick.MaxStickDistance = kMaxStickDistance;
@@ -195,53 +311,98 @@ private:
     {
         FKManage& m = *stage_.match;
         Object& end = fill(scene_, root, "EndScreen");
-        text(scene_, end, "KnockOut", kCentre, {0.0f, 200.0f}, {900.0f, 160.0f}, "K.O.", kTitleSize * 2.0f);
+        Text& knockOut = text(scene_, end, "KnockOut", kTop, {0.0f, -120.0f}, {900.0f, 200.0f}, "K.O.", kKnockOutFont);
+        knockOut.colour = kWinColour;
         m.EndScreenUI = end;
-        ui_->Counter = text(scene_, root, "Counter", kCentre, glm::vec2(0.0f), {300.0f, 300.0f}, "", kTitleSize * 3.0f);
+        ui_->Counter = text(scene_, root, "Counter", kCentre, {0.0f, -80.0f}, {300.0f, 260.0f}, "", kCounterFont);
     }
 
-    Object& modal(Object& root, const char* name, const char* title, std::initializer_list<PanelButton> buttons)
+    // A dialog: the veil that covers the fight and stops touches (the panel the UI shows and
+    // hides), a box with the title, and the buttons in rows of `columns` along its foot.
+    struct Dialog {
+        Object& veil;
+        Object& box;
+    };
+    Dialog dialog(Object& root, const char* name, const char* title, glm::vec4 titleColour, float titleFont,
+                  std::initializer_list<PanelButton> buttons, int columns)
     {
-        Object& p = panel(scene_, root, name);
-        text(scene_, p, std::string(name) + " Title", kTop, {0.0f, -140.0f}, {1200.0f, 120.0f}, title, kTitleSize);
+        Object& veil = panel(scene_, root, name, kVeilColour);
+        const int rows = (static_cast<int>(buttons.size()) + columns - 1) / columns;
+        Image& box = image(scene_, veil, std::string(name) + " Box", kCentre, glm::vec2(0.0f), kBoxSize, kBoxColour, true);
+        Text& heading = text(scene_, box.object(), std::string(name) + " Title", kTop, {0.0f, -kPanelMargin}, kTitleSize,
+                             title, ui::fittingSize(title, kTitleSize, titleFont));
+        heading.colour = titleColour;
         const Ref<Behaviour> ui(*ui_);
-        float y = 0.0f;
+        int i = 0;
         for (const PanelButton& b : buttons) {
-            button(scene_, p, b.name, kCentre, {0.0f, 60.0f - y}, kPanelButton, b.label).onClick(ui, b.operation);
-            y += kPanelButton.y + 24.0f;
+            const int row = i / columns;
+            const int column = i % columns;
+            const int inRow = std::min(columns, static_cast<int>(buttons.size()) - row * columns);
+            const float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2.0f) * (kPanelButton.x + kPanelGap);
+            const float y = kPanelMargin + static_cast<float>(rows - 1 - row) * (kPanelButton.y + kPanelGap);
+            button(scene_, box.object(), b.name, kBottom, {x, y}, kPanelButton, b.label, b.colour).onClick(ui, b.operation);
+            ++i;
         }
-        return p;
+        return Dialog{veil, box.object()};
+    }
+
+    // A line of the win box: what it counts on the left, the number by a coin on the right.
+    Text& coinRow(Object& box, const char* name, const char* label, float y)
+    {
+        Object& row = rect(scene_, box, std::string(name) + " Row", kTop, {0.0f, y}, kCoinRow);
+        Text& what = text(scene_, row, std::string(name) + " Label", kCentre, glm::vec2(0.0f), kCoinRow, label, kCoinFont);
+        what.alignment = TextAlignment::MiddleLeft;
+        what.colour = kQuietColour;
+        Image& coin = image(scene_, row, std::string(name) + " Coin", kTopRight, {0.0f, -(kCoinRow.y - kCoinIcon.y) / 2.0f}, kCoinIcon, kWinColour);
+        coin.picture = "coin";
+        Text& count = text(scene_, row, name, kTopRight, {-(kCoinIcon.x + 16.0f), 0.0f}, {300.0f, kCoinRow.y}, "", kCoinFont);
+        count.alignment = TextAlignment::MiddleRight;
+        count.colour = kWinColour;
+        return count;
     }
 
     void panels(Object& root)
     {
-        ui_->pausePanel = modal(root, "PausePanel", "PAUSED",
-                                {{"ResumeButton", "RESUME", "onResume"},
-                                 {"RestartButton", "RESTART", "onRestart"},
-                                 {"HomeButton", "HOME", "onHome"},
-                                 {"ModesButton", "MODES", "Modes"}});
-        Object& win = modal(root, "WinPanel", "YOU WIN",
-                            {{"NextButton", "NEXT", "OnNext"},
-                             {"RestartButton", "RESTART", "onRestart"},
-                             {"HomeButton", "HOME", "onHome"}});
-        ui_->winPanel = win;
-        ui_->totalRewardOfLevel = text(scene_, win, "totalRewardOfLevel", kTop, {-260.0f, -270.0f}, {400.0f, 70.0f}, "", kTextSize);
-        ui_->totalCoins = text(scene_, win, "totalCoins", kTop, {260.0f, -270.0f}, {400.0f, 70.0f}, "", kTextSize);
-        ui_->totalScore = text(scene_, win, "totalScore", kBottom, {-260.0f, 60.0f}, {400.0f, 60.0f}, "", kTextSize);
-        ui_->targetTxt = text(scene_, win, "targetTxt", kBottom, {260.0f, 60.0f}, {400.0f, 60.0f}, "", kTextSize);
-        ui_->failPanel = modal(root, "FailPanel", "YOU LOSE",
-                               {{"RestartButton", "RESTART", "onRestart"},
-                                {"HomeButton", "HOME", "onHome"},
-                                {"ModesButton", "MODES", "Modes"}});
-        ui_->ratePanel = modal(root, "RatePanel", "ENJOYING TURNBUCKLE?",
-                               {{"RateButton", "RATE", "onClickRate"},
-                                {"FiveStarsButton", "5 STARS", "onClickRate_5"},
-                                {"FourStarsButton", "4 STARS", "onClickRate_4"},
-                                {"LaterButton", "LATER", "onClickLater"},
-                                {"NotNowButton", "NOT NOW", "onClickLater_2"},
-                                {"NeverButton", "MAYBE NEXT TIME", "onClickLater_3"}});
+        ui_->pausePanel = dialog(root, "PausePanel", "PAUSED", kQuietColour, kTitleFont,
+                                 {{"ResumeButton", "RESUME", "onResume", kGo},
+                                  {"RestartButton", "RESTART", "onRestart", kAside},
+                                  {"HomeButton", "HOME", "onHome", kAside},
+                                  {"ModesButton", "MODES", "Modes", kAside}},
+                                 2)
+                              .veil;
+        const Dialog win = dialog(root, "WinPanel", "YOU WIN", kWinColour, kTitleFont,
+                                  {{"NextButton", "NEXT", "OnNext", kGo},
+                                   {"RestartButton", "RESTART", "onRestart", kAside},
+                                   {"HomeButton", "HOME", "onHome", kAside}},
+                                  3);
+        ui_->winPanel = win.veil;
+        ui_->totalRewardOfLevel = coinRow(win.box, "totalRewardOfLevel", "COINS WON", -200.0f);
+        ui_->totalCoins = coinRow(win.box, "totalCoins", "TOTAL", -300.0f);
+        // Kept for the panel's score line; this game shows none.
+        for (auto [field, name] : {std::pair{&UI::totalScore, "totalScore"}, {&UI::targetTxt, "targetTxt"}}) {
+            Text& unused = text(scene_, win.box, name, kCentre, glm::vec2(0.0f), kCoinRow, "", kCoinFont);
+            unused.object().setActive(false);
+            ui_->*field = unused;
+        }
+        const Dialog fail = dialog(root, "FailPanel", "YOU LOSE", kLoseColour, kTitleFont,
+                                   {{"RestartButton", "TRY AGAIN", "onRestart", kGo},
+                                    {"HomeButton", "HOME", "onHome", kAside},
+                                    {"ModesButton", "MODES", "Modes", kAside}},
+                                   3);
+        Text& advice = text(scene_, fail.box, "FailAdvice", kTop, {0.0f, -220.0f}, kCoinRow,
+                            "Block, dodge and watch for the combo.", 40.0f);
+        advice.colour = kQuietColour;
+        ui_->failPanel = fail.veil;
+        ui_->ratePanel = dialog(root, "RatePanel", "ENJOYING TURNBUCKLE?", kWinColour, kRateTitleFont,
+                                {{"FiveStarsButton", "5 STARS", "onClickRate_5", kGo},
+                                 {"FourStarsButton", "4 STARS", "onClickRate_4", kGo},
+                                 {"RateButton", "RATE", "onClickRate", kGo},
+                                 {"LaterButton", "LATER", "onClickLater", kAside},
+                                 {"NotNowButton", "NOT NOW", "onClickLater_2", kAside},
+                                 {"NeverButton", "MAYBE NEXT TIME", "onClickLater_3", kAside}},
+                                3)
+                             .veil;
     }
-
     void audio(Object& uiHolder)
     {
         const FightSounds& sounds = fightSounds();

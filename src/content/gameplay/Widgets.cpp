@@ -1,12 +1,15 @@
 #include "content/gameplay/Widgets.hpp"
 
+#include "content/UiKit.hpp"
+
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 namespace tb::gameplay::widgets {
 namespace {
 
-constexpr float kLabelShare = 0.45f; // of a button's height
+constexpr float kLabelShare = 0.4f;  // of a button's height, at most
+constexpr float kLabelInset = 14.0f; // reference units between a button's edge and its label
 
 } // namespace
 
@@ -66,14 +69,15 @@ Text& text(Scene& scene, Object& parent, const std::string& name, Anchor anchor,
 }
 
 Button& button(Scene& scene, Object& parent, const std::string& name, Anchor anchor, glm::vec2 offset, glm::vec2 size,
-               const std::string& label, glm::vec4 colour)
+               const std::string& label, glm::vec4 colour, float labelSize)
 {
     Object& o = rect(scene, parent, name, anchor, offset, size);
     o.add<Image>().colour = colour;
     Button& b = o.add<Button>();
     Text& words = fill(scene, o, name + " Label").add<Text>();
     words.text = label;
-    words.fontSize = size.y * kLabelShare;
+    const float preferred = labelSize > 0.0f ? labelSize : size.y * kLabelShare;
+    words.fontSize = ui::fittingSize(label, size - 2.0f * kLabelInset, preferred);
     words.alignment = TextAlignment::MiddleCenter;
     words.colour = kLabelColour;
     words.raycastTarget = false;

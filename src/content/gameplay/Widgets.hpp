@@ -42,9 +42,10 @@ Image& image(Scene& scene, Object& parent, const std::string& name, Anchor ancho
              glm::vec4 colour, bool acceptsTouches = false);
 Text& text(Scene& scene, Object& parent, const std::string& name, Anchor anchor, glm::vec2 offset, glm::vec2 size,
            const std::string& words, float fontSize);
-// A button with its label; the caller binds it.
+// A button with its label; the caller binds it. The label is `labelSize` (or a share of the
+// button's height) or smaller, so that it fits on one line.
 Button& button(Scene& scene, Object& parent, const std::string& name, Anchor anchor, glm::vec2 offset, glm::vec2 size,
-               const std::string& label, glm::vec4 colour = kButtonColour);
+               const std::string& label, glm::vec4 colour = kButtonColour, float labelSize = 0.0f);
 Slider& bar(Scene& scene, Object& parent, const std::string& name, Anchor anchor, glm::vec2 offset, glm::vec2 size);
 
 } // namespace tb::gameplay::widgets
