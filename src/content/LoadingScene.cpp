@@ -28,7 +28,7 @@ void buildLoading(Scene& scene)
     Text& caption = kit.text(canvas, "Loading Text", centred({0.0f, 120.0f}, {900.0f, 120.0f}), "LOADING",
                              font::Title, TextAlignment::MiddleCenter, colour::Gold);
     Image& sign = kit.picture(canvas, "Loading Sign", at(anchor::BottomRight, {-40.0f, 40.0f}, kSignSize),
-                              "loading_sign", colour::Gold);
+                              "loading_circle", colour::Gold);
     Image& bar = kit.bar(canvas, "Loading Bar", centred({0.0f, -40.0f}, kBarSize), colour::Rope);
     kit.text(canvas, "Tip", centred({0.0f, -160.0f}, {1400.0f, 80.0f}), kTip, font::Body, TextAlignment::MiddleCenter,
              colour::Mist);

@@ -310,8 +310,9 @@ private:
     void endOfRound(Object& root)
     {
         FKManage& m = *stage_.match;
+        // The knock-out call sits where the result box will cover it, above the counter.
         Object& end = fill(scene_, root, "EndScreen");
-        Text& knockOut = text(scene_, end, "KnockOut", kTop, {0.0f, -120.0f}, {900.0f, 200.0f}, "K.O.", kKnockOutFont);
+        Text& knockOut = text(scene_, end, "KnockOut", kCentre, {0.0f, 180.0f}, {900.0f, 200.0f}, "K.O.", kKnockOutFont);
         knockOut.colour = kWinColour;
         m.EndScreenUI = end;
         ui_->Counter = text(scene_, root, "Counter", kCentre, {0.0f, -80.0f}, {300.0f, 260.0f}, "", kCounterFont);

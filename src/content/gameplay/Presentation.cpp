@@ -35,7 +35,9 @@ constexpr float kLineUpCameraDepth = 1.0f;
 constexpr float kMusicVolume = 0.6f;
 constexpr int kStagingCanvasOrder = 10;
 constexpr int kEntryCanvasOrder = 20;
-constexpr glm::vec2 kTile{360.0f, 220.0f};
+constexpr glm::vec2 kTile{320.0f, 160.0f};
+constexpr float kTileEdge = 40.0f;    // the entry tiles stand in a column at the left edge,
+constexpr float kTileSpacing = 190.0f; // clear of the wrestlers in the middle
 constexpr glm::vec2 kWideButton{420.0f, 110.0f};
 constexpr glm::vec4 kHighlight{1.0f, 0.85f, 0.1f, 0.35f};
 constexpr glm::vec4 kFadeColour{0.0f, 0.0f, 0.0f, 1.0f};
@@ -46,7 +48,7 @@ constexpr glm::vec3 kPlayerPlace{-1.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kSecondOpponentPlace{2.2f, 0.0f, 0.6f};
 constexpr glm::vec3 kFirstOpponentPlace{1.0f, 0.0f, 0.0f};
 constexpr float kFacingCamera = 180.0f;
-constexpr glm::vec3 kLineUpCamera{0.0f, 1.7f, -6.5f};
+constexpr glm::vec3 kLineUpCamera{0.0f, 1.3f, -4.6f};
 
 // The dance entry: the camera circles the dancers once, then the fight begins.
 constexpr int kDanceCameraStops = 8;
@@ -209,20 +211,20 @@ private:
             const char* name;
             const char* label;
             const char* operation;
-            float x;
+            float y;
             Ref<Object> Fight::*tile;
             Ref<Object> Fight::*highlight;
         };
         const Tile tiles[] = {
-            {"DanceTile", "DANCE", "CutSceneManager_Dance", -420.0f, &Fight::player_Dance, &Fight::playerDanceUI},
+            {"DanceTile", "DANCE", "CutSceneManager_Dance", kTileSpacing, &Fight::player_Dance, &Fight::playerDanceUI},
             {"CarTile", "CAR", "CutSceneManager_CarDance", 0.0f, &Fight::car_Dance, &Fight::carDanceUI},
-            {"RunTile", "RUN IN", "CutSceneManager_Victory", 420.0f, &Fight::victory_Dance, &Fight::victoryDanceUI},
+            {"RunTile", "RUN IN", "CutSceneManager_Victory", -kTileSpacing, &Fight::victory_Dance, &Fight::victoryDanceUI},
         };
         for (const Tile& t : tiles) {
-            Button& b = button(scene_, choice, t.name, kBottom, {t.x, 260.0f}, kTile, t.label);
+            Button& b = button(scene_, choice, t.name, kLeft, {kTileEdge, t.y}, kTile, t.label);
             b.onClick(fight, t.operation);
             f.*(t.tile) = b.object();
-            f.*(t.highlight) = image(scene_, choice, std::string(t.name) + " Highlight", kBottom, {t.x, 260.0f}, kTile + 20.0f, kHighlight).object();
+            f.*(t.highlight) = image(scene_, choice, std::string(t.name) + " Highlight", kLeft, {kTileEdge - 10.0f, t.y}, kTile + 20.0f, kHighlight).object();
         }
         button(scene_, choice, "BackButton", kTopLeft, {40.0f, -40.0f}, {200.0f, 90.0f}, "BACK").onClick(fight, "Back");
         f.cutSelection = choice;

@@ -21,6 +21,7 @@ struct Anchor {
 inline constexpr Anchor kTopLeft{{0.0f, 1.0f}};
 inline constexpr Anchor kTop{{0.5f, 1.0f}};
 inline constexpr Anchor kTopRight{{1.0f, 1.0f}};
+inline constexpr Anchor kLeft{{0.0f, 0.5f}};
 inline constexpr Anchor kCentre{{0.5f, 0.5f}};
 inline constexpr Anchor kBottomLeft{{0.0f, 0.0f}};
 inline constexpr Anchor kBottom{{0.5f, 0.0f}};
