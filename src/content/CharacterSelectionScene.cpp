@@ -23,6 +23,7 @@ constexpr float kStripTop = 170.0f;     // below the screen's top edge
 constexpr float kStripHeight = 210.0f;
 constexpr float kStripCardSpacing = 220.0f;
 const glm::vec2 kStripCard{170.0f, 170.0f};
+const glm::vec2 kNumberBadge{48.0f, 36.0f};
 // The wrestler screen moves its list by this much scroll per wrestler.
 constexpr float kScrollPerWrestler = 0.0108f;
 
@@ -93,8 +94,10 @@ void buildCharacterSelection(Scene& scene)
         card.raycastTarget = false;
         card.object().setTag(n);
         kit.picture(card.object(), "Portrait", fill(8.0f), roster::portraitPicture(w.number));
-        kit.text(card.object(), "Number", at(anchor::BottomRight, {-8.0f, 4.0f}, {60.0f, 40.0f}), n, font::Small,
-                 TextAlignment::LowerRight, rgba(w.looks.trim));
+        Image& badge = kit.panel(card.object(), "Number Badge", at(anchor::BottomRight, {-8.0f, 8.0f}, kNumberBadge),
+                                 colour::Shade);
+        badge.raycastTarget = false;
+        kit.text(badge.object(), "Number", fill(), n, font::Small, TextAlignment::MiddleCenter, colour::White);
         auto& snap = card.object().add<DistanceFinderCharacterSelection>();
         snap.secreenMid = Ref<Object>(middle);
         snap.sb = Ref<Scrollbar>(ring);

@@ -25,6 +25,7 @@ constexpr float kFieldOfView = 45.0f;                     // degrees; the manage
 constexpr float kNearClip = 0.3f;
 constexpr float kGlideSeconds = 1.5f;                     // round-end and tag-call camera moves
 constexpr float kRigShakeTimer = -1.0f;                   // at rest until the first blow
+constexpr glm::vec3 kPivotPlace{0.0f, -10.0f, 0.0f};
 
 } // namespace
 
@@ -67,7 +68,8 @@ void buildCameras(Stage& stage)
     match.GamePos = kGamePosition;
     match.GameRot = gameRot;
 
-    Object& pivot = scene.create("CameraPivot", stage.gameplay);
+    // The pivot only holds the framing's "Zoom"; it stands out of sight, under the ring.
+    Object& pivot = marker(scene, *stage.gameplay, "CameraPivot", kPivotPlace);
     pivot.add<Animator>().setGraph(figures::cameraPivot());
     stage.combo->cameraPivot = pivot;
     stage.combo->_Camera = camera;

@@ -44,6 +44,7 @@ constexpr glm::vec2 kDialSize{170.0f, 170.0f};
 constexpr glm::vec2 kTimerSize{170.0f, 100.0f};
 constexpr float kTimerFont = 64.0f;
 constexpr glm::vec2 kPauseSize{96.0f, 96.0f};
+constexpr float kPauseFont = 48.0f;
 constexpr float kPauseTop = -(kEdge + kDialSize.y + 16.0f);
 constexpr glm::vec2 kJoystickArea{760.0f, 560.0f};
 constexpr glm::vec2 kJoystickRing{300.0f, 300.0f};
@@ -206,7 +207,7 @@ private:
         ui_->healthImage = dial;
         m.Timer = text(scene_, screen, "Timer", kTop, {0.0f, -kEdge - (kDialSize.y - kTimerSize.y) / 2.0f}, kTimerSize, "", kTimerFont);
 
-        Button& pause = button(scene_, screen, "PauseButton", kTop, {0.0f, kPauseTop}, kPauseSize, "II", kAside);
+        Button& pause = button(scene_, screen, "PauseButton", kTop, {0.0f, kPauseTop}, kPauseSize, "II", kAside, kPauseFont);
         pause.onClick(Ref<Behaviour>(*ui_), "onPause");
     }
 
