@@ -131,6 +131,8 @@ void buildLevelSelection(Scene& scene)
                              colour::Shade);
     auto& scroll = track.object().add<Scrollbar>();
     scroll.setSize(kScrollHandle);
+    kit.text(track.object(), "Scroll Hint", fill(), "< SWIPE FOR MORE LEVELS >", font::Small, TextAlignment::MiddleCenter,
+             colour::Mist);
 
     // One page per mode: its cards and the glow round its tab. The chosen mode's page shows.
     float tabX = -kTabSpacing;

@@ -217,6 +217,10 @@ private:
     void portraits()
     {
         const LevelManager& roster = *stage_.roster;
+        for (int n = 1; n <= roster::kWrestlers; ++n) {
+            level_->playerImages.push_back(roster::portraitPicture(n));
+            level_->enemyImages.push_back(roster::portraitPicture(n));
+        }
         for (std::size_t i = 0; i < roster.playerSelector.size(); ++i) {
             const int number = static_cast<int>(i) + 1;
             portrait(roster.playerSelector[i], number, kTopLeft, {kEdge, -kEdge}, kPortraitSize, kFrameColour, nullptr);
