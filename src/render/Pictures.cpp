@@ -99,8 +99,8 @@ void headAndShoulders(FlatBatch& b, const Rect& r, const Palette& p)
         ellipse(b, f.oval(side * 0.6f, 0.23f, 0.26f, 0.1f), skin);
     b.rect(f.span(-0.16f, 0.26f, 0.16f, 0.46f), shade);
     // The singlet's straps and its trim line.
-    for (float side : {-1.0f, 1.0f})
-        b.line(f.at(side * 0.36f, 0.0f), f.at(side * 0.44f, 0.3f), f.width() * 0.07f, costume);
+    for (float s : {-1.0f, 1.0f})
+        b.polygon(f.at(s * 0.32f, 0.0f), f.at(s * 0.4f, 0.0f), f.at(s * 0.48f, 0.3f), f.at(s * 0.4f, 0.3f), costume);
     b.rect(f.span(-0.5f, 0.0f, 0.5f, 0.06f), costume);
     b.rect(f.span(-0.5f, 0.06f, 0.5f, 0.085f), with(p.trim, p.alpha));
     face(b, f, 0.0f, 0.6f, 0.3f, 0.19f, Palette{p.skin, p.hair, p.costume, p.trim, p.alpha, false});
@@ -146,11 +146,11 @@ void standing(FlatBatch& b, const Rect& r, const Palette& p)
     for (float s : {-1.0f, 1.0f}) {
         // Arms hanging a little out, taped wrists, fists.
         const float w = f.width();
-        b.line(f.at(s * 0.78f, 0.78f), f.at(s * 0.86f, 0.63f), w * 0.17f, skin);
-        b.line(f.at(s * 0.86f, 0.64f), f.at(s * 0.84f, 0.5f), w * 0.14f, skin);
-        ellipse(b, f.oval(s * 0.7f, 0.78f, 0.2f, 0.035f), skin);
-        b.rect(f.span(std::min(s * 0.77f, s * 0.91f), 0.49f, std::max(s * 0.77f, s * 0.91f), 0.52f), trim);
-        ellipse(b, f.oval(s * 0.84f, 0.465f, 0.1f, 0.03f), skin);
+        b.line(f.at(s * 0.74f, 0.78f), f.at(s * 0.8f, 0.63f), w * 0.14f, skin);
+        b.line(f.at(s * 0.8f, 0.64f), f.at(s * 0.78f, 0.5f), w * 0.12f, skin);
+        ellipse(b, f.oval(s * 0.66f, 0.78f, 0.2f, 0.035f), skin);
+        b.rect(f.span(std::min(s * 0.71f, s * 0.85f), 0.49f, std::max(s * 0.71f, s * 0.85f), 0.52f), trim);
+        ellipse(b, f.oval(s * 0.78f, 0.465f, 0.1f, 0.03f), skin);
     }
     b.rect(f.span(-0.12f, 0.79f, 0.12f, 0.86f), shade);
     const float headWide = std::min(0.3f, 0.07f * height / width * 2.0f);
@@ -204,7 +204,7 @@ void coin(FlatBatch& b, const Rect& r, const glm::vec4& tint)
         const float k = static_cast<float>(i);
         b.polygon(c, point(k - 0.5f, inner), point(k, outer), point(k + 0.5f, inner), star);
     }
-    ellipse(b, f.oval(-0.3f, 0.72f, 0.18f, 0.08f), glm::vec4(1.0f, 1.0f, 1.0f, 0.35f * tint.a));
+    ellipse(b, f.oval(-0.3f, 0.72f, 0.18f, 0.08f), glm::vec4(glm::vec3(tint), 0.35f * tint.a));
 }
 
 // The arena in the dark: spotlights on a roped ring.

@@ -147,7 +147,7 @@ constexpr glm::vec3 kHaze{0.05f, 0.05f, 0.08f};
 constexpr glm::vec3 kFloorColour{0.2f, 0.19f, 0.22f};
 constexpr float kFloorHalfSize = 120.0f;
 constexpr glm::vec3 kLightFrom{0.35f, 1.0f, 0.45f}; // towards the arena's lights
-constexpr float kOverlayTextPixels = 17.0f;         // the frame-time panel's text at 720 lines
+constexpr float kOverlayTextPixels = 20.0f;         // the frame-time panel's text at 720 lines
 constexpr float kShadowAlpha = 0.55f;
 
 std::string lower(std::string_view s)
@@ -924,7 +924,7 @@ struct Renderer::Impl {
         glViewport(0, 0, width, height);
         blendOver();
         batch.clear();
-        batch.rect({{pad, text.min.y - pad}, {text.max.x + pad, top}}, {0.0f, 0.0f, 0.0f, 0.72f});
+        batch.rect({{pad, text.min.y - pad}, {text.max.x + pad, top}}, {0.0f, 0.0f, 0.0f, 0.82f});
         this->text(lines, px, text, static_cast<int>(TextAlignment::UpperLeft), {0.85f, 1.0f, 0.85f, 1.0f});
         flush(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f));
         glUseProgram(0);

@@ -1,5 +1,6 @@
 // The desktop front-end: its screenshot script under a virtual X server (the PNGs, what the
-// fight shows where its layout puts it), and a tap at the punch button's pixels punching.
+// fight shows where its layout puts it), the fight's two sets of controls reaching the
+// fighter, and its command line.
 
 #include "app/headless/Bot.hpp"
 #include "app/headless/GameView.hpp"
@@ -14,9 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <ostream>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -179,34 +185,45 @@ TEST(Desktop, ScreenshotScriptUnderXvfb)
 #endif
 }
 
-// Headless, in-process: a finger put down at the punch button's pixels makes the local
-// fighter punch within two frames.
-TEST(Desktop, TapOnPunchButtonPunches)
+// Headless, in-process, as the desktop gives the fight its controls: with the touch ones a
+// finger put down at the punch button's pixels punches within two frames; with the keyboard
+// J punches, K kicks, and the arrows and WASD give the fighter a walk.
+struct ControlCase {
+    const char* name;
+    bool touch;
+    tb::Key key; // held for the case (Key::Count: a tap on the punch button instead)
+    const char* flag; // the fighter's record or animation flag that must rise; "" for a walk (Speed or Dir)
+};
+
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
+
+class FightControls : public ::testing::TestWithParam<ControlCase> {};
+
+TEST_P(FightControls, ReachTheFighter)
 {
     using namespace tb;
+    const ControlCase& c = GetParam();
     World world;
     world.random().reseed(3);
     const glm::ivec2 screen{1280, 720};
     world.input().setScreenSize(screen);
     headless::InputPort port(world.input());
-    headless::Bot bot(world, port, headless::Bot::Goal{1, 1, 0, true}, 3, [](const std::string&) {});
+    headless::Bot bot(world, port, headless::Bot::Goal{1, 1, 0, c.touch}, 3, [](const std::string&) {});
     addBuild(world);
     world.loadScene(scenes::SplashBuildIndex);
 
-    // The bot walks the menus into the fight in the touch scheme.
-    bool schemeSet = false;
+    // The bot walks the menus into the fight; the scheme is set as the fight scene arrives.
+    std::string seen;
     headless::FightView v;
-    int frames = 0;
-    for (; frames < 60 * 60 * 3; ++frames) {
+    for (int frames = 0; frames < 60 * 60 * 3; ++frames) {
         bot.beforeTick();
         world.tick(1.0 / 60.0);
-        if (world.scene().name() == scenes::GamePlay && !schemeSet) {
+        if (world.scene().name() == scenes::GamePlay && seen != scenes::GamePlay)
             for (FKManage* match : world.scene().findComponents<FKManage>(true))
-                match->ControlScheme = ControlSetUp::Mobile;
-            schemeSet = true;
-        }
+                match->ControlScheme = c.touch ? ControlSetUp::Mobile : ControlSetUp::Keyboard;
+        seen = world.scene().name();
         v = headless::viewFight(world);
-        if (v.fighting() && headless::findButton(world, "PunchFunc"))
+        if (v.fighting() && (!c.touch || headless::findButton(world, "PunchFunc")))
             break;
     }
     ASSERT_TRUE(v.fighting()) << "the bot did not reach the fight";
@@ -220,34 +237,86 @@ TEST(Desktop, TapOnPunchButtonPunches)
         world.tick(1.0 / 60.0);
         v = headless::viewFight(world);
         if (i > 30 && v.fighting() && v.playerStats && v.playerStats->anim && !v.playerStats->Punch &&
-            !v.playerStats->Block && v.playerStats->anim->getFloat("Attacking") != 1.0f && v.playerStats->Stamina > 20.0f)
+            !v.playerStats->Kick && !v.playerStats->Block && v.playerStats->anim->getFloat("Attacking") != 1.0f &&
+            v.playerStats->Stamina > 20.0f)
             break;
     }
     ASSERT_TRUE(v.playerStats && v.playerStats->anim);
-    ASSERT_FALSE(v.playerStats->Punch);
-
-    // Without a finger, two frames bring no punch.
-    for (int f = 0; f < 2; ++f) {
-        world.tick(1.0 / 60.0);
-        ASSERT_FALSE(v.playerStats->Punch || v.playerStats->anim->getBool("Punch")) << "the fighter punches untouched";
+    User_Stats& stats = *v.playerStats;
+    const std::string flag = c.flag;
+    const auto raised = [&] {
+        if (flag == "Punch")
+            return stats.Punch || stats.anim->getBool("Punch");
+        return stats.Kick || stats.anim->getBool("Kick");
+    };
+    if (!flag.empty()) {
+        // Untouched, two frames bring nothing.
+        for (int f = 0; f < 2; ++f) {
+            world.tick(1.0 / 60.0);
+            ASSERT_FALSE(raised()) << "the fighter attacks untouched";
+        }
     }
-    std::printf("the fight after %d frames\n", frames);
 
-    const auto button = headless::findButton(world, "PunchFunc");
-    ASSERT_TRUE(button) << "no pressable punch button";
-    auto* rt = button->object->get<RectTransform>();
-    ASSERT_NE(rt, nullptr);
-    // The button's centre in screen pixels, bottom-left origin, as a backend reports a finger.
-    const glm::vec2 pixels = Canvas::toPixels(rt->canvasRect().center(), screen);
-    world.input().touchDown(7, pixels);
-    bool punched = false;
-    for (int f = 0; f < 2 && !punched; ++f) {
-        world.tick(1.0 / 60.0);
-        if (f == 0)
-            world.input().touchUp(7, pixels);
-        punched = v.playerStats->Punch || v.playerStats->anim->getBool("Punch");
+    if (c.key == Key::Count) {
+        const auto button = headless::findButton(world, "PunchFunc");
+        ASSERT_TRUE(button) << "no pressable punch button";
+        auto* rt = button->object->get<RectTransform>();
+        ASSERT_NE(rt, nullptr);
+        // The button's centre in screen pixels, bottom-left origin, as a backend reports a finger.
+        const glm::vec2 pixels = Canvas::toPixels(rt->canvasRect().center(), screen);
+        world.input().touchDown(7, pixels);
+        bool punched = false;
+        for (int f = 0; f < 2 && !punched; ++f) {
+            world.tick(1.0 / 60.0);
+            if (f == 0)
+                world.input().touchUp(7, pixels);
+            punched = raised();
+        }
+        EXPECT_TRUE(punched) << "a tap at " << pixels.x << "," << pixels.y << " did not punch within two frames";
+        return;
     }
-    EXPECT_TRUE(punched) << "a tap at " << pixels.x << "," << pixels.y << " did not punch within two frames";
+    world.input().pressKey(c.key);
+    bool done = false;
+    for (int f = 0; f < 30 && !done; ++f) {
+        world.tick(1.0 / 60.0);
+        done = flag.empty() ? stats.Speed != 0.0f || stats.Dir != 0.0f : raised();
+    }
+    world.input().releaseKey(c.key);
+    EXPECT_TRUE(done) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, FightControls,
+                         ::testing::Values(ControlCase{"TapOnPunchButton", true, tb::Key::Count, "Punch"},
+                                           ControlCase{"JPunches", false, tb::Key::J, "Punch"},
+                                           ControlCase{"KKicks", false, tb::Key::K, "Kick"},
+                                           ControlCase{"DWalks", false, tb::Key::D, ""},
+                                           ControlCase{"UpArrowWalks", false, tb::Key::Up, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The command line: the controls option is in the usage, and a wrong value is refused with
+// the usage and exit status 2, before any window opens.
+TEST(Desktop, ControlsOptionIsDocumentedAndChecked)
+{
+    const std::string binary = TB_DESKTOP_BINARY;
+    if (binary.empty() || !fs::exists(binary))
+        GTEST_SKIP() << "turnbuckle-desktop is not built";
+    const fs::path out = fs::temp_directory_path() / ("turnbuckle-desktop-usage-" + std::to_string(::getpid()));
+    struct Case {
+        const char* args;
+        int status;
+        const char* says;
+    };
+    for (const Case& c : {Case{"--help", 0, "--controls keyboard|touch"}, Case{"--controls sideways", 2, "keyboard or touch"},
+                          Case{"--controls", 2, "--controls needs a value"}}) {
+        const std::string command = "\"" + binary + "\" " + c.args + " > \"" + out.string() + "\" 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << command;
+        std::ifstream in(out);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(said.find(c.says), std::string::npos) << command << " said:\n" << said;
+    }
+    fs::remove(out);
 }
 
 } // namespace

@@ -28,9 +28,9 @@ const std::vector<std::string>& ScreenshotScript::moments()
     return kMoments;
 }
 
-ScreenshotScript::ScreenshotScript(World& world, std::uint64_t seed)
+ScreenshotScript::ScreenshotScript(World& world, std::uint64_t seed, bool touch)
     : world_(world), port_(world.input()), account_(world, nullptr),
-      bot_(world, port_, headless::Bot::Goal{1, 1, 0, true}, seed, [](const std::string&) {})
+      bot_(world, port_, headless::Bot::Goal{1, 1, 0, touch}, seed, [](const std::string&) {})
 {
 }
 
@@ -43,14 +43,6 @@ void ScreenshotScript::beforeTick()
 std::optional<std::string> ScreenshotScript::afterTick()
 {
     ++frames_;
-    // The phone's scheme: the fight shows its touch buttons (set before the scene starts).
-    if (world_.scene().name() == scenes::GamePlay && !schemeSet_) {
-        for (FKManage* match : world_.scene().findComponents<FKManage>(true))
-            match->ControlScheme = ControlSetUp::Mobile;
-        schemeSet_ = true;
-    }
-    if (world_.scene().name() != scenes::GamePlay)
-        schemeSet_ = false;
     account_.afterTick();
 
     const std::string& scene = account_.scene();
