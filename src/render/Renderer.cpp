@@ -51,14 +51,21 @@ using render::Mesh;
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColour;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec4 vColour;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;
+    vNormal = mat3(model) * aNormal;
+    vColour = aColour;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -66,7 +73,7 @@ void main() {
 constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec4 uColour;
+in vec4 vColour;
 uniform vec3 uLightDirection;
 uniform vec3 uEye;
 uniform vec3 uHaze;
@@ -79,12 +86,15 @@ void main() {
     float fill = max(dot(n, normalize(vec3(toEye.x, 0.35, toEye.z))), 0.0);
     vec3 ambient = mix(vec3(0.16, 0.14, 0.13), vec3(0.30, 0.32, 0.38), 0.5 + 0.5 * n.y);
     float spot = 1.0 - smoothstep(4.5, 13.0, length(vWorld.xz));
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.22;
-    float shine = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 24.0) * 0.16;
-    vec3 lit = uColour.rgb * (ambient + (0.5 + 0.5 * spot) * 0.85 * key + 0.25 * fill)
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edge * edge * edge * 0.22;
+    float h = max(dot(n, normalize(toLight + toEye)), 0.0);
+    float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
+    float shine = h8 * h8 * h8 * 0.16; // h to the 24th
+    vec3 lit = vColour.rgb * (ambient + (0.5 + 0.5 * spot) * 0.85 * key + 0.25 * fill)
              + vec3(shine + rim) * (0.35 + 0.65 * spot);
     float haze = clamp((distance(vWorld, uEye) - 24.0) / 60.0, 0.0, 0.45);
-    fragColour = vec4(mix(lit, uHaze, haze), uColour.a);
+    fragColour = vec4(mix(lit, uHaze, haze), vColour.a);
 }
 )";
 
@@ -329,10 +339,12 @@ GLuint link(const std::string& header, const char* vertex, const char* fragment,
 struct Renderer::Impl {
     std::string error;
     GLuint lit = 0;
-    GLint litViewProjection = -1, litModel = -1, litColour = -1, litLight = -1, litEye = -1, litHaze = -1;
+    GLint litViewProjection = -1, litLight = -1, litEye = -1, litHaze = -1;
     GLuint flat = 0;
     GLint flatMatrix = -1, flatAtlas = -1;
-    Mesh cube, sphere, cylinder;
+    Mesh cube, sphere, cap, cylinder;
+    // This frame's solids, drawn together: boxes, balls, the rounded ends of limbs, tubes.
+    std::vector<render::Instance> cubes, spheres, caps, cylinders;
     GLuint flatVao = 0, flatVbo = 0;
     FlatBatch batch;
     render::TextFont font;
@@ -353,8 +365,6 @@ struct Renderer::Impl {
         if (!lit || !flat)
             return;
         litViewProjection = glGetUniformLocation(lit, "uViewProjection");
-        litModel = glGetUniformLocation(lit, "uModel");
-        litColour = glGetUniformLocation(lit, "uColour");
         litLight = glGetUniformLocation(lit, "uLightDirection");
         litEye = glGetUniformLocation(lit, "uEye");
         litHaze = glGetUniformLocation(lit, "uHaze");
@@ -363,6 +373,7 @@ struct Renderer::Impl {
 
         cube = render::makeCube();
         sphere = render::makeSphere(16, 10);
+        cap = render::makeSphere(10, 6); // small on screen, half inside the next limb
         cylinder = render::makeCylinder(16);
 
         glGenVertexArrays(1, &flatVao);
@@ -391,6 +402,7 @@ struct Renderer::Impl {
         if (flat) glDeleteProgram(flat);
         render::destroy(cube);
         render::destroy(sphere);
+        render::destroy(cap);
         render::destroy(cylinder);
         if (flatVbo) glDeleteBuffers(1, &flatVbo);
         if (flatVao) glDeleteVertexArrays(1, &flatVao);
@@ -400,22 +412,17 @@ struct Renderer::Impl {
 
     // ---- 3D
 
-    void solid(const Mesh& mesh, const glm::mat4& model, const glm::vec4& colour)
-    {
-        glUniformMatrix4fv(litModel, 1, GL_FALSE, glm::value_ptr(model));
-        glUniform4fv(litColour, 1, glm::value_ptr(colour));
-        render::drawMesh(mesh);
-    }
-
     void box(const glm::mat4& frame, const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec4& colour)
     {
-        solid(cube, glm::scale(glm::translate(frame, center), halfExtents), colour);
+        cubes.push_back({glm::scale(glm::translate(frame, center), halfExtents), colour});
     }
 
     void ball(const glm::mat4& frame, const glm::vec3& center, float radius, const glm::vec4& colour)
     {
-        solid(sphere, glm::scale(glm::translate(frame, center), glm::vec3(radius)), colour);
+        spheres.push_back({glm::scale(glm::translate(frame, center), glm::vec3(radius)), colour});
     }
+
+    void tube(const glm::mat4& model, const glm::vec4& colour) { cylinders.push_back({model, colour}); }
 
     // A capsule standing along the frame's y axis, centred on `center`.
     void capsule(const glm::mat4& frame, const glm::vec3& center, float radius, float height, const glm::vec4& colour)
@@ -423,9 +430,9 @@ struct Renderer::Impl {
         const float body = std::max(height - 2.0f * radius, 0.0f);
         const glm::mat4 at = glm::translate(frame, center);
         if (body > 0.0f)
-            solid(cylinder, glm::scale(at, glm::vec3(radius, body, radius)), colour);
-        ball(at, {0.0f, body * 0.5f, 0.0f}, radius, colour);
-        ball(at, {0.0f, -body * 0.5f, 0.0f}, radius, colour);
+            tube(glm::scale(at, glm::vec3(radius, body, radius)), colour);
+        for (float end : {-0.5f, 0.5f})
+            caps.push_back({glm::scale(glm::translate(at, {0.0f, body * end, 0.0f}), glm::vec3(radius)), colour});
     }
 
     // A frame whose y axis runs from a to b, centred between them.
@@ -452,8 +459,7 @@ struct Renderer::Impl {
     {
         const glm::vec3 centre = glm::mix(a, b, at);
         const glm::vec3 axis = glm::length(b - a) > 1e-5f ? glm::normalize(b - a) : glm::vec3(0, 1, 0);
-        solid(cylinder, glm::scale(along(centre - axis * width * 0.5f, centre + axis * width * 0.5f), glm::vec3(radius, width, radius)),
-              colour);
+        tube(glm::scale(along(centre - axis * width * 0.5f, centre + axis * width * 0.5f), glm::vec3(radius, width, radius)), colour);
     }
 
     static glm::mat4 frameOf(const Object& o)
@@ -611,14 +617,14 @@ struct Renderer::Impl {
         }
         case Model::Post: {
             const float r = std::min(h.x, h.z);
-            solid(cylinder, glm::scale(glm::translate(frame, c), glm::vec3(r, 2.0f * h.y, r)), colour);
+            tube(glm::scale(glm::translate(frame, c), glm::vec3(r, 2.0f * h.y, r)), colour);
             box(frame, {c.x, c.y + h.y - 0.1f, c.z}, {r * 1.25f, 0.1f, r * 1.25f}, glm::vec4(0.8f, 0.1f, 0.1f, 1.0f));
             break;
         }
         case Model::Rope:
-            solid(cylinder, glm::scale(glm::translate(frame, c) * glm::mat4_cast(glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0))),
-                                       glm::vec3(h.x, 2.0f * h.z, h.y)),
-                  colour);
+            tube(glm::scale(glm::translate(frame, c) * glm::mat4_cast(glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0))),
+                            glm::vec3(h.x, 2.0f * h.z, h.y)),
+                 colour);
             break;
         case Model::Hammer:
             box(frame, c + glm::vec3(-0.2f * h.x, 0.0f, 0.0f), {0.8f * h.x, 0.4f * h.y, 0.3f * h.z}, glm::vec4(0.5f, 0.32f, 0.15f, 1.0f));
@@ -683,11 +689,15 @@ struct Renderer::Impl {
         glUniform3fv(litEye, 1, glm::value_ptr(eye));
         glUniform3fv(litHaze, 1, glm::value_ptr(kHaze));
 
-        // The arena floor.
+        // The arena floor (queued with the solids, which are drawn together below).
         box(glm::mat4(1.0f), {0.0f, -0.05f, 0.0f}, {kFloorHalfSize, 0.05f, kFloorHalfSize}, glm::vec4(kFloorColour, 1.0f));
 
         grounds.clear();
         batch.clear();
+        cubes.clear();
+        spheres.clear();
+        caps.clear();
+        cylinders.clear();
         std::vector<std::pair<const Object*, const Animator*>> figures;
         std::vector<const Object*> held;
         for (const auto& owned : scene.objects()) {
@@ -748,6 +758,10 @@ struct Renderer::Impl {
             const PieceLook& look = *pieceOf(*o);
             piece(look, frame, glm::vec3(0.0f), look.halfExtents);
         }
+        render::drawInstances(cube, cubes);
+        render::drawInstances(sphere, spheres);
+        render::drawInstances(cap, caps);
+        render::drawInstances(cylinder, cylinders);
 
         // Particles: small camera-facing blobs, warm like sparks and sweat in the lights.
         for (const ParticleSystem* system : scene.findComponents<ParticleSystem>()) {
