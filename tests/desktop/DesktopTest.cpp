@@ -81,15 +81,24 @@ struct Image {
                 sum += glm::dvec3(at(i, j));
         return n ? glm::vec3(sum / static_cast<double>(n)) : glm::vec3(0.0f);
     }
-    double variance() const
+    // How much the pixels' colours vary over the image, or over a rectangle of it: the
+    // channels' variances, averaged. 0 for one flat colour.
+    double variance() const { return variance(0, 0, width, height); }
+    double variance(int x, int y, int w, int h) const
     {
-        double sum = 0.0, sq = 0.0;
-        for (unsigned char c : rgb) {
-            sum += c;
-            sq += static_cast<double>(c) * c;
-        }
-        const double n = static_cast<double>(rgb.size());
-        return n > 0 ? sq / n - (sum / n) * (sum / n) : 0.0;
+        glm::dvec3 sum(0.0), sq(0.0);
+        double n = 0.0;
+        for (int j = std::max(y, 0); j < std::min(y + h, height); ++j)
+            for (int i = std::max(x, 0); i < std::min(x + w, width); ++i) {
+                const glm::dvec3 c(at(i, j));
+                sum += c;
+                sq += c * c;
+                n += 1.0;
+            }
+        if (n == 0.0)
+            return 0.0;
+        const glm::dvec3 v = sq / n - (sum / n) * (sum / n);
+        return (v.r + v.g + v.b) / 3.0;
     }
 };
 
@@ -108,21 +117,21 @@ bool load(const fs::path& file, Image& image)
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
+    std::string picture; // the portraits': the name of the picture they show, if any
 };
 
 std::map<std::string, Box> readLayout(const fs::path& file)
 {
     std::map<std::string, Box> boxes;
     std::ifstream in(file);
-    std::string name;
-    while (in >> name) {
-        if (name == "screen") {
-            int w = 0, h = 0;
-            in >> w >> h;
-            continue;
-        }
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string name;
         Box b;
-        in >> b.x >> b.y >> b.w >> b.h;
+        if (!(fields >> name) || name == "screen")
+            continue;
+        fields >> b.x >> b.y >> b.w >> b.h >> b.picture;
         boxes[name] = b;
     }
     return boxes;
@@ -181,6 +190,19 @@ TEST(Desktop, ScreenshotScriptUnderXvfb)
         // Just outside the widget's left edge it is not the widget's colour everywhere.
         const glm::vec3 outside = fight.mean(b.x - 12, b.y + b.h / 2, 6, 4);
         EXPECT_GT(glm::length(outside - c), 20.0f) << name << ": its surroundings look the same";
+    }
+
+    // The portraits: one with a picture shows it, not a flat colour; one without is the plain
+    // colour the content gave it.
+    for (const char* name : {"player_portrait", "enemy_portrait"}) {
+        auto it = layout.find(name);
+        ASSERT_NE(it, layout.end()) << name << " is not in fight.layout";
+        const Box& b = it->second;
+        const double spread = fight.variance(b.x + 2, b.y + 2, b.w - 4, b.h - 4);
+        if (b.picture.empty())
+            EXPECT_LT(spread, 10.0) << name << " has no picture but is not one colour";
+        else
+            EXPECT_GT(spread, 200.0) << name << " shows '" << b.picture << "' as a flat colour";
     }
 #endif
 }
