@@ -91,7 +91,7 @@ void main() {
     float h = max(dot(n, normalize(toLight + toEye)), 0.0);
     float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
     float shine = h8 * h8 * h8 * 0.16; // h to the 24th
-    vec3 lit = vColour.rgb * (ambient + (0.5 + 0.5 * spot) * 0.85 * key + 0.25 * fill)
+    vec3 lit = vColour.rgb * (ambient + (0.7 + 0.3 * spot) * 0.85 * key + 0.25 * fill)
              + vec3(shine + rim) * (0.35 + 0.65 * spot);
     float haze = clamp((distance(vWorld, uEye) - 24.0) / 60.0, 0.0, 0.45);
     fragColour = vec4(mix(lit, uHaze, haze), vColour.a);
@@ -689,15 +689,15 @@ struct Renderer::Impl {
         glUniform3fv(litEye, 1, glm::value_ptr(eye));
         glUniform3fv(litHaze, 1, glm::value_ptr(kHaze));
 
+        cubes.clear();
+        spheres.clear();
+        caps.clear();
+        cylinders.clear();
         // The arena floor (queued with the solids, which are drawn together below).
         box(glm::mat4(1.0f), {0.0f, -0.05f, 0.0f}, {kFloorHalfSize, 0.05f, kFloorHalfSize}, glm::vec4(kFloorColour, 1.0f));
 
         grounds.clear();
         batch.clear();
-        cubes.clear();
-        spheres.clear();
-        caps.clear();
-        cylinders.clear();
         std::vector<std::pair<const Object*, const Animator*>> figures;
         std::vector<const Object*> held;
         for (const auto& owned : scene.objects()) {
