@@ -22,7 +22,6 @@ glm::vec3 rgb(roster::Colour c) { return {c.r, c.g, c.b}; }
 WrestlerLook lookOf(const roster::Wrestler& w)
 {
     WrestlerLook look;
-    look.number = w.number;
     const auto n = static_cast<std::size_t>(w.number);
     look.skin = kSkins[(n * 3) % kSkins.size()];
     look.hair = kHair[(n * 7 + 1) % kHair.size()];

@@ -11,7 +11,6 @@ namespace tb::render {
 // How a wrestler is drawn, in the picture and in the ring: the roster's costume and build
 // with a skin and hair of the wrestler's own.
 struct WrestlerLook {
-    int number = 0; // 1..11; 0 for nobody of the roster
     glm::vec3 skin{0.85f, 0.64f, 0.5f};
     glm::vec3 hair{0.12f, 0.09f, 0.07f};
     glm::vec3 costume{0.5f};

@@ -30,7 +30,7 @@ bool has(const std::string& haystack, std::string_view needle) { return haystack
 
 glm::vec4 with(glm::vec3 rgb, float alpha) { return {rgb, alpha}; }
 
-// A square of side `side` centred on `c`'s x and standing on `r`'s floor, inside `r`.
+// The largest square inside `r`, in its middle.
 Rect squareIn(const Rect& r)
 {
     const glm::vec2 size = r.size();
@@ -67,14 +67,15 @@ struct Palette {
 // A face on an oval: hair cap, headband in the trim, eyes, brows and mouth.
 void face(FlatBatch& b, const Frame& f, float u, float v, float ru, float rv, const Palette& p)
 {
+    const Rect headband = f.span(u - ru * 0.95f, v + rv * 0.28f, u + ru * 0.95f, v + rv * 0.5f);
     if (p.trimOnly) {
-        b.rect(f.span(u - ru * 0.95f, v + rv * 0.28f, u + ru * 0.95f, v + rv * 0.5f), with(p.trim, p.alpha));
+        b.rect(headband, with(p.trim, p.alpha));
         return;
     }
     const glm::vec3 dark = p.skin * 0.25f;
     ellipse(b, f.oval(u, v + rv * 0.3f, ru * 1.08f, rv * 0.82f), with(p.hair, p.alpha));
     ellipse(b, f.oval(u, v, ru, rv), with(p.skin, p.alpha));
-    b.rect(f.span(u - ru * 0.95f, v + rv * 0.28f, u + ru * 0.95f, v + rv * 0.5f), with(p.trim, p.alpha));
+    b.rect(headband, with(p.trim, p.alpha));
     for (float side : {-1.0f, 1.0f}) {
         ellipse(b, f.oval(u + side * ru * 0.4f, v + rv * 0.02f, ru * 0.13f, rv * 0.1f), with(dark, p.alpha));
         b.line(f.at(u + side * ru * 0.2f, v + rv * 0.2f), f.at(u + side * ru * 0.62f, v + rv * 0.16f),
@@ -103,7 +104,7 @@ void headAndShoulders(FlatBatch& b, const Rect& r, const Palette& p)
         b.polygon(f.at(s * 0.32f, 0.0f), f.at(s * 0.4f, 0.0f), f.at(s * 0.48f, 0.3f), f.at(s * 0.4f, 0.3f), costume);
     b.rect(f.span(-0.5f, 0.0f, 0.5f, 0.06f), costume);
     b.rect(f.span(-0.5f, 0.06f, 0.5f, 0.085f), with(p.trim, p.alpha));
-    face(b, f, 0.0f, 0.6f, 0.3f, 0.19f, Palette{p.skin, p.hair, p.costume, p.trim, p.alpha, false});
+    face(b, f, 0.0f, 0.6f, 0.3f, 0.19f, p);
     // A frame in the trim.
     const glm::vec4 trim = with(p.trim, p.alpha);
     const float e = std::min(r.size().x, r.size().y) * 0.035f;
@@ -123,11 +124,12 @@ void standing(FlatBatch& b, const Rect& r, const Palette& p)
     const float x = r.center().x - width * 0.5f;
     const Frame f{{{x, r.min.y}, {x + width, r.min.y + height}}};
     const glm::vec4 trim = with(p.trim, p.alpha);
-    const auto draw = [&](const glm::vec4& colour) { return p.trimOnly ? glm::vec4(0.0f) : colour; };
-    const glm::vec4 skin = draw(with(p.skin, p.alpha));
-    const glm::vec4 shade = draw(with(p.skin * 0.78f, p.alpha));
-    const glm::vec4 costume = draw(with(p.costume, p.alpha));
-    const glm::vec4 boots = draw(with(p.costume * 0.45f, p.alpha));
+    // Everything but the trim is clear (and so left out) on a trim picture.
+    const auto body = [&](glm::vec3 colour) { return p.trimOnly ? glm::vec4(0.0f) : with(colour, p.alpha); };
+    const glm::vec4 skin = body(p.skin);
+    const glm::vec4 shade = body(p.skin * 0.78f);
+    const glm::vec4 costume = body(p.costume);
+    const glm::vec4 boots = body(p.costume * 0.45f);
 
     if (!p.trimOnly)
         ellipse(b, f.oval(0.0f, 0.015f, 0.8f, 0.015f), glm::vec4(0.0f, 0.0f, 0.0f, 0.3f * p.alpha));
@@ -160,11 +162,7 @@ void standing(FlatBatch& b, const Rect& r, const Palette& p)
 void wrestler(FlatBatch& b, const WrestlerLook& look, bool standingUp, const Rect& r, float alpha)
 {
     const Palette p{look.skin, look.hair, look.costume, look.trim, alpha, false};
-    if (standingUp) {
-        standing(b, r, p);
-        return;
-    }
-    headAndShoulders(b, r, p);
+    standingUp ? standing(b, r, p) : headAndShoulders(b, r, p);
 }
 
 // ---- icons, multiplied by the tint
@@ -246,20 +244,6 @@ void spinner(FlatBatch& b, const Rect& r, const glm::vec4& tint)
     }
 }
 
-void pause(FlatBatch& b, const Rect& r, const glm::vec4& tint)
-{
-    const Frame f{squareIn(r)};
-    b.rect(f.span(-0.5f, 0.15f, -0.15f, 0.85f), tint);
-    b.rect(f.span(0.15f, 0.15f, 0.5f, 0.85f), tint);
-}
-
-// A triangle pointing left (-1) or right (1).
-void arrow(FlatBatch& b, const Rect& r, const glm::vec4& tint, float direction)
-{
-    const Frame f{squareIn(r)};
-    b.triangle(f.at(-0.55f * direction, 0.15f), f.at(0.65f * direction, 0.5f), f.at(-0.55f * direction, 0.85f), tint);
-}
-
 } // namespace
 
 int patternOf(std::string_view picture)
@@ -267,7 +251,7 @@ int patternOf(std::string_view picture)
     if (picture.empty())
         return Plain;
     const std::string n = lower(picture);
-    if (has(n, "coin") || has(n, "circle") || has(n, "dot") || has(n, "knob") || has(n, "round") || has(n, "joystick"))
+    if (has(n, "coin") || has(n, "circle") || has(n, "dot") || has(n, "knob") || has(n, "round"))
         return Disc;
     if (has(n, "stripe") || has(n, "background"))
         return Stripes;
@@ -295,14 +279,8 @@ void drawPicture(FlatBatch& b, std::string_view picture, const Rect& r, const gl
         coin(b, r, tint);
     } else if (has(n, "arena")) {
         arena(b, r, tint);
-    } else if (has(n, "loading") || has(n, "spinner")) {
+    } else if (has(n, "loading")) {
         spinner(b, r, tint);
-    } else if (has(n, "pause")) {
-        pause(b, r, tint);
-    } else if (has(n, "play") || has(n, "right")) {
-        arrow(b, r, tint, 1.0f);
-    } else if (has(n, "left")) {
-        arrow(b, r, tint, -1.0f);
     } else {
         b.rect(r, tint, patternOf(picture));
     }

@@ -16,8 +16,8 @@ namespace tb::render {
 //   roster's colours; the tint only fades it;
 // - "wrestler_trim": the costume's trim of a standing figure, in the tint (laid over a figure
 //   in the same rectangle);
-// - a padlock for any name with "lock", the coin, the arena backdrop, the loading sign, and
-//   pause, play and arrow icons; these are multiplied by the tint;
+// - a padlock for any name with "lock", the coin, the arena backdrop and the loading sign;
+//   these are multiplied by the tint;
 // - anything else: the tint, with a faint pattern for the obvious surfaces (see patternOf).
 void drawPicture(FlatBatch& batch, std::string_view picture, const Rect& r, const glm::vec4& tint);
 
