@@ -450,8 +450,8 @@ int Desktop::runPlay()
             break;
         const Clock::time_point drawStart = Clock::now();
         draw();
+        SDL_GL_SwapWindow(window_); // a software GL finishes the frame here: the drawing's share
         const double drawSeconds = secondsSince(drawStart);
-        SDL_GL_SwapWindow(window_);
         pumpAudio();
         frameTimes(dt, tickSeconds, drawSeconds);
         if (sleepPaced_) {
