@@ -1,6 +1,7 @@
 #include "render/Looks.hpp"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -56,6 +57,16 @@ const roster::Wrestler* wrestlerOfFigure(std::string_view objectName)
             return &w;
     return nullptr;
 }
+
+std::string lower(std::string_view name)
+{
+    std::string out(name);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool has(const std::string& lowerName, std::string_view word) { return lowerName.find(word) != std::string::npos; }
 
 glm::vec3 hashedColour(std::string_view name)
 {

@@ -3,7 +3,6 @@
 #include "render/Looks.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -17,16 +16,6 @@ constexpr float kTallAspect = 1.35f;
 constexpr float kFigureNarrowest = 0.3f;
 constexpr float kFigureWidest = 0.65f;
 constexpr int kSpinnerDots = 8;
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool has(const std::string& haystack, std::string_view needle) { return haystack.find(needle) != std::string::npos; }
 
 glm::vec4 with(glm::vec3 rgb, float alpha) { return {rgb, alpha}; }
 

@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -151,7 +150,8 @@ void main() {
 )";
 
 using render::FlatBatch;
-using render::Kind;
+using render::has;
+using render::lower;
 
 constexpr glm::vec3 kHaze{0.05f, 0.05f, 0.08f};
 constexpr glm::vec3 kFloorColour{0.2f, 0.19f, 0.22f};
@@ -159,16 +159,6 @@ constexpr float kFloorHalfSize = 120.0f;
 constexpr glm::vec3 kLightFrom{0.35f, 1.0f, 0.45f}; // towards the arena's lights
 constexpr float kOverlayTextPixels = 20.0f;         // the frame-time panel's text at 720 lines
 constexpr float kShadowAlpha = 0.55f;
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool has(const std::string& haystack, std::string_view needle) { return haystack.find(needle) != std::string::npos; }
 
 // The pieces of the arena, known by what they are called: the scene's content carries no
 // meshes. A piece with a box collider is drawn in its box; the ropes and the weapons in a
