@@ -584,6 +584,13 @@ struct Renderer::Impl {
         return best;
     }
 
+    // The weapons by the ring, which cast a spot like the figures: where they rest and how far.
+    static bool isProp(const PieceLook& look)
+    {
+        return look.model == Model::Hammer || look.model == Model::Chair || look.model == Model::Table || look.model == Model::Stair;
+    }
+    std::vector<std::pair<glm::vec3, float>> propShadows;
+
     struct Ground {
         glm::vec2 min, max; // x and z
         float top;
@@ -687,6 +694,7 @@ struct Renderer::Impl {
         box(glm::mat4(1.0f), {0.0f, -0.05f, 0.0f}, {kFloorHalfSize, 0.05f, kFloorHalfSize}, glm::vec4(kFloorColour, 1.0f));
 
         grounds.clear();
+        propShadows.clear();
         batch.clear();
         std::vector<std::pair<const Object*, const Animator*>> figures;
         std::vector<const Object*> held;
@@ -718,7 +726,12 @@ struct Renderer::Impl {
                 case Collider::Shape::Box:
                     if (look)
                         piece(*look, frame, c->center, c->halfExtents);
-                    else
+                    if (look && isProp(*look)) {
+                        const glm::vec3 half = c->halfExtents * o.transform().lossyScale();
+                        propShadows.push_back({o.transform().transformPoint(c->center) - glm::vec3(0.0f, half.y, 0.0f),
+                                               std::max(half.x, half.z) * 1.2f});
+                    }
+                    if (!look)
                         box(frame, c->center, c->halfExtents, colour);
                     break;
                 case Collider::Shape::Sphere: ball(frame, c->center, c->radius, colour); break;
@@ -735,6 +748,8 @@ struct Renderer::Impl {
             if (!drawn && look && look->halfExtents != glm::vec3(0.0f))
                 piece(*look, frameOf(o), glm::vec3(0.0f), look->halfExtents);
         }
+        for (const auto& [at, radius] : propShadows)
+            shadow(at, radius, 0.8f);
         grips.clear();
         for (const auto& [o, animator] : figures)
             figure(*o, *animator);
