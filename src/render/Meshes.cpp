@@ -2,7 +2,9 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -15,20 +17,44 @@ struct Vertex {
     glm::vec3 normal;
 };
 
-Mesh upload(const std::vector<Vertex>& vertices)
+// The triangles' corners shared where they coincide, so each vertex is shaded once a copy.
+Mesh upload(const std::vector<Vertex>& corners)
 {
+    std::vector<Vertex> vertices;
+    std::vector<GLushort> indices;
+    std::map<std::array<float, 6>, GLushort> seen;
+    for (const Vertex& c : corners) {
+        const std::array<float, 6> key{c.position.x, c.position.y, c.position.z, c.normal.x, c.normal.y, c.normal.z};
+        auto [it, added] = seen.emplace(key, static_cast<GLushort>(vertices.size()));
+        if (added)
+            vertices.push_back(c);
+        indices.push_back(it->second);
+    }
     Mesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(sizeof(glm::vec3)));
+    glGenBuffers(1, &m.instances);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    for (GLuint column = 0; column < 5; ++column) {
+        // Four columns of the model matrix, then the colour.
+        const GLuint location = 2 + column;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(sizeof(glm::vec4) * column));
+        glVertexAttribDivisor(location, 1);
+    }
     glBindVertexArray(0);
-    m.vertices = static_cast<GLsizei>(vertices.size());
+    m.indices = static_cast<GLsizei>(indices.size());
     return m;
 }
 
@@ -96,16 +122,25 @@ Mesh makeCylinder(int slices)
     return upload(v);
 }
 
-void drawMesh(const Mesh& mesh)
+void drawInstances(const Mesh& mesh, const std::vector<Instance>& copies)
 {
+    if (copies.empty())
+        return;
     glBindVertexArray(mesh.vao);
-    glDrawArrays(GL_TRIANGLES, 0, mesh.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copies.size() * sizeof(Instance)), copies.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indices, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(copies.size()));
+    glBindVertexArray(0);
 }
 
 void destroy(Mesh& mesh)
 {
     if (mesh.vbo)
         glDeleteBuffers(1, &mesh.vbo);
+    if (mesh.instances)
+        glDeleteBuffers(1, &mesh.instances);
+    if (mesh.ibo)
+        glDeleteBuffers(1, &mesh.ibo);
     if (mesh.vao)
         glDeleteVertexArrays(1, &mesh.vao);
     mesh = {};

@@ -1,11 +1,16 @@
 #include "render/Renderer.hpp"
 
+#include "render/Flat.hpp"
 #include "render/Gl.hpp"
+#include "render/Looks.hpp"
 #include "render/Meshes.hpp"
+#include "render/Pictures.hpp"
 #include "render/TextFont.hpp"
 
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
+#include "platform/anim/AnimClip.hpp"
+#include "platform/anim/AnimGraph.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/anim/Pose.hpp"
 #include "platform/camera/Camera.hpp"
@@ -18,13 +23,13 @@
 #include "platform/ui/Text.hpp"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -39,18 +44,27 @@ namespace {
 
 using render::Mesh;
 
-// Lit solids: one directional light and an ambient term, a touch of distance fog.
+// Lit solids under the arena's lights: a key light from above, a fill from the camera's side,
+// sky and floor bounce, a rim on the edges, the ring brighter than the hall around it, and
+// a little haze in the distance.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColour;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec4 vColour;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;
+    vNormal = mat3(model) * aNormal;
+    vColour = aColour;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -58,23 +72,33 @@ void main() {
 constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec4 uColour;
+in vec4 vColour;
 uniform vec3 uLightDirection;
 uniform vec3 uEye;
+uniform vec3 uHaze;
 out vec4 fragColour;
 void main() {
     vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    vec3 lit = uColour.rgb * (0.28 + 0.12 * sky + 0.75 * diffuse);
-    float fog = clamp((distance(vWorld, uEye) - 18.0) / 40.0, 0.0, 0.6);
-    fragColour = vec4(mix(lit, vec3(0.05, 0.05, 0.08), fog), uColour.a);
+    vec3 toLight = -uLightDirection;
+    vec3 toEye = normalize(uEye - vWorld);
+    float key = max(dot(n, toLight), 0.0);
+    float fill = max(dot(n, normalize(vec3(toEye.x, 0.35, toEye.z))), 0.0);
+    vec3 ambient = mix(vec3(0.16, 0.14, 0.13), vec3(0.30, 0.32, 0.38), 0.5 + 0.5 * n.y);
+    float spot = 1.0 - smoothstep(4.5, 13.0, length(vWorld.xz));
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edge * edge * edge * 0.22;
+    float h = max(dot(n, normalize(toLight + toEye)), 0.0);
+    float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
+    float shine = h8 * h8 * h8 * 0.16; // h to the 24th
+    vec3 lit = vColour.rgb * (ambient + (0.7 + 0.3 * spot) * 0.85 * key + 0.25 * fill)
+             + vec3(shine + rim) * (0.35 + 0.65 * spot);
+    float haze = clamp((distance(vWorld, uEye) - 24.0) / 60.0, 0.0, 0.45);
+    fragColour = vec4(mix(lit, uHaze, haze), vColour.a);
 }
 )";
 
-// Flat quads: UI, text, shadows and particles. `aKind` picks the look of the fragment:
-// 0 plain colour, 1 the font atlas as coverage, 2 a soft round blob (uv -1..1),
-// 3 a diagonal stripe pattern, 4 a checker, 5 a rimmed disc (uv 0..1).
+// Flat triangles: UI, text, pictures, shadows and particles. `aKind` picks the look of the
+// fragment (see render::Kind).
 constexpr const char* kFlatVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -113,84 +137,79 @@ void main() {
         c.rgb *= mod(cell.x + cell.y, 2.0) < 1.0 ? 1.0 : 0.88;
     } else if (vKind > 4.5) {
         float r = length(vUv * 2.0 - 1.0);
-        c.a *= clamp((1.0 - r) * 40.0, 0.0, 1.0);
-        c.rgb *= 1.0 - 0.25 * smoothstep(0.7, 0.75, r);
+        float edge = max(fwidth(r), 1e-4);
+        c.a *= clamp((1.0 - r) / edge, 0.0, 1.0);
+        if (vKind < 5.5)
+            c.rgb *= 1.0 - 0.25 * smoothstep(0.7, 0.75, r);
+        else if (vKind > 6.5)
+            c.a *= clamp((r - 0.62) / edge, 0.0, 1.0);
     }
     if (c.a <= 0.002) discard;
     fragColour = c;
 }
 )";
 
-struct FlatVertex {
-    glm::vec3 position;
-    glm::vec2 uv;
-    glm::vec4 colour;
-    float kind;
+using render::FlatBatch;
+using render::has;
+using render::lower;
+
+constexpr glm::vec3 kHaze{0.05f, 0.05f, 0.08f};
+constexpr glm::vec3 kFloorColour{0.2f, 0.19f, 0.22f};
+constexpr float kFloorHalfSize = 120.0f;
+constexpr glm::vec3 kLightFrom{0.35f, 1.0f, 0.45f}; // towards the arena's lights
+constexpr float kOverlayTextPixels = 20.0f;         // the frame-time panel's text at 720 lines
+constexpr float kShadowAlpha = 0.55f;
+
+// The pieces of the arena, known by what they are called: the scene's content carries no
+// meshes. A piece with a box collider is drawn in its box; the ropes and the weapons in a
+// fighter's hands have none and take the size given here (their object's local frame).
+enum class Model { Block, Ring, Post, Rope, Hammer, Chair, Table, Stair };
+struct PieceLook {
+    std::string_view keyword;
+    Model model;
+    glm::vec3 colour;
+    glm::vec3 halfExtents; // without a collider; zero: not drawn without one
+};
+constexpr PieceLook kPieces[] = {
+    {"rope", Model::Rope, {0.85f, 0.12f, 0.12f}, {0.025f, 0.025f, 3.0f}},
+    {"post", Model::Post, {0.78f, 0.78f, 0.82f}, {}},
+    {"hammer", Model::Hammer, {0.5f, 0.52f, 0.56f}, {0.35f, 0.05f, 0.08f}},
+    {"chair", Model::Chair, {0.6f, 0.63f, 0.68f}, {0.22f, 0.45f, 0.22f}},
+    {"table", Model::Table, {0.58f, 0.38f, 0.2f}, {0.6f, 0.4f, 0.35f}},
+    {"stair", Model::Stair, {0.42f, 0.44f, 0.5f}, {0.5f, 0.3f, 0.35f}},
+    {"ring", Model::Ring, {0.16f, 0.27f, 0.6f}, {}},
+    {"car", Model::Block, {0.8f, 0.15f, 0.1f}, {}},
 };
 
-enum Kind : int { Plain = 0, Glyph = 1, Blob = 2, Stripes = 3, Checker = 4, Disc = 5 };
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool has(const std::string& haystack, std::string_view needle) { return haystack.find(needle) != std::string::npos; }
-
-// A steady colour for a name nobody has given a look: hashed hue, muted.
-glm::vec3 hashedColour(std::string_view name)
-{
-    std::uint32_t h = 2166136261u;
-    for (char c : name)
-        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    const float hue = static_cast<float>(h % 360u) / 60.0f;
-    const float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
-    glm::vec3 rgb = hue < 1 ? glm::vec3(1, x, 0) : hue < 2 ? glm::vec3(x, 1, 0) : hue < 3 ? glm::vec3(0, 1, x)
-                  : hue < 4 ? glm::vec3(0, x, 1) : hue < 5 ? glm::vec3(x, 0, 1) : glm::vec3(1, 0, x);
-    return glm::mix(glm::vec3(0.5f), rgb, 0.55f);
-}
-
-// The look of a scene object, read from its name and tag: the scene's content carries no
-// meshes, so the renderer knows the arena's pieces by what they are called.
-glm::vec3 colourOf(const Object& o)
+const PieceLook* pieceOf(const Object& o)
 {
     const std::string n = lower(o.name()) + " " + lower(o.tag());
-    if (has(n, "ring")) return {0.16f, 0.28f, 0.62f};
-    if (has(n, "post")) return {0.78f, 0.78f, 0.82f};
-    if (has(n, "rope")) return {0.85f, 0.12f, 0.12f};
-    if (has(n, "hammer")) return {0.45f, 0.40f, 0.36f};
-    if (has(n, "chair")) return {0.55f, 0.58f, 0.62f};
-    if (has(n, "table")) return {0.55f, 0.36f, 0.20f};
-    if (has(n, "stair")) return {0.40f, 0.42f, 0.46f};
-    if (has(n, "car")) return {0.80f, 0.15f, 0.10f};
-    return hashedColour(o.name());
+    for (const PieceLook& piece : kPieces)
+        if (has(n, piece.keyword))
+            return &piece;
+    return nullptr;
 }
 
-// Figure colours: the two sides of the fight, the crowd, everyone else.
-glm::vec3 skinOf(const Object& o)
+// How a figure is dressed: a wrestler in trunks and boots in the roster's colours and build,
+// anyone else (the crowd) in a shirt and trousers of their own.
+struct Dress {
+    glm::vec3 skin, hair, torso, upperLegs, lowerLegs, boots, trim;
+    float height = 1.0f, width = 1.0f;
+    bool taped = false; // knee pads, wrist tape and boot tops in the trim
+};
+
+Dress dressOf(const Object& o)
 {
-    const std::string n = lower(o.name());
-    if (has(n, "fan")) return hashedColour(o.name()) * 0.8f;
-    return glm::mix(hashedColour(o.name()), glm::vec3(0.85f, 0.62f, 0.48f), 0.55f);
+    if (const roster::Wrestler* w = render::wrestlerOfFigure(o.name())) {
+        const render::WrestlerLook look = render::lookOf(*w);
+        return {look.skin, look.hair, look.skin, look.costume, look.skin, look.costume * 0.45f, look.trim,
+                look.height, look.width, true};
+    }
+    const glm::vec3 own = render::hashedColour(o.name());
+    const glm::vec3 skin = glm::mix(glm::vec3(0.85f, 0.64f, 0.5f), glm::vec3(0.45f, 0.3f, 0.2f), own.b);
+    const glm::vec3 trousers = glm::mix(glm::vec3(0.15f, 0.17f, 0.25f), own, 0.2f);
+    return {skin, own * 0.3f, own, trousers, trousers, glm::vec3(0.12f), own, 1.0f, 1.0f, false};
 }
-
-// Shapes for the props that the content leaves without a collider (ropes and the weapons
-// in a fighter's hands), in the object's local frame.
-struct PropShape {
-    std::string_view keyword;
-    glm::vec3 halfExtents;
-    glm::vec3 center;
-};
-constexpr PropShape kPropShapes[] = {
-    {"rope", {0.025f, 0.025f, 3.0f}, {0.0f, 0.0f, 0.0f}},
-    {"hammer", {0.35f, 0.05f, 0.08f}, {0.0f, 0.0f, 0.0f}},
-    {"chair", {0.22f, 0.45f, 0.22f}, {0.0f, 0.0f, 0.0f}},
-    {"table", {0.6f, 0.4f, 0.35f}, {0.0f, 0.0f, 0.0f}},
-    {"stair", {0.5f, 0.3f, 0.35f}, {0.0f, 0.0f, 0.0f}},
-};
 
 // The skeleton's proportions: each joint's place in its parent's frame at rest (metres,
 // figure space: +y up, +z forward, +x to the figure's right), limbs hanging down.
@@ -219,13 +238,17 @@ const std::array<glm::vec3, kJointCount>& boneOffsets()
     return offsets;
 }
 
-// A figure is an object with an animator that stands for a body: not a camera rig (a camera
-// on it or under it) and not a frame of solid pieces (like the ring's cage, whose children
-// have colliders).
+// A figure is an object with an animator that poses a body: its graph has clips with pose
+// keys (the camera pivot's only drive parameters), it is not a camera rig (a camera on it or
+// under it) and not a frame of solid pieces (like the ring's cage, whose children have
+// colliders).
 bool isFigure(const Object& o)
 {
     const Animator* animator = o.get<Animator>();
-    if (!animator || o.getInChildren<Camera>(true))
+    if (!animator || !animator->graph() || o.getInChildren<Camera>(true))
+        return false;
+    const auto& states = animator->graph()->states();
+    if (std::none_of(states.begin(), states.end(), [](const AnimState& s) { return s.clip && !s.clip->poseKeys().empty(); }))
         return false;
     for (const Object* child : o.transform().children())
         if (child->get<Collider>())
@@ -306,12 +329,14 @@ GLuint link(const std::string& header, const char* vertex, const char* fragment,
 struct Renderer::Impl {
     std::string error;
     GLuint lit = 0;
-    GLint litViewProjection = -1, litModel = -1, litColour = -1, litLight = -1, litEye = -1;
+    GLint litViewProjection = -1, litLight = -1, litEye = -1, litHaze = -1;
     GLuint flat = 0;
     GLint flatMatrix = -1, flatAtlas = -1;
-    Mesh cube, sphere, cylinder;
+    Mesh cube, sphere, cap, cylinder;
+    // This frame's solids, drawn together: boxes, balls, the rounded ends of limbs, tubes.
+    std::vector<render::Instance> cubes, spheres, caps, cylinders;
     GLuint flatVao = 0, flatVbo = 0;
-    std::vector<FlatVertex> quads;
+    FlatBatch batch;
     render::TextFont font;
 
     glm::mat4 viewProjection{1.0f};
@@ -330,21 +355,22 @@ struct Renderer::Impl {
         if (!lit || !flat)
             return;
         litViewProjection = glGetUniformLocation(lit, "uViewProjection");
-        litModel = glGetUniformLocation(lit, "uModel");
-        litColour = glGetUniformLocation(lit, "uColour");
         litLight = glGetUniformLocation(lit, "uLightDirection");
         litEye = glGetUniformLocation(lit, "uEye");
+        litHaze = glGetUniformLocation(lit, "uHaze");
         flatMatrix = glGetUniformLocation(flat, "uMatrix");
         flatAtlas = glGetUniformLocation(flat, "uAtlas");
 
         cube = render::makeCube();
         sphere = render::makeSphere(16, 10);
+        cap = render::makeSphere(10, 6); // small on screen, half inside the next limb
         cylinder = render::makeCylinder(16);
 
         glGenVertexArrays(1, &flatVao);
         glGenBuffers(1, &flatVbo);
         glBindVertexArray(flatVao);
         glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
+        using render::FlatVertex;
         const auto stride = static_cast<GLsizei>(sizeof(FlatVertex));
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FlatVertex, position)));
@@ -366,6 +392,7 @@ struct Renderer::Impl {
         if (flat) glDeleteProgram(flat);
         render::destroy(cube);
         render::destroy(sphere);
+        render::destroy(cap);
         render::destroy(cylinder);
         if (flatVbo) glDeleteBuffers(1, &flatVbo);
         if (flatVao) glDeleteVertexArrays(1, &flatVao);
@@ -375,22 +402,17 @@ struct Renderer::Impl {
 
     // ---- 3D
 
-    void solid(const Mesh& mesh, const glm::mat4& model, const glm::vec4& colour)
-    {
-        glUniformMatrix4fv(litModel, 1, GL_FALSE, glm::value_ptr(model));
-        glUniform4fv(litColour, 1, glm::value_ptr(colour));
-        render::drawMesh(mesh);
-    }
-
     void box(const glm::mat4& frame, const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec4& colour)
     {
-        solid(cube, glm::scale(glm::translate(frame, center), halfExtents), colour);
+        cubes.push_back({glm::scale(glm::translate(frame, center), halfExtents), colour});
     }
 
     void ball(const glm::mat4& frame, const glm::vec3& center, float radius, const glm::vec4& colour)
     {
-        solid(sphere, glm::scale(glm::translate(frame, center), glm::vec3(radius)), colour);
+        spheres.push_back({glm::scale(glm::translate(frame, center), glm::vec3(radius)), colour});
     }
+
+    void tube(const glm::mat4& model, const glm::vec4& colour) { cylinders.push_back({model, colour}); }
 
     // A capsule standing along the frame's y axis, centred on `center`.
     void capsule(const glm::mat4& frame, const glm::vec3& center, float radius, float height, const glm::vec4& colour)
@@ -398,27 +420,36 @@ struct Renderer::Impl {
         const float body = std::max(height - 2.0f * radius, 0.0f);
         const glm::mat4 at = glm::translate(frame, center);
         if (body > 0.0f)
-            solid(cylinder, glm::scale(at, glm::vec3(radius, body, radius)), colour);
-        ball(at, {0.0f, body * 0.5f, 0.0f}, radius, colour);
-        ball(at, {0.0f, -body * 0.5f, 0.0f}, radius, colour);
+            tube(glm::scale(at, glm::vec3(radius, body, radius)), colour);
+        for (float end : {-0.5f, 0.5f})
+            caps.push_back({glm::scale(glm::translate(at, {0.0f, body * end, 0.0f}), glm::vec3(radius)), colour});
+    }
+
+    // A frame whose y axis runs from a to b, centred between them.
+    static glm::mat4 along(const glm::vec3& a, const glm::vec3& b)
+    {
+        const glm::vec3 d = b - a;
+        const float length = glm::length(d);
+        const glm::vec3 axis = length > 1e-5f ? d / length : glm::vec3(0, 1, 0);
+        // Any frame whose y is the axis: the shapes are round about y.
+        const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+        const glm::vec3 side = glm::normalize(glm::cross(helper, axis));
+        const glm::vec3 front = glm::cross(side, axis);
+        return glm::mat4(glm::vec4(side, 0.0f), glm::vec4(axis, 0.0f), glm::vec4(front, 0.0f), glm::vec4((a + b) * 0.5f, 1.0f));
     }
 
     // A capsule from one world point to another.
     void limb(const glm::vec3& a, const glm::vec3& b, float radius, const glm::vec4& colour)
     {
-        const glm::vec3 d = b - a;
-        const float length = glm::length(d);
-        if (length < 1e-5f) {
-            ball(glm::mat4(1.0f), a, radius, colour);
-            return;
-        }
-        const glm::vec3 axis = d / length;
-        // Any frame whose y is the limb's axis: the shapes are round about y.
-        const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-        const glm::vec3 side = glm::normalize(glm::cross(helper, axis));
-        const glm::vec3 front = glm::cross(side, axis);
-        glm::mat4 frame(glm::vec4(side, 0.0f), glm::vec4(axis, 0.0f), glm::vec4(front, 0.0f), glm::vec4((a + b) * 0.5f, 1.0f));
-        capsule(frame, glm::vec3(0.0f), radius, length + 2.0f * radius, colour);
+        capsule(along(a, b), glm::vec3(0.0f), radius, glm::length(b - a) + 2.0f * radius, colour);
+    }
+
+    // A band round a limb at a point, like tape or a pad.
+    void band(const glm::vec3& a, const glm::vec3& b, float at, float radius, float width, const glm::vec4& colour)
+    {
+        const glm::vec3 centre = glm::mix(a, b, at);
+        const glm::vec3 axis = glm::length(b - a) > 1e-5f ? glm::normalize(b - a) : glm::vec3(0, 1, 0);
+        tube(glm::scale(along(centre - axis * width * 0.5f, centre + axis * width * 0.5f), glm::vec3(radius, width, radius)), colour);
     }
 
     static glm::mat4 frameOf(const Object& o)
@@ -428,21 +459,25 @@ struct Renderer::Impl {
                           glm::vec3(t.lossyScale()));
     }
 
+    // A soft dark spot on whatever is under `at` (the mat or the floor), a hair above it,
+    // pushed a little away from the lights.
     void shadow(const glm::vec3& at, float radius, float strength)
     {
-        // On whatever the figure stands on: the mat or the floor, a hair above it.
-        const float y = at.y + 0.012f;
-        const glm::vec4 c(0.0f, 0.0f, 0.0f, 0.55f * strength);
-        quad(glm::vec3(at.x - radius, y, at.z - radius), glm::vec3(2.0f * radius, 0, 0), glm::vec3(0, 0, 2.0f * radius),
-             {-1, -1}, {1, 1}, c, Blob);
+        const float y = groundUnder(at) + 0.012f;
+        const glm::vec2 away = -glm::vec2(kLightFrom.x, kLightFrom.z) * 0.12f;
+        const glm::vec4 c(0.0f, 0.0f, 0.0f, kShadowAlpha * strength);
+        batch.quad(glm::vec3(at.x + away.x - radius, y, at.z + away.y - radius), glm::vec3(2.0f * radius, 0, 0),
+                   glm::vec3(0, 0, 2.0f * radius), {-1, -1}, {1, 1}, c, render::Blob);
     }
 
     void figure(const Object& o, const Animator& animator)
     {
         const Pose& pose = animator.pose();
+        const Dress dress = dressOf(o);
         const glm::mat4 root = frameOf(o);
         const glm::quat rootRotation = o.transform().rotation();
         const float scale = o.transform().lossyScale();
+        const glm::vec3 build{dress.width, dress.height, 1.0f};
         const auto& offsets = boneOffsets();
 
         std::array<glm::vec3, kJointCount> at{};
@@ -450,51 +485,75 @@ struct Renderer::Impl {
         for (std::size_t j = 0; j < kJointCount; ++j) {
             const Joint joint = static_cast<Joint>(j);
             if (joint == Joint::Pelvis) {
-                at[j] = glm::vec3(root * glm::vec4(offsets[j] + pose.pelvisOffset, 1.0f));
+                at[j] = glm::vec3(root * glm::vec4(offsets[j] * build + pose.pelvisOffset, 1.0f));
                 turn[j] = rootRotation * pose.rotation(joint);
                 continue;
             }
             // Joints are listed after their parents.
             const std::size_t p = static_cast<std::size_t>(jointParent(joint));
-            at[j] = at[p] + turn[p] * (offsets[j] * scale);
+            at[j] = at[p] + turn[p] * (offsets[j] * build * scale);
             turn[j] = turn[p] * pose.rotation(joint);
         }
         const auto J = [&](Joint joint) { return at[static_cast<std::size_t>(joint)]; };
         const auto R = [&](Joint joint) { return turn[static_cast<std::size_t>(joint)]; };
 
-        const glm::vec3 skin = skinOf(o);
-        const glm::vec4 body(skin, 1.0f);
-        const glm::vec4 trunks(glm::mix(hashedColour(o.name() + "trunks"), glm::vec3(0.1f), 0.35f), 1.0f);
-        const glm::vec4 boots(0.12f, 0.12f, 0.14f, 1.0f);
+        const glm::vec4 skin(dress.skin, 1.0f);
+        const glm::vec4 torso(dress.torso, 1.0f);
+        const glm::vec4 upper(dress.upperLegs, 1.0f);
+        const glm::vec4 lower(dress.lowerLegs, 1.0f);
+        const glm::vec4 boots(dress.boots, 1.0f);
+        const glm::vec4 trim(dress.trim, 1.0f);
+        const glm::vec4 hair(dress.hair, 1.0f);
         const float s = scale;
+        const float w = scale * dress.width;
 
-        limb(J(Joint::Pelvis), J(Joint::Spine), 0.15f * s, trunks);
-        limb(J(Joint::Spine), J(Joint::Chest), 0.16f * s, body);
-        limb(J(Joint::Chest), J(Joint::Neck), 0.17f * s, body);
-        limb(J(Joint::LeftUpperArm), J(Joint::RightUpperArm), 0.08f * s, body); // shoulders
-        limb(J(Joint::LeftThigh), J(Joint::RightThigh), 0.1f * s, trunks);       // hips
-        limb(J(Joint::Neck), J(Joint::Head), 0.06f * s, body);
-        ball(glm::mat4(1.0f), J(Joint::Head) + R(Joint::Head) * glm::vec3(0.0f, 0.11f * s, 0.01f * s), 0.12f * s, body);
+        limb(J(Joint::Pelvis), J(Joint::Spine), 0.15f * w, upper);
+        limb(J(Joint::Spine), J(Joint::Chest), 0.16f * w, torso);
+        limb(J(Joint::Chest), J(Joint::Neck), 0.17f * w, torso);
+        limb(J(Joint::LeftUpperArm), J(Joint::RightUpperArm), 0.08f * w, torso); // shoulders
+        limb(J(Joint::LeftThigh), J(Joint::RightThigh), 0.1f * w, upper);         // hips
+        if (dress.taped)
+            band(J(Joint::Pelvis), J(Joint::Spine), 0.75f, 0.158f * w, 0.05f * s, trim); // the belt of the trunks
+        limb(J(Joint::Neck), J(Joint::Head), 0.06f * w, skin);
+        const glm::vec3 head = J(Joint::Head) + R(Joint::Head) * glm::vec3(0.0f, 0.11f * s, 0.01f * s);
+        ball(glm::mat4(1.0f), head, 0.12f * s, skin);
+        ball(glm::mat4(1.0f), head + R(Joint::Head) * glm::vec3(0.0f, 0.03f * s, -0.025f * s), 0.115f * s, hair);
+        // Eyes, so the figure faces somewhere.
+        for (float side : {-1.0f, 1.0f})
+            ball(glm::mat4(1.0f), head + R(Joint::Head) * glm::vec3(side * 0.04f * s, 0.0f, 0.105f * s), 0.018f * s,
+                 glm::vec4(0.05f, 0.05f, 0.06f, 1.0f));
 
-        for (const auto& [upper, fore, hand] : {std::array{Joint::LeftUpperArm, Joint::LeftForearm, Joint::LeftHand},
-                                                std::array{Joint::RightUpperArm, Joint::RightForearm, Joint::RightHand}}) {
-            limb(J(upper), J(fore), 0.065f * s, body);
-            limb(J(fore), J(hand), 0.055f * s, body);
-            ball(glm::mat4(1.0f), J(hand) + R(hand) * glm::vec3(0.0f, -0.05f * s, 0.0f), 0.065f * s, body);
+        for (const auto& [shoulder, elbow, hand] : {std::array{Joint::LeftUpperArm, Joint::LeftForearm, Joint::LeftHand},
+                                                    std::array{Joint::RightUpperArm, Joint::RightForearm, Joint::RightHand}}) {
+            limb(J(shoulder), J(elbow), 0.065f * w, skin);
+            limb(J(elbow), J(hand), 0.055f * w, skin);
+            if (dress.taped)
+                band(J(elbow), J(hand), 0.85f, 0.062f * w, 0.06f * s, trim);
+            ball(glm::mat4(1.0f), J(hand) + R(hand) * glm::vec3(0.0f, -0.05f * s, 0.0f), 0.065f * w, skin);
         }
-        for (const auto& [thigh, shin, foot] : {std::array{Joint::LeftThigh, Joint::LeftShin, Joint::LeftFoot},
-                                                std::array{Joint::RightThigh, Joint::RightShin, Joint::RightFoot}}) {
-            limb(J(thigh), J(shin), 0.09f * s, trunks);
-            limb(J(shin), J(foot), 0.07f * s, body);
+        for (const auto& [hip, knee, foot] : {std::array{Joint::LeftThigh, Joint::LeftShin, Joint::LeftFoot},
+                                              std::array{Joint::RightThigh, Joint::RightShin, Joint::RightFoot}}) {
+            // Trunks over the top of the thigh, the rest bare (or trousered), boots to mid-shin.
+            const glm::vec3 cut = glm::mix(J(hip), J(knee), dress.taped ? 0.4f : 1.0f);
+            limb(J(hip), cut, 0.095f * w, upper);
+            if (dress.taped)
+                limb(cut, J(knee), 0.088f * w, lower);
+            const glm::vec3 bootTop = glm::mix(J(knee), J(foot), dress.taped ? 0.45f : 0.85f);
+            limb(J(knee), bootTop, 0.072f * w, lower);
+            limb(bootTop, J(foot), 0.074f * w, boots);
+            if (dress.taped) {
+                ball(glm::mat4(1.0f), J(knee) + R(knee) * glm::vec3(0.0f, 0.0f, 0.05f * s), 0.085f * w, trim);
+                band(J(knee), J(foot), 0.45f, 0.078f * w, 0.04f * s, trim);
+            }
             const glm::mat4 f = glm::translate(glm::mat4(1.0f), J(foot)) * glm::mat4_cast(R(foot));
-            box(f, glm::vec3(0.0f, -0.02f, 0.07f) * s, glm::vec3(0.055f, 0.05f, 0.13f) * s, boots);
+            box(f, glm::vec3(0.0f, -0.02f, 0.07f) * s, glm::vec3(0.055f * dress.width, 0.05f, 0.13f) * s, boots);
         }
 
-        // Shadow on the ground under the pelvis: the mat top when over the ring, else the floor.
+        // The shadow under the pelvis, fainter as the figure leaves the ground.
         const glm::vec3 pelvis = J(Joint::Pelvis);
         const float ground = groundUnder(pelvis);
-        const float lift = std::max(pelvis.y - ground - kPelvisHeight * s, 0.0f);
-        shadow({pelvis.x, ground, pelvis.z}, 0.45f * s, 1.0f / (1.0f + 2.0f * lift));
+        const float lift = std::max(pelvis.y - ground - kPelvisHeight * dress.height * s, 0.0f);
+        shadow({pelvis.x, pelvis.y, pelvis.z}, 0.45f * w, 1.0f / (1.0f + 2.0f * lift));
 
         // Where a held prop goes: between the hands, turned with the chest.
         const glm::vec3 grip = (J(Joint::LeftHand) + J(Joint::RightHand)) * 0.5f + R(Joint::Chest) * glm::vec3(0.0f, -0.06f * s, 0.0f);
@@ -515,15 +574,6 @@ struct Renderer::Impl {
         return nullptr;
     }
 
-    static const PropShape* propShapeOf(const Object& o)
-    {
-        const std::string n = lower(o.name());
-        for (const PropShape& shape : kPropShapes)
-            if (has(n, shape.keyword))
-                return &shape;
-        return nullptr;
-    }
-
     // The top of the highest solid box right under a point (the ring's mat), else the floor.
     float groundUnder(const glm::vec3& p) const
     {
@@ -534,20 +584,78 @@ struct Renderer::Impl {
         return best;
     }
 
+    // The weapons by the ring, which cast a spot like the figures: where they rest and how far.
+    static bool isProp(const PieceLook& look)
+    {
+        return look.model == Model::Hammer || look.model == Model::Chair || look.model == Model::Table || look.model == Model::Stair;
+    }
+    std::vector<std::pair<glm::vec3, float>> propShadows;
+
     struct Ground {
         glm::vec2 min, max; // x and z
         float top;
     };
     std::vector<Ground> grounds;
 
-    void collider(const Object& o, const Collider& c)
+    // A piece of the arena in a box (its frame, centre and half sizes), drawn as what it is.
+    void piece(const PieceLook& look, const glm::mat4& frame, const glm::vec3& c, const glm::vec3& h)
     {
-        const glm::vec4 colour(colourOf(o), 1.0f);
-        const glm::mat4 frame = frameOf(o);
-        switch (c.shape) {
-        case Collider::Shape::Box: box(frame, c.center, c.halfExtents, colour); break;
-        case Collider::Shape::Sphere: ball(frame, c.center, c.radius, colour); break;
-        case Collider::Shape::Capsule: capsule(frame, c.center, c.radius, c.height, colour); break;
+        const glm::vec4 colour(look.colour, 1.0f);
+        const glm::vec4 dark(look.colour * 0.55f, 1.0f);
+        switch (look.model) {
+        case Model::Block: box(frame, c, h, colour); break;
+        case Model::Ring: {
+            // A dark apron under a mat with a white edge.
+            box(frame, c, h, glm::vec4(0.08f, 0.09f, 0.16f, 1.0f));
+            const float top = c.y + h.y;
+            box(frame, {c.x, top - 0.02f, c.z}, {h.x + 0.01f, 0.025f, h.z + 0.01f}, glm::vec4(0.9f, 0.9f, 0.92f, 1.0f));
+            box(frame, {c.x, top - 0.015f, c.z}, {h.x - 0.06f, 0.025f, h.z - 0.06f}, colour);
+            break;
+        }
+        case Model::Post: {
+            const float r = std::min(h.x, h.z);
+            tube(glm::scale(glm::translate(frame, c), glm::vec3(r, 2.0f * h.y, r)), colour);
+            box(frame, {c.x, c.y + h.y - 0.1f, c.z}, {r * 1.25f, 0.1f, r * 1.25f}, glm::vec4(0.8f, 0.1f, 0.1f, 1.0f));
+            break;
+        }
+        case Model::Rope:
+            tube(glm::scale(glm::translate(frame, c) * glm::mat4_cast(glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0))),
+                            glm::vec3(h.x, 2.0f * h.z, h.y)),
+                 colour);
+            break;
+        case Model::Hammer:
+            box(frame, c + glm::vec3(-0.2f * h.x, 0.0f, 0.0f), {0.8f * h.x, 0.4f * h.y, 0.3f * h.z}, glm::vec4(0.5f, 0.32f, 0.15f, 1.0f));
+            box(frame, c + glm::vec3(0.78f * h.x, 0.0f, 0.0f), {0.22f * h.x, 2.2f * h.y, 1.2f * h.z}, colour);
+            break;
+        case Model::Chair: {
+            box(frame, c, {h.x, 0.06f * h.y, h.z}, colour);
+            for (float x : {-1.0f, 1.0f})
+                for (float z : {-1.0f, 1.0f})
+                    box(frame, c + glm::vec3(0.85f * x * h.x, -0.5f * h.y, 0.85f * z * h.z), {0.08f * h.x, 0.5f * h.y, 0.08f * h.z}, dark);
+            box(frame, c + glm::vec3(0.0f, 0.55f * h.y, -0.9f * h.z), {h.x, 0.4f * h.y, 0.1f * h.z}, colour);
+            for (float x : {-1.0f, 1.0f})
+                box(frame, c + glm::vec3(0.9f * x * h.x, 0.5f * h.y, -0.9f * h.z), {0.08f * h.x, 0.5f * h.y, 0.1f * h.z}, dark);
+            break;
+        }
+        case Model::Table: {
+            box(frame, c + glm::vec3(0.0f, 0.92f * h.y, 0.0f), {h.x, 0.08f * h.y, h.z}, colour);
+            for (float x : {-1.0f, 1.0f})
+                for (float z : {-1.0f, 1.0f})
+                    box(frame, c + glm::vec3(0.9f * x * h.x, -0.08f * h.y, 0.85f * z * h.z), {0.04f * h.x, 0.92f * h.y, 0.06f * h.z},
+                        dark);
+            break;
+        }
+        case Model::Stair: {
+            // Three steps rising towards +z, each with a lighter tread.
+            for (int i = 0; i < 3; ++i) {
+                const float fi = static_cast<float>(i);
+                const float z0 = -h.z + fi * (2.0f * h.z / 3.0f);
+                const float top = -h.y + (fi + 1.0f) * (2.0f * h.y / 3.0f);
+                const glm::vec3 half{h.x, (top + h.y) * 0.5f, (h.z - z0) * 0.5f};
+                box(frame, c + glm::vec3(0.0f, -h.y + half.y, z0 + half.z), half, i % 2 ? colour : dark);
+            }
+            break;
+        }
         }
     }
 
@@ -573,15 +681,21 @@ struct Renderer::Impl {
 
         glUseProgram(lit);
         glUniformMatrix4fv(litViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, -1.0f, -0.45f));
+        const glm::vec3 light = -glm::normalize(kLightFrom);
         glUniform3fv(litLight, 1, glm::value_ptr(light));
         glUniform3fv(litEye, 1, glm::value_ptr(eye));
+        glUniform3fv(litHaze, 1, glm::value_ptr(kHaze));
 
-        // The arena floor.
-        box(glm::mat4(1.0f), {0.0f, -0.05f, 0.0f}, {120.0f, 0.05f, 120.0f}, {0.24f, 0.22f, 0.25f, 1.0f});
+        cubes.clear();
+        spheres.clear();
+        caps.clear();
+        cylinders.clear();
+        // The arena floor (queued with the solids, which are drawn together below).
+        box(glm::mat4(1.0f), {0.0f, -0.05f, 0.0f}, {kFloorHalfSize, 0.05f, kFloorHalfSize}, glm::vec4(kFloorColour, 1.0f));
 
         grounds.clear();
-        quads.clear();
+        propShadows.clear();
+        batch.clear();
         std::vector<std::pair<const Object*, const Animator*>> figures;
         std::vector<const Object*> held;
         for (const auto& owned : scene.objects()) {
@@ -594,9 +708,10 @@ struct Renderer::Impl {
             }
             if (isHelper(o))
                 continue;
+            const PieceLook* look = pieceOf(o);
             if (insideFigure(o)) {
                 // Of what hangs inside a figure (hit points, trackers) only a held prop shows.
-                if (propShapeOf(o))
+                if (look && look->halfExtents != glm::vec3(0.0f))
                     held.push_back(&o);
                 continue;
             }
@@ -604,8 +719,24 @@ struct Renderer::Impl {
             for (const Collider* c : o.getAll<Collider>()) {
                 if (!c->enabled() || c->isTrigger)
                     continue;
-                collider(o, *c);
                 drawn = true;
+                const glm::mat4 frame = frameOf(o);
+                const glm::vec4 colour(look ? look->colour : render::hashedColour(o.name()), 1.0f);
+                switch (c->shape) {
+                case Collider::Shape::Box:
+                    if (look)
+                        piece(*look, frame, c->center, c->halfExtents);
+                    if (look && isProp(*look)) {
+                        const glm::vec3 half = c->halfExtents * o.transform().lossyScale();
+                        propShadows.push_back({o.transform().transformPoint(c->center) - glm::vec3(0.0f, half.y, 0.0f),
+                                               std::max(half.x, half.z) * 1.2f});
+                    }
+                    if (!look)
+                        box(frame, c->center, c->halfExtents, colour);
+                    break;
+                case Collider::Shape::Sphere: ball(frame, c->center, c->radius, colour); break;
+                case Collider::Shape::Capsule: capsule(frame, c->center, c->radius, c->height, colour); break;
+                }
                 if (c->shape == Collider::Shape::Box) {
                     const glm::vec3 centre = o.transform().transformPoint(c->center);
                     const glm::vec3 half = c->halfExtents * o.transform().lossyScale();
@@ -614,22 +745,28 @@ struct Renderer::Impl {
                         grounds.push_back({{centre.x - half.x, centre.z - half.z}, {centre.x + half.x, centre.z + half.z}, centre.y + half.y});
                 }
             }
-            if (!drawn)
-                if (const PropShape* shape = propShapeOf(o))
-                    box(frameOf(o), shape->center, shape->halfExtents, glm::vec4(colourOf(o), 1.0f));
+            if (!drawn && look && look->halfExtents != glm::vec3(0.0f))
+                piece(*look, frameOf(o), glm::vec3(0.0f), look->halfExtents);
         }
+        for (const auto& [at, radius] : propShadows)
+            shadow(at, radius, 0.8f);
         grips.clear();
         for (const auto& [o, animator] : figures)
             figure(*o, *animator);
+
         for (const Object* o : held) {
-            const PropShape& shape = *propShapeOf(*o);
             const Object* owner = figureAbove(*o);
             glm::mat4 frame = frameOf(*o);
             for (const Grip& g : grips)
                 if (g.figure == owner)
                     frame = g.frame;
-            box(frame, shape.center, shape.halfExtents, glm::vec4(colourOf(*o), 1.0f));
+            const PieceLook& look = *pieceOf(*o);
+            piece(look, frame, glm::vec3(0.0f), look.halfExtents);
         }
+        render::drawInstances(cube, cubes);
+        render::drawInstances(sphere, spheres);
+        render::drawInstances(cap, caps);
+        render::drawInstances(cylinder, cylinders);
 
         // Particles: small camera-facing blobs, warm like sparks and sweat in the lights.
         for (const ParticleSystem* system : scene.findComponents<ParticleSystem>()) {
@@ -639,8 +776,8 @@ struct Renderer::Impl {
                 const float life = p.lifetime > 0.0f ? std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
                 const float r = std::max(p.size, 0.01f);
                 const glm::vec3 corner = p.position - (cameraRight + cameraUp) * r;
-                quad(corner, cameraRight * (2.0f * r), cameraUp * (2.0f * r), {-1, -1}, {1, 1},
-                     glm::vec4(1.0f, 0.85f, 0.5f, life), Blob);
+                batch.quad(corner, cameraRight * (2.0f * r), cameraUp * (2.0f * r), {-1, -1}, {1, 1},
+                           glm::vec4(1.0f, 0.85f, 0.5f, life), render::Blob);
             }
         }
 
@@ -654,30 +791,9 @@ struct Renderer::Impl {
         glDisable(GL_DEPTH_TEST);
     }
 
-    // ---- flat quads
-
-    void quad(const glm::vec3& origin, const glm::vec3& across, const glm::vec3& upward, glm::vec2 uv0, glm::vec2 uv1,
-              const glm::vec4& colour, int kind)
-    {
-        const float k = static_cast<float>(kind);
-        const FlatVertex a{origin, uv0, colour, k};
-        const FlatVertex b{origin + across, {uv1.x, uv0.y}, colour, k};
-        const FlatVertex c{origin + across + upward, uv1, colour, k};
-        const FlatVertex d{origin + upward, {uv0.x, uv1.y}, colour, k};
-        quads.insert(quads.end(), {a, b, c, a, c, d});
-    }
-
-    void rect(const Rect& r, const glm::vec4& colour, int kind = Plain)
-    {
-        const glm::vec2 size = r.size();
-        if (size.x <= 0.0f || size.y <= 0.0f || colour.a <= 0.0f)
-            return;
-        quad({r.min, 0.0f}, {size.x, 0, 0}, {0, size.y, 0}, {0, 0}, {1, 1}, colour, kind);
-    }
-
     void flush(const glm::mat4& matrix)
     {
-        if (quads.empty())
+        if (batch.empty())
             return;
         glUseProgram(flat);
         glUniformMatrix4fv(flatMatrix, 1, GL_FALSE, glm::value_ptr(matrix));
@@ -686,54 +802,39 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, font.texture());
         glBindVertexArray(flatVao);
         glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(FlatVertex)), quads.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
+        const auto& v = batch.vertices;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(render::FlatVertex)), v.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
         glBindVertexArray(0);
-        quads.clear();
+        batch.clear();
     }
 
     // ---- UI
 
-    // Pictures have no art: a plain colour, with a faint pattern for the ones that are
-    // obviously textured surfaces.
-    static int patternOf(const std::string& picture)
-    {
-        if (picture.empty())
-            return Plain;
-        const std::string n = lower(picture);
-        if (has(n, "coin") || has(n, "circle") || has(n, "dot") || has(n, "knob") || has(n, "round"))
-            return Disc;
-        if (has(n, "arena") || has(n, "stripe") || has(n, "background"))
-            return Stripes;
-        if (has(n, "pattern") || has(n, "tile") || has(n, "crowd"))
-            return Checker;
-        return Plain;
-    }
-
-    void image(const Image& img, const Object& o, const Rect& r)
+    void image(const Image& img, const Rect& r)
     {
         const float fill = img.fillAmount();
         if (fill <= 0.0f)
             return;
-        const int kind = patternOf(img.picture);
-        const glm::vec2 size = r.size();
-        if (fill >= 1.0f && !img.picture.empty() && (has(lower(img.picture), "portrait") || has(lower(o.name()), "portrait"))) {
-            portrait(img, r);
+        if (fill >= 1.0f) {
+            // A full round gauge is its ellipse; anything else full is its picture.
+            if (img.fillMethod == Image::FillMethod::Radial && render::patternOf(img.picture) == render::Plain)
+                batch.rect(r, img.colour, render::Ellipse);
+            else
+                render::drawPicture(batch, img.picture, r, img.colour);
             return;
         }
+        const int kind = render::patternOf(img.picture);
+        const glm::vec2 size = r.size();
         switch (img.fillMethod) {
         case Image::FillMethod::Horizontal:
-            rect({r.min, {r.min.x + size.x * fill, r.max.y}}, img.colour, kind);
+            batch.rect({r.min, {r.min.x + size.x * fill, r.max.y}}, img.colour, kind);
             break;
         case Image::FillMethod::Vertical:
-            rect({r.min, {r.max.x, r.min.y + size.y * fill}}, img.colour, kind);
+            batch.rect({r.min, {r.max.x, r.min.y + size.y * fill}}, img.colour, kind);
             break;
         case Image::FillMethod::Radial: {
             // A pie round from the top, clockwise, of the rectangle's inscribed ellipse.
-            if (fill >= 1.0f) {
-                rect(r, img.colour, kind);
-                break;
-            }
             const glm::vec2 c = r.center();
             const glm::vec2 half = size * 0.5f;
             const int steps = std::max(2, static_cast<int>(48.0f * fill));
@@ -741,34 +842,12 @@ struct Renderer::Impl {
             for (int i = 0; i < steps; ++i) {
                 const float a0 = sweep * static_cast<float>(i) / static_cast<float>(steps);
                 const float a1 = sweep * static_cast<float>(i + 1) / static_cast<float>(steps);
-                const glm::vec2 p0 = c + half * glm::vec2(std::sin(a0), std::cos(a0));
-                const glm::vec2 p1 = c + half * glm::vec2(std::sin(a1), std::cos(a1));
-                const float k = static_cast<float>(kind == Disc ? Plain : kind); // the pie is round already
-                quads.push_back({{c, 0.0f}, {0, 0}, img.colour, k});
-                quads.push_back({{p1, 0.0f}, {0, 0}, img.colour, k});
-                quads.push_back({{p0, 0.0f}, {0, 0}, img.colour, k});
+                batch.triangle(c, c + half * glm::vec2(std::sin(a1), std::cos(a1)), c + half * glm::vec2(std::sin(a0), std::cos(a0)),
+                               img.colour);
             }
             break;
         }
         }
-    }
-
-    // A wrestler's portrait without art: a backdrop in the wrestler's own tint and a
-    // head-and-shoulders silhouette.
-    void portrait(const Image& img, const Rect& r)
-    {
-        const std::string& name = img.picture;
-        const std::string who = name.substr(0, name.rfind('_'));
-        const glm::vec4 backdrop(glm::mix(glm::vec3(1.0f), hashedColour(who), 0.7f) * glm::vec3(img.colour), img.colour.a);
-        const glm::vec4 figure(glm::vec3(backdrop) * 0.35f, img.colour.a);
-        rect(r, backdrop);
-        const glm::vec2 size = r.size();
-        const float unit = std::min(size.x, size.y);
-        const glm::vec2 head = {r.center().x, r.min.y + size.y * 0.62f};
-        const float headRadius = unit * 0.2f;
-        rect({{r.min.x + size.x * 0.2f, r.min.y}, {r.max.x - size.x * 0.2f, r.min.y + size.y * 0.3f}}, figure);
-        rect({{head.x - unit * 0.34f, r.min.y + size.y * 0.18f}, {head.x + unit * 0.34f, r.min.y + size.y * 0.42f}}, figure, Disc);
-        rect({head - glm::vec2(headRadius), head + glm::vec2(headRadius)}, figure, Disc);
     }
 
     void slider(const Slider& s, const Object& o, const Rect& r)
@@ -776,22 +855,28 @@ struct Renderer::Impl {
         // With no child graphics of its own, a slider draws a track and its fill.
         if (!o.transform().children().empty())
             return;
-        rect(r, {0.15f, 0.15f, 0.18f, 0.85f});
+        batch.rect(r, {0.15f, 0.15f, 0.18f, 0.85f});
         Rect filled = r;
         filled.max.x = r.min.x + r.size().x * std::clamp(s.normalizedValue(), 0.0f, 1.0f);
-        rect(filled, {0.95f, 0.75f, 0.2f, 1.0f});
+        batch.rect(filled, {0.95f, 0.75f, 0.2f, 1.0f});
     }
 
-    void text(const Text& t, const Placement& place, const Rect& r)
+    void text(std::string_view words, float size, const Rect& r, int alignment, const glm::vec4& colour)
     {
-        if (t.text.empty() || !font.loaded())
+        if (words.empty() || !font.loaded() || size <= 0.0f)
             return;
-        const float px = t.fontSize * place.scale;
-        if (px <= 0.0f)
-            return;
-        font.layout(t.text, px, r, static_cast<int>(t.alignment), [&](const render::GlyphQuad& g) {
-            quad({g.min, 0.0f}, {g.max.x - g.min.x, 0, 0}, {0, g.max.y - g.min.y, 0}, g.uvMin, g.uvMax, t.colour, Glyph);
+        font.layout(words, size, r, alignment, [&](const render::GlyphQuad& g) {
+            batch.quad({g.min, 0.0f}, {g.max.x - g.min.x, 0, 0}, {0, g.max.y - g.min.y, 0}, g.uvMin, g.uvMax, colour,
+                       render::Glyph);
         });
+    }
+
+    static void blendOver()
+    {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // keeps the frame opaque
     }
 
     void ui(Scene& scene, int width, int height)
@@ -806,13 +891,8 @@ struct Renderer::Impl {
         std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 
         const glm::vec2 size = Canvas::referenceSize({width, height});
-        const glm::mat4 ortho = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // keeps the frame opaque
-
-        quads.clear();
+        blendOver();
+        batch.clear();
         for (const Canvas* canvas : canvases) {
             canvas->visit([&](Object& o, const Placement& place) {
                 const Rect r = place.rect();
@@ -820,15 +900,15 @@ struct Renderer::Impl {
                     if (component->destroyed() || !component->enabled())
                         continue;
                     if (const auto* img = dynamic_cast<const Image*>(component.get()))
-                        image(*img, o, r);
+                        image(*img, r);
                     else if (const auto* s = dynamic_cast<const Slider*>(component.get()))
                         slider(*s, o, r);
                     else if (const auto* txt = dynamic_cast<const Text*>(component.get()))
-                        text(*txt, place, r);
+                        text(txt->text, txt->fontSize * place.scale, r, static_cast<int>(txt->alignment), txt->colour);
                 }
             });
         }
-        flush(ortho);
+        flush(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
     }
 
     void draw(Scene& scene, int width, int height)
@@ -838,7 +918,7 @@ struct Renderer::Impl {
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        glClearColor(0.04f, 0.04f, 0.06f, 1.0f);
+        glClearColor(kHaze.r, kHaze.g, kHaze.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         Camera* camera = Camera::active(scene);
@@ -849,6 +929,25 @@ struct Renderer::Impl {
         ui(scene, width, height);
         glUseProgram(0);
     }
+
+    // A dark panel in the top-left corner with lines of text, in pixels, over the frame.
+    void panel(std::string_view lines, int width, int height)
+    {
+        if (!ok() || !font.loaded() || width <= 0 || height <= 0)
+            return;
+        const float px = kOverlayTextPixels * std::max(1.0f, static_cast<float>(height) / 720.0f);
+        const glm::vec2 block = font.measure(lines, px);
+        const float pad = px * 0.6f;
+        const float top = static_cast<float>(height) - pad;
+        const Rect text{{2.0f * pad, top - pad - block.y}, {2.0f * pad + block.x + 1.0f, top - pad}};
+        glViewport(0, 0, width, height);
+        blendOver();
+        batch.clear();
+        batch.rect({{pad, text.min.y - pad}, {text.max.x + pad, top}}, {0.0f, 0.0f, 0.0f, 0.82f});
+        this->text(lines, px, text, static_cast<int>(TextAlignment::UpperLeft), {0.85f, 1.0f, 0.85f, 1.0f});
+        flush(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f));
+        glUseProgram(0);
+    }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -857,5 +956,9 @@ Renderer::~Renderer() = default;
 bool Renderer::ok() const { return impl_->ok(); }
 const std::string& Renderer::error() const { return impl_->error; }
 void Renderer::draw(Scene& scene, int widthPixels, int heightPixels) { impl_->draw(scene, widthPixels, heightPixels); }
+void Renderer::drawPanel(std::string_view lines, int widthPixels, int heightPixels)
+{
+    impl_->panel(lines, widthPixels, heightPixels);
+}
 
 } // namespace tb

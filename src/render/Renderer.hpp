@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tb {
 
@@ -21,6 +22,8 @@ public:
     // Draws the scene as the player sees it: the 3D view from the scene's active camera
     // (Camera::active(scene), else Camera::main) then every UI canvas on top.
     void draw(Scene& scene, int widthPixels, int heightPixels);
+    // A small dark panel in the top-left corner with these lines of text, over what is drawn.
+    void drawPanel(std::string_view lines, int widthPixels, int heightPixels);
 
 private:
     struct Impl;

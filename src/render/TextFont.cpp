@@ -47,7 +47,7 @@ TextFont::~TextFont()
         glDeleteTextures(1, &texture_);
 }
 
-bool TextFont::load(std::string& error)
+bool TextFont::bake(std::string& error)
 {
     stbtt_fontinfo info;
     if (!stbtt_InitFont(&info, kFontData, stbtt_GetFontOffsetForIndex(kFontData, 0))) {
@@ -56,8 +56,8 @@ bool TextFont::load(std::string& error)
     }
     const int count = static_cast<int>(kLast - kFirst + 1);
     std::vector<stbtt_bakedchar> baked(static_cast<std::size_t>(count));
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
-    if (stbtt_BakeFontBitmap(kFontData, 0, kBakePixels, pixels.data(), kAtlasSize, kAtlasSize,
+    atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    if (stbtt_BakeFontBitmap(kFontData, 0, kBakePixels, atlas_.data(), kAtlasSize, kAtlasSize,
                              static_cast<int>(kFirst), count, baked.data()) <= 0) {
         error = "the font atlas is too small for the glyphs";
         return false;
@@ -75,16 +75,23 @@ bool TextFont::load(std::string& error)
     ascent_ = static_cast<float>(ascent) * pixelScale;
     descent_ = static_cast<float>(-descent) * pixelScale;
     lineGap_ = static_cast<float>(gap) * pixelScale;
+    return true;
+}
 
+bool TextFont::load(std::string& error)
+{
+    if (!bake(error))
+        return false;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    atlas_ = {};
     return true;
 }
 
@@ -97,16 +104,21 @@ const TextFont::Glyph& TextFont::glyph(char32_t c) const
 
 float TextFont::advanceOf(char32_t c) const { return glyph(c).advance; }
 
-void TextFont::layout(std::string_view text, float size, const Rect& box, int alignment,
-                      const std::function<void(const GlyphQuad&)>& each) const
+float TextFont::widthOf(const std::u32string& line, float k) const
 {
-    if (glyphs_.empty())
-        return;
-    const float k = size / kBakePixels; // canvas units per atlas pixel
-    const float width = box.size().x;
-    const std::u32string all = codePoints(text);
+    float w = 0.0f;
+    for (char32_t c : line)
+        w += advanceOf(c) * k;
+    return w;
+}
 
-    // Break into lines: at newlines, and between words where a line would overflow the box.
+float TextFont::heightOf(std::size_t lines, float k) const
+{
+    return ((ascent_ + descent_ + lineGap_) * static_cast<float>(lines) - lineGap_) * k;
+}
+
+std::vector<std::u32string> TextFont::wrap(const std::u32string& all, float k, float width) const
+{
     std::vector<std::u32string> lines;
     std::u32string line;
     float lineWidth = 0.0f;
@@ -127,9 +139,7 @@ void TextFont::layout(std::string_view text, float size, const Rect& box, int al
             line.resize(lastSpace);
             lines.push_back(line);
             line = rest;
-            lineWidth = 0.0f;
-            for (char32_t r : line)
-                lineWidth += advanceOf(r) * k;
+            lineWidth = widthOf(line, k);
             lastSpace = std::u32string::npos;
         }
         if (c == U' ')
@@ -138,9 +148,49 @@ void TextFont::layout(std::string_view text, float size, const Rect& box, int al
         lineWidth += a;
     }
     lines.push_back(line);
+    return lines;
+}
+
+glm::vec2 TextFont::measure(std::string_view text, float size) const
+{
+    if (glyphs_.empty())
+        return glm::vec2(0.0f);
+    const float k = size / kBakePixels;
+    const std::vector<std::u32string> lines = wrap(codePoints(text), k, 0.0f);
+    float widest = 0.0f;
+    for (const std::u32string& l : lines)
+        widest = std::max(widest, widthOf(l, k));
+    return {widest, heightOf(lines.size(), k)};
+}
+
+void TextFont::layout(std::string_view text, float size, const Rect& box, int alignment,
+                      const std::function<void(const GlyphQuad&)>& each) const
+{
+    if (glyphs_.empty() || size <= 0.0f)
+        return;
+    constexpr float kShrinkStep = 0.92f;
+    const std::u32string all = codePoints(text);
+    const glm::vec2 room = box.size();
+    float k = size / kBakePixels; // canvas units per atlas pixel
+    std::vector<std::u32string> lines = wrap(all, k, room.x);
+    const auto spills = [&] {
+        if (room.x <= 0.0f || room.y <= 0.0f)
+            return false; // a box without a size has nothing to spill out of
+        if (heightOf(lines.size(), k) > room.y)
+            return true;
+        for (const std::u32string& l : lines)
+            if (widthOf(l, k) > room.x)
+                return true;
+        return false;
+    };
+    const float smallest = k * kSmallestFit;
+    while (spills() && k * kShrinkStep >= smallest) {
+        k *= kShrinkStep;
+        lines = wrap(all, k, room.x);
+    }
 
     const float lineHeight = (ascent_ + descent_ + lineGap_) * k;
-    const float blockHeight = lineHeight * static_cast<float>(lines.size()) - lineGap_ * k;
+    const float blockHeight = heightOf(lines.size(), k);
     const int column = alignment % 3; // left, centre, right
     const int row = alignment / 3;    // upper, middle, lower
     float top = box.max.y;
@@ -151,9 +201,7 @@ void TextFont::layout(std::string_view text, float size, const Rect& box, int al
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::u32string& l = lines[i];
-        float w = 0.0f;
-        for (char32_t c : l)
-            w += advanceOf(c) * k;
+        const float w = widthOf(l, k);
         float x = box.min.x;
         if (column == 1)
             x = box.center().x - w * 0.5f;

@@ -24,15 +24,23 @@ public:
     TextFont(const TextFont&) = delete;
     TextFont& operator=(const TextFont&) = delete;
 
-    // Bakes the embedded font into a GL texture; false (and why) when it cannot.
+    // Bakes the embedded font into its glyph table and coverage atlas; no GL needed.
+    bool bake(std::string& error);
+    // Bakes, then hands the atlas to GL as a texture; false (and why) when it cannot.
     bool load(std::string& error);
     bool loaded() const { return texture_ != 0; }
     GLuint texture() const { return texture_; }
 
     // Lays `text` out in `box` at `size` units a line (the font size), wrapping words at the
     // box's width and honouring newlines; `alignment` is a TextAlignment (upper-left first).
+    // A block that would spill out of the box (a word wider than it, more lines than it is
+    // tall) is set smaller until it fits, down to kSmallestFit of the size.
     void layout(std::string_view text, float size, const Rect& box, int alignment,
                 const std::function<void(const GlyphQuad&)>& each) const;
+    // The width of the widest line and the height of the block, unwrapped, at `size`.
+    glm::vec2 measure(std::string_view text, float size) const;
+
+    static constexpr float kSmallestFit = 0.3f;
 
 private:
     struct Glyph {
@@ -41,6 +49,11 @@ private:
     };
     float advanceOf(char32_t c) const;
     const Glyph& glyph(char32_t c) const;
+    // Lines at `k` canvas units an atlas pixel: at newlines, and between words where a line
+    // would be wider than `width` (no limit when it is 0).
+    std::vector<std::u32string> wrap(const std::u32string& all, float k, float width) const;
+    float widthOf(const std::u32string& line, float k) const;
+    float heightOf(std::size_t lines, float k) const;
 
     static constexpr int kAtlasSize = 1024;
     static constexpr float kBakePixels = 56.0f;
@@ -49,6 +62,7 @@ private:
 
     GLuint texture_ = 0;
     std::vector<Glyph> glyphs_;
+    std::vector<unsigned char> atlas_; // coverage, kAtlasSize squared, until it is handed to GL
     float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f; // at the bake size, pixels
 };
 

@@ -1,5 +1,6 @@
 // The desktop front-end: its screenshot script under a virtual X server (the PNGs, what the
-// fight shows where its layout puts it), and a tap at the punch button's pixels punching.
+// fight shows where its layout puts it), the fight's two sets of controls reaching the
+// fighter, and its command line.
 
 #include "app/headless/Bot.hpp"
 #include "app/headless/GameView.hpp"
@@ -14,9 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <ostream>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -75,15 +81,24 @@ struct Image {
                 sum += glm::dvec3(at(i, j));
         return n ? glm::vec3(sum / static_cast<double>(n)) : glm::vec3(0.0f);
     }
-    double variance() const
+    // How much the pixels' colours vary over the image, or over a rectangle of it: the
+    // channels' variances, averaged. 0 for one flat colour.
+    double variance() const { return variance(0, 0, width, height); }
+    double variance(int x, int y, int w, int h) const
     {
-        double sum = 0.0, sq = 0.0;
-        for (unsigned char c : rgb) {
-            sum += c;
-            sq += static_cast<double>(c) * c;
-        }
-        const double n = static_cast<double>(rgb.size());
-        return n > 0 ? sq / n - (sum / n) * (sum / n) : 0.0;
+        glm::dvec3 sum(0.0), sq(0.0);
+        double n = 0.0;
+        for (int j = std::max(y, 0); j < std::min(y + h, height); ++j)
+            for (int i = std::max(x, 0); i < std::min(x + w, width); ++i) {
+                const glm::dvec3 c(at(i, j));
+                sum += c;
+                sq += c * c;
+                n += 1.0;
+            }
+        if (n == 0.0)
+            return 0.0;
+        const glm::dvec3 v = sq / n - (sum / n) * (sum / n);
+        return (v.r + v.g + v.b) / 3.0;
     }
 };
 
@@ -102,21 +117,21 @@ bool load(const fs::path& file, Image& image)
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
+    std::string picture; // the portraits': the name of the picture they show, if any
 };
 
 std::map<std::string, Box> readLayout(const fs::path& file)
 {
     std::map<std::string, Box> boxes;
     std::ifstream in(file);
-    std::string name;
-    while (in >> name) {
-        if (name == "screen") {
-            int w = 0, h = 0;
-            in >> w >> h;
-            continue;
-        }
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string name;
         Box b;
-        in >> b.x >> b.y >> b.w >> b.h;
+        if (!(fields >> name) || name == "screen")
+            continue;
+        fields >> b.x >> b.y >> b.w >> b.h >> b.picture;
         boxes[name] = b;
     }
     return boxes;
@@ -176,37 +191,61 @@ TEST(Desktop, ScreenshotScriptUnderXvfb)
         const glm::vec3 outside = fight.mean(b.x - 12, b.y + b.h / 2, 6, 4);
         EXPECT_GT(glm::length(outside - c), 20.0f) << name << ": its surroundings look the same";
     }
+
+    // The portraits: one with a picture shows it, not a flat colour; one without is the plain
+    // colour the content gave it.
+    for (const char* name : {"player_portrait", "enemy_portrait"}) {
+        auto it = layout.find(name);
+        ASSERT_NE(it, layout.end()) << name << " is not in fight.layout";
+        const Box& b = it->second;
+        const double spread = fight.variance(b.x + 2, b.y + 2, b.w - 4, b.h - 4);
+        if (b.picture.empty())
+            EXPECT_LT(spread, 10.0) << name << " has no picture but is not one colour";
+        else
+            EXPECT_GT(spread, 200.0) << name << " shows '" << b.picture << "' as a flat colour";
+    }
 #endif
 }
 
-// Headless, in-process: a finger put down at the punch button's pixels makes the local
-// fighter punch within two frames.
-TEST(Desktop, TapOnPunchButtonPunches)
+// Headless, in-process, as the desktop gives the fight its controls: with the touch ones a
+// finger put down at the punch button's pixels punches within two frames; with the keyboard
+// J punches, K kicks, and the arrows and WASD give the fighter a walk.
+struct ControlCase {
+    const char* name;
+    bool touch;
+    tb::Key key; // held for the case (Key::Count: a tap on the punch button instead)
+    const char* flag; // the fighter's record or animation flag that must rise; "" for a walk (Speed or Dir)
+};
+
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
+
+class FightControls : public ::testing::TestWithParam<ControlCase> {};
+
+TEST_P(FightControls, ReachTheFighter)
 {
     using namespace tb;
+    const ControlCase& c = GetParam();
     World world;
     world.random().reseed(3);
     const glm::ivec2 screen{1280, 720};
     world.input().setScreenSize(screen);
     headless::InputPort port(world.input());
-    headless::Bot bot(world, port, headless::Bot::Goal{1, 1, 0, true}, 3, [](const std::string&) {});
+    headless::Bot bot(world, port, headless::Bot::Goal{1, 1, 0, c.touch}, 3, [](const std::string&) {});
     addBuild(world);
     world.loadScene(scenes::SplashBuildIndex);
 
-    // The bot walks the menus into the fight in the touch scheme.
-    bool schemeSet = false;
+    // The bot walks the menus into the fight; the scheme is set as the fight scene arrives.
+    std::string seen;
     headless::FightView v;
-    int frames = 0;
-    for (; frames < 60 * 60 * 3; ++frames) {
+    for (int frames = 0; frames < 60 * 60 * 3; ++frames) {
         bot.beforeTick();
         world.tick(1.0 / 60.0);
-        if (world.scene().name() == scenes::GamePlay && !schemeSet) {
+        if (world.scene().name() == scenes::GamePlay && seen != scenes::GamePlay)
             for (FKManage* match : world.scene().findComponents<FKManage>(true))
-                match->ControlScheme = ControlSetUp::Mobile;
-            schemeSet = true;
-        }
+                match->ControlScheme = c.touch ? ControlSetUp::Mobile : ControlSetUp::Keyboard;
+        seen = world.scene().name();
         v = headless::viewFight(world);
-        if (v.fighting() && headless::findButton(world, "PunchFunc"))
+        if (v.fighting() && (!c.touch || headless::findButton(world, "PunchFunc")))
             break;
     }
     ASSERT_TRUE(v.fighting()) << "the bot did not reach the fight";
@@ -220,34 +259,86 @@ TEST(Desktop, TapOnPunchButtonPunches)
         world.tick(1.0 / 60.0);
         v = headless::viewFight(world);
         if (i > 30 && v.fighting() && v.playerStats && v.playerStats->anim && !v.playerStats->Punch &&
-            !v.playerStats->Block && v.playerStats->anim->getFloat("Attacking") != 1.0f && v.playerStats->Stamina > 20.0f)
+            !v.playerStats->Kick && !v.playerStats->Block && v.playerStats->anim->getFloat("Attacking") != 1.0f &&
+            v.playerStats->Stamina > 20.0f)
             break;
     }
     ASSERT_TRUE(v.playerStats && v.playerStats->anim);
-    ASSERT_FALSE(v.playerStats->Punch);
-
-    // Without a finger, two frames bring no punch.
-    for (int f = 0; f < 2; ++f) {
-        world.tick(1.0 / 60.0);
-        ASSERT_FALSE(v.playerStats->Punch || v.playerStats->anim->getBool("Punch")) << "the fighter punches untouched";
+    User_Stats& stats = *v.playerStats;
+    const std::string flag = c.flag;
+    const auto raised = [&] {
+        if (flag == "Punch")
+            return stats.Punch || stats.anim->getBool("Punch");
+        return stats.Kick || stats.anim->getBool("Kick");
+    };
+    if (!flag.empty()) {
+        // Untouched, two frames bring nothing.
+        for (int f = 0; f < 2; ++f) {
+            world.tick(1.0 / 60.0);
+            ASSERT_FALSE(raised()) << "the fighter attacks untouched";
+        }
     }
-    std::printf("the fight after %d frames\n", frames);
 
-    const auto button = headless::findButton(world, "PunchFunc");
-    ASSERT_TRUE(button) << "no pressable punch button";
-    auto* rt = button->object->get<RectTransform>();
-    ASSERT_NE(rt, nullptr);
-    // The button's centre in screen pixels, bottom-left origin, as a backend reports a finger.
-    const glm::vec2 pixels = Canvas::toPixels(rt->canvasRect().center(), screen);
-    world.input().touchDown(7, pixels);
-    bool punched = false;
-    for (int f = 0; f < 2 && !punched; ++f) {
-        world.tick(1.0 / 60.0);
-        if (f == 0)
-            world.input().touchUp(7, pixels);
-        punched = v.playerStats->Punch || v.playerStats->anim->getBool("Punch");
+    if (c.key == Key::Count) {
+        const auto button = headless::findButton(world, "PunchFunc");
+        ASSERT_TRUE(button) << "no pressable punch button";
+        auto* rt = button->object->get<RectTransform>();
+        ASSERT_NE(rt, nullptr);
+        // The button's centre in screen pixels, bottom-left origin, as a backend reports a finger.
+        const glm::vec2 pixels = Canvas::toPixels(rt->canvasRect().center(), screen);
+        world.input().touchDown(7, pixels);
+        bool punched = false;
+        for (int f = 0; f < 2 && !punched; ++f) {
+            world.tick(1.0 / 60.0);
+            if (f == 0)
+                world.input().touchUp(7, pixels);
+            punched = raised();
+        }
+        EXPECT_TRUE(punched) << "a tap at " << pixels.x << "," << pixels.y << " did not punch within two frames";
+        return;
     }
-    EXPECT_TRUE(punched) << "a tap at " << pixels.x << "," << pixels.y << " did not punch within two frames";
+    world.input().pressKey(c.key);
+    bool done = false;
+    for (int f = 0; f < 30 && !done; ++f) {
+        world.tick(1.0 / 60.0);
+        done = flag.empty() ? stats.Speed != 0.0f || stats.Dir != 0.0f : raised();
+    }
+    world.input().releaseKey(c.key);
+    EXPECT_TRUE(done) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, FightControls,
+                         ::testing::Values(ControlCase{"TapOnPunchButton", true, tb::Key::Count, "Punch"},
+                                           ControlCase{"JPunches", false, tb::Key::J, "Punch"},
+                                           ControlCase{"KKicks", false, tb::Key::K, "Kick"},
+                                           ControlCase{"DWalks", false, tb::Key::D, ""},
+                                           ControlCase{"UpArrowWalks", false, tb::Key::Up, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The command line: the controls option is in the usage, and a wrong value is refused with
+// the usage and exit status 2, before any window opens.
+TEST(Desktop, ControlsOptionIsDocumentedAndChecked)
+{
+    const std::string binary = TB_DESKTOP_BINARY;
+    if (binary.empty() || !fs::exists(binary))
+        GTEST_SKIP() << "turnbuckle-desktop is not built";
+    const fs::path out = fs::temp_directory_path() / ("turnbuckle-desktop-usage-" + std::to_string(::getpid()));
+    struct Case {
+        const char* args;
+        int status;
+        const char* says;
+    };
+    for (const Case& c : {Case{"--help", 0, "--controls keyboard|touch"}, Case{"--controls sideways", 2, "keyboard or touch"},
+                          Case{"--controls", 2, "--controls needs a value"}}) {
+        const std::string command = "\"" + binary + "\" " + c.args + " > \"" + out.string() + "\" 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << command;
+        std::ifstream in(out);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(said.find(c.says), std::string::npos) << command << " said:\n" << said;
+    }
+    fs::remove(out);
 }
 
 } // namespace

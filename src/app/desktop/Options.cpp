@@ -31,12 +31,18 @@ const char* usageText()
            "  --size WxH            the window's starting size (default 1280x720)\n"
            "  --fullscreen          start fullscreen (F11 toggles)\n"
            "  --no-vsync            do not wait for the display\n"
+           "  --frame-times         show the frame-time panel from the start (F3 toggles it)\n"
+           "  --controls keyboard|touch\n"
+           "                        the fight's controls: keys (and a gamepad), or the on-screen\n"
+           "                        joystick and buttons under fingers or the mouse (default: touch\n"
+           "                        when the system reports a touch screen, else keyboard)\n"
            "  --script screenshots  the bot plays one session and saves PNGs of its moments, then exits\n"
+           "                        (with the touch controls unless --controls keyboard)\n"
            "  --out DIR             where --script writes (default ./screenshots)\n"
            "  --seed N              the bot's and the game's seed (default 1)\n"
            "  --bench-frames N      N frames of the fight scene, then fps, CPU ms per frame and\n"
            "                        the time to the first drawn frame\n"
-           "keys: arrows/WASD move, J punch, K kick, Escape back, F3 frame times, F11 fullscreen\n";
+           "keys: arrows/WASD walk, J punch, K kick, Escape back, F3 frame times, F11 fullscreen\n";
 }
 
 Parsed parseOptions(const std::vector<std::string>& args)
@@ -94,10 +100,23 @@ Parsed parseOptions(const std::vector<std::string>& args)
                 parsed.error = "--size needs WIDTHxHEIGHT, not '" + v + "'";
                 return parsed;
             }
+        } else if (a == "--controls") {
+            if (!value(v))
+                return parsed;
+            if (v == "keyboard")
+                o.controls = Controls::Keyboard;
+            else if (v == "touch")
+                o.controls = Controls::Touch;
+            else {
+                parsed.error = "--controls is keyboard or touch, not '" + v + "'";
+                return parsed;
+            }
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--no-vsync") {
             o.vsync = false;
+        } else if (a == "--frame-times") {
+            o.frameTimes = true;
         } else {
             parsed.error = "unknown option '" + a + "'";
             return parsed;

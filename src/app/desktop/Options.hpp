@@ -9,6 +9,10 @@
 
 namespace tb::desktop {
 
+// The fight's controls: the keyboard (and a gamepad), or the on-screen joystick and buttons
+// played with fingers or the mouse.
+enum class Controls { Keyboard, Touch };
+
 // What the command line asks the desktop front-end to do.
 struct Options {
     std::optional<std::string> prefs;   // the store; Preferences::defaultFile() when absent
@@ -19,6 +23,8 @@ struct Options {
     glm::ivec2 size{1280, 720};         // the window's starting size
     bool fullscreen = false;
     bool vsync = true;
+    bool frameTimes = false;            // the frame-time panel shown from the start (F3 toggles it)
+    std::optional<Controls> controls;   // absent: touch when the system has a touch screen
 };
 
 struct Parsed {

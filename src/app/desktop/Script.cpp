@@ -2,13 +2,16 @@
 
 #include "app/headless/GameView.hpp"
 #include "fight/FKManage.hpp"
+#include "menus/LevelSelection.hpp"
 #include "platform/World.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
 #include "state/SceneNames.hpp"
 
 #include <cstdio>
+#include <utility>
 
 namespace tb::desktop {
 namespace {
@@ -28,9 +31,9 @@ const std::vector<std::string>& ScreenshotScript::moments()
     return kMoments;
 }
 
-ScreenshotScript::ScreenshotScript(World& world, std::uint64_t seed)
+ScreenshotScript::ScreenshotScript(World& world, std::uint64_t seed, bool touch)
     : world_(world), port_(world.input()), account_(world, nullptr),
-      bot_(world, port_, headless::Bot::Goal{1, 1, 0, true}, seed, [](const std::string&) {})
+      bot_(world, port_, headless::Bot::Goal{1, 1, 0, touch}, seed, [](const std::string&) {})
 {
 }
 
@@ -43,14 +46,6 @@ void ScreenshotScript::beforeTick()
 std::optional<std::string> ScreenshotScript::afterTick()
 {
     ++frames_;
-    // The phone's scheme: the fight shows its touch buttons (set before the scene starts).
-    if (world_.scene().name() == scenes::GamePlay && !schemeSet_) {
-        for (FKManage* match : world_.scene().findComponents<FKManage>(true))
-            match->ControlScheme = ControlSetUp::Mobile;
-        schemeSet_ = true;
-    }
-    if (world_.scene().name() != scenes::GamePlay)
-        schemeSet_ = false;
     account_.afterTick();
 
     const std::string& scene = account_.scene();
@@ -144,7 +139,7 @@ std::string ScreenshotScript::fightLayout() const
 {
     std::string out;
     const glm::ivec2 screen = world_.input().screenSize();
-    auto put = [&](const char* name, Object* object) {
+    auto put = [&](const char* name, Object* object, const std::string& picture = {}) {
         if (!object || !object->activeInHierarchy())
             return;
         auto* rt = object->get<RectTransform>();
@@ -154,8 +149,8 @@ std::string ScreenshotScript::fightLayout() const
         const glm::vec2 a = Canvas::toPixels(r.min, screen);
         const glm::vec2 b = Canvas::toPixels(r.max, screen);
         char line[160];
-        std::snprintf(line, sizeof line, "%s %.0f %.0f %.0f %.0f\n", name, a.x, screen.y - b.y, b.x - a.x, b.y - a.y);
-        out += line;
+        std::snprintf(line, sizeof line, "%s %.0f %.0f %.0f %.0f", name, a.x, screen.y - b.y, b.x - a.x, b.y - a.y);
+        out += line + (picture.empty() ? "" : " " + picture) + "\n";
     };
     const headless::FightView v = headless::viewFight(const_cast<World&>(world_));
     if (v.match) {
@@ -164,6 +159,10 @@ std::string ScreenshotScript::fightLayout() const
         if (Slider* s = v.match->EnemyHBar.get())
             put("enemy_health", &s->object());
     }
+    if (const LevelSelection* hud = LevelSelection::levelSelection_Instance.get())
+        for (const auto& [name, portrait] : {std::pair{"player_portrait", &hud->p1}, std::pair{"enemy_portrait", &hud->E1}})
+            if (Image* image = portrait->get(); image && image->enabled())
+                put(name, &image->object(), image->picture);
     if (auto p = headless::findButton(const_cast<World&>(world_), "PunchFunc"))
         put("punch_button", p->object);
     if (auto p = headless::findButton(const_cast<World&>(world_), "KickFunc"))

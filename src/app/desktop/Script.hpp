@@ -17,13 +17,14 @@ class World;
 namespace tb::desktop {
 
 // The screenshot script: the headless player bot plays from the splash through a match (more
-// if a moment has not come yet) in the touch scheme, and the script says when a named moment
-// is on screen so the front-end saves that frame.
+// if a moment has not come yet) with the fight's touch controls or its keys, whichever the
+// front-end gave the fight, and the script says when a named moment is on screen so the
+// front-end saves that frame.
 class ScreenshotScript {
 public:
     static const std::vector<std::string>& moments();
 
-    ScreenshotScript(World& world, std::uint64_t seed);
+    ScreenshotScript(World& world, std::uint64_t seed, bool touch);
 
     void beforeTick();
     // After the tick: the moment this frame shows, if one is due.
@@ -33,7 +34,8 @@ public:
     // Why the script cannot finish ("" while it can).
     std::string problem() const;
     std::vector<std::string> missing() const;
-    // Lines "name x y w h" (pixels, top-left origin) of the fight's widgets as laid out now.
+    // Lines "name x y w h [picture]" (pixels, top-left origin) of the fight's widgets as laid
+    // out now; the portraits carry the name of their picture, if they have one.
     std::string fightLayout() const;
 
 private:
@@ -42,7 +44,6 @@ private:
     headless::Account account_;
     headless::Bot bot_;
     std::set<std::string> taken_;
-    std::string lastScene_;
     int combosSeen_ = 0;
     int weaponsSeen_ = 0;
     std::uint64_t roundSeenFrame_ = 0;
@@ -50,7 +51,6 @@ private:
     std::uint64_t comboDue_ = 0;
     std::uint64_t weaponDue_ = 0;
     std::uint64_t frames_ = 0;
-    bool schemeSet_ = false;
 };
 
 } // namespace tb::desktop

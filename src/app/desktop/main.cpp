@@ -6,6 +6,7 @@
 #include "app/desktop/Png.hpp"
 #include "app/desktop/Script.hpp"
 #include "content/Build.hpp"
+#include "fight/FKManage.hpp"
 #include "platform/World.hpp"
 #include "platform/services/Links.hpp"
 #include "platform/services/Network.hpp"
@@ -94,7 +95,7 @@ std::optional<tb::Key> keyOf(SDL_GameControllerButton b)
 // The window, its GL context and the devices around it.
 class Desktop {
 public:
-    explicit Desktop(const tb::desktop::Options& options) : options_(options) {}
+    explicit Desktop(const tb::desktop::Options& options) : options_(options), overlay_(options.frameTimes) {}
     ~Desktop()
     {
         renderer_.reset();
@@ -116,6 +117,8 @@ public:
 
 private:
     void setUpWorld();
+    bool touchControls() const;
+    void watchScene();
     void openAudio();
     void pumpAudio();
     void handle(const SDL_Event& e);
@@ -137,12 +140,14 @@ private:
     int nextFinger_ = 1;
     std::unique_ptr<tb::Renderer> renderer_;
     std::unique_ptr<tb::World> world_;
+    std::string sceneSeen_; // the scene of the last tick, to see a fight scene arrive
     bool running_ = true;
     bool sleepPaced_ = false; // no vsync: the loop sleeps to 60 frames a second instead
-    bool overlay_ = false;
+    bool overlay_ = false; // the frame-time panel
     double overlayClock_ = 0.0;
     int overlayFrames_ = 0;
     double overlayFrameSum_ = 0.0, overlayTickSum_ = 0.0, overlayDrawSum_ = 0.0, overlayWorst_ = 0.0;
+    std::string overlayText_ = "frame times: measuring";
     std::vector<float> mixBuffer_;
 };
 
@@ -254,6 +259,29 @@ void Desktop::pumpAudio()
     SDL_QueueAudio(audio_, mixBuffer_.data(), static_cast<Uint32>(mixBuffer_.size() * sizeof(float)));
 }
 
+// The fight's controls: as asked, else the on-screen ones when the system has a touch screen
+// (asked at every fight, so a screen plugged in later counts). The screenshot script shows
+// the phone's controls unless asked otherwise.
+bool Desktop::touchControls() const
+{
+    if (options_.controls)
+        return *options_.controls == tb::desktop::Controls::Touch;
+    return options_.script || SDL_GetNumTouchDevices() > 0;
+}
+
+// The device's side of the control scheme, given to a fight scene as it arrives (after the
+// tick that loaded it, or after loading it at once) and before anything in it has started.
+void Desktop::watchScene()
+{
+    const std::string& scene = world_->scene().name();
+    if (scene == tb::scenes::GamePlay && sceneSeen_ != scene) {
+        const tb::ControlSetUp scheme = touchControls() ? tb::ControlSetUp::Mobile : tb::ControlSetUp::Keyboard;
+        for (tb::FKManage* match : world_->scene().findComponents<tb::FKManage>(true))
+            match->ControlScheme = scheme;
+    }
+    sceneSeen_ = scene;
+}
+
 glm::ivec2 Desktop::drawable() const
 {
     int w = 0, h = 0;
@@ -290,10 +318,8 @@ void Desktop::handle(const SDL_Event& e)
         const bool down = e.type == SDL_KEYDOWN;
         if (down && e.key.keysym.sym == SDLK_F11)
             toggleFullscreen();
-        if (down && e.key.keysym.sym == SDLK_F3) {
+        if (down && e.key.keysym.sym == SDLK_F3)
             overlay_ = !overlay_;
-            std::fprintf(stderr, "turnbuckle-desktop: frame times %s\n", overlay_ ? "on" : "off");
-        }
         if (auto k = keyOf(e.key.keysym.sym))
             down ? in.pressKey(*k) : in.releaseKey(*k);
         break;
@@ -375,12 +401,14 @@ void Desktop::draw()
 {
     const glm::ivec2 d = drawable();
     renderer_->draw(world_->scene(), d.x, d.y);
+    if (overlay_)
+        renderer_->drawPanel(overlayText_, d.x, d.y);
 }
 
+// The frame-time panel's figures, over the last whole second: frames a second, the frame's
+// time (mean and worst), and the parts of it spent in the tick and in drawing.
 void Desktop::frameTimes(double frameSeconds, double tickSeconds, double drawSeconds)
 {
-    if (!overlay_)
-        return;
     ++overlayFrames_;
     overlayFrameSum_ += frameSeconds;
     overlayTickSum_ += tickSeconds;
@@ -390,9 +418,11 @@ void Desktop::frameTimes(double frameSeconds, double tickSeconds, double drawSec
     if (overlayClock_ < 1.0)
         return;
     const double n = overlayFrames_;
-    std::fprintf(stderr, "turnbuckle-desktop: %.1f fps, frame %.2f ms (worst %.2f), tick %.2f ms, draw %.2f ms\n",
-                 n / overlayClock_, 1000.0 * overlayFrameSum_ / n, 1000.0 * overlayWorst_, 1000.0 * overlayTickSum_ / n,
-                 1000.0 * overlayDrawSum_ / n);
+    char text[256];
+    std::snprintf(text, sizeof text, "%.0f fps\nframe %.1f ms (worst %.1f)\ntick %.2f ms\ndraw %.2f ms", n / overlayClock_,
+                  1000.0 * overlayFrameSum_ / n, 1000.0 * overlayWorst_, 1000.0 * overlayTickSum_ / n,
+                  1000.0 * overlayDrawSum_ / n);
+    overlayText_ = text;
     overlayClock_ = overlayFrameSum_ = overlayTickSum_ = overlayDrawSum_ = overlayWorst_ = 0.0;
     overlayFrames_ = 0;
 }
@@ -414,14 +444,16 @@ int Desktop::runPlay()
         const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
         world_->tick(dt);
+        watchScene();
         const double tickSeconds = secondsSince(now);
         if (world_->quitRequested())
             break;
         const Clock::time_point drawStart = Clock::now();
         draw();
-        SDL_GL_SwapWindow(window_);
+        SDL_GL_SwapWindow(window_); // a software GL finishes the frame here: the drawing's share
+        const double drawSeconds = secondsSince(drawStart);
         pumpAudio();
-        frameTimes(dt, tickSeconds, secondsSince(drawStart));
+        frameTimes(dt, tickSeconds, drawSeconds);
         if (sleepPaced_) {
             const double left = 1.0 / 60.0 - secondsSince(now);
             if (left > 0.0)
@@ -440,7 +472,7 @@ int Desktop::runScript()
         std::fprintf(stderr, "turnbuckle-desktop: cannot make %s: %s\n", options_.out.c_str(), ec.message().c_str());
         return 1;
     }
-    tb::desktop::ScreenshotScript script(*world_, options_.seed);
+    tb::desktop::ScreenshotScript script(*world_, options_.seed, touchControls());
     world_->loadScene(tb::scenes::SplashBuildIndex);
     constexpr double kFrame = 1.0 / 60.0;
     std::uint64_t frame = 0;
@@ -450,8 +482,11 @@ int Desktop::runScript()
             if (e.type == SDL_QUIT)
                 running_ = false;
         world_->input().setScreenSize(drawable());
+        const Clock::time_point start = Clock::now();
         script.beforeTick();
         world_->tick(kFrame);
+        watchScene();
+        const double tickSeconds = secondsSince(start);
         const std::optional<std::string> moment = script.afterTick();
         if (const std::string why = script.problem(); !why.empty()) {
             std::string missing;
@@ -462,8 +497,11 @@ int Desktop::runScript()
         }
         // Drawing is what costs under a software renderer: every moment, and now and then
         // for the window.
+        double drawSeconds = 0.0;
         if (moment || frame % 15 == 0) {
+            const Clock::time_point drawStart = Clock::now();
             draw();
+            drawSeconds = secondsSince(drawStart);
             if (moment) {
                 const glm::ivec2 d = drawable();
                 const std::string path = (fs::path(options_.out) / (*moment + ".png")).string();
@@ -482,6 +520,7 @@ int Desktop::runScript()
             }
             SDL_GL_SwapWindow(window_);
         }
+        frameTimes(secondsSince(start), tickSeconds, drawSeconds);
         ++frame;
     }
     return script.done() ? 0 : 1;
@@ -490,6 +529,7 @@ int Desktop::runScript()
 int Desktop::runBench()
 {
     world_->loadSceneNow(tb::scenes::GamePlay);
+    watchScene();
     Clock::time_point last = Clock::now();
     double firstFrame = -1.0;
     int counted = 0;
@@ -515,6 +555,7 @@ int Desktop::runBench()
         const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
         world_->tick(dt);
+        watchScene();
         draw();
         SDL_GL_SwapWindow(window_);
         if (firstFrame < 0.0)

@@ -1,0 +1,66 @@
+#include "render/Flat.hpp"
+
+#include <cmath>
+
+namespace tb::render {
+
+void FlatBatch::quad(const glm::vec3& origin, const glm::vec3& across, const glm::vec3& upward, glm::vec2 uv0,
+                     glm::vec2 uv1, const glm::vec4& colour, int kind)
+{
+    const float k = static_cast<float>(kind);
+    const FlatVertex a{origin, uv0, colour, k};
+    const FlatVertex b{origin + across, {uv1.x, uv0.y}, colour, k};
+    const FlatVertex c{origin + across + upward, uv1, colour, k};
+    const FlatVertex d{origin + upward, {uv0.x, uv1.y}, colour, k};
+    vertices.insert(vertices.end(), {a, b, c, a, c, d});
+}
+
+void FlatBatch::rect(const Rect& r, const glm::vec4& colour, int kind) { rectPart(r, {0, 0}, {1, 1}, colour, kind); }
+
+void FlatBatch::rectPart(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& colour, int kind)
+{
+    const glm::vec2 size = r.size();
+    if (size.x <= 0.0f || size.y <= 0.0f || colour.a <= 0.0f)
+        return;
+    quad({r.min, 0.0f}, {size.x, 0, 0}, {0, size.y, 0}, uv0, uv1, colour, kind);
+}
+
+void FlatBatch::gradient(const Rect& r, const glm::vec4& bottom, const glm::vec4& top)
+{
+    const glm::vec2 size = r.size();
+    if (size.x <= 0.0f || size.y <= 0.0f)
+        return;
+    const float k = static_cast<float>(Plain);
+    const FlatVertex a{{r.min, 0.0f}, {0, 0}, bottom, k};
+    const FlatVertex b{{r.max.x, r.min.y, 0.0f}, {1, 0}, bottom, k};
+    const FlatVertex c{{r.max, 0.0f}, {1, 1}, top, k};
+    const FlatVertex d{{r.min.x, r.max.y, 0.0f}, {0, 1}, top, k};
+    vertices.insert(vertices.end(), {a, b, c, a, c, d});
+}
+
+void FlatBatch::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, const glm::vec4& colour)
+{
+    if (colour.a <= 0.0f)
+        return;
+    const float k = static_cast<float>(Plain);
+    vertices.insert(vertices.end(), {FlatVertex{{a, 0.0f}, {0, 0}, colour, k}, FlatVertex{{b, 0.0f}, {0, 0}, colour, k},
+                                     FlatVertex{{c, 0.0f}, {0, 0}, colour, k}});
+}
+
+void FlatBatch::polygon(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, const glm::vec4& colour)
+{
+    triangle(a, b, c, colour);
+    triangle(a, c, d, colour);
+}
+
+void FlatBatch::line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& colour)
+{
+    const glm::vec2 d = b - a;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (length <= 0.0f)
+        return;
+    const glm::vec2 side = glm::vec2(-d.y, d.x) * (0.5f * width / length);
+    polygon(a - side, b - side, b + side, a + side, colour);
+}
+
+} // namespace tb::render

@@ -1,0 +1,83 @@
+#include "render/Looks.hpp"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace tb::render {
+namespace {
+
+constexpr std::array<glm::vec3, 5> kSkins{glm::vec3(0.93f, 0.76f, 0.62f), glm::vec3(0.80f, 0.58f, 0.42f),
+                                          glm::vec3(0.62f, 0.42f, 0.28f), glm::vec3(0.45f, 0.30f, 0.20f),
+                                          glm::vec3(0.87f, 0.68f, 0.52f)};
+constexpr std::array<glm::vec3, 4> kHair{glm::vec3(0.10f, 0.08f, 0.06f), glm::vec3(0.36f, 0.22f, 0.10f),
+                                         glm::vec3(0.78f, 0.62f, 0.32f), glm::vec3(0.55f, 0.55f, 0.56f)};
+constexpr std::string_view kPicturePrefix = "wrestler_";
+
+glm::vec3 rgb(roster::Colour c) { return {c.r, c.g, c.b}; }
+
+} // namespace
+
+WrestlerLook lookOf(const roster::Wrestler& w)
+{
+    WrestlerLook look;
+    const auto n = static_cast<std::size_t>(w.number);
+    look.skin = kSkins[(n * 3) % kSkins.size()];
+    look.hair = kHair[(n * 7 + 1) % kHair.size()];
+    look.costume = rgb(w.looks.costume);
+    look.trim = rgb(w.looks.trim);
+    look.height = w.looks.height;
+    look.width = w.looks.width;
+    return look;
+}
+
+const roster::Wrestler* wrestlerOfPicture(std::string_view picture)
+{
+    if (const roster::Wrestler* w = roster::opponent(picture))
+        return w;
+    if (!picture.starts_with(kPicturePrefix))
+        return nullptr;
+    const std::string_view rest = picture.substr(kPicturePrefix.size());
+    int number = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
+    if (ec != std::errc() || end == rest.data() || !roster::isWrestler(number))
+        return nullptr;
+    return &roster::wrestler(number);
+}
+
+const roster::Wrestler* wrestlerOfFigure(std::string_view objectName)
+{
+    const std::string_view first = objectName.substr(0, objectName.find(' '));
+    if (const roster::Wrestler* w = roster::opponent(first))
+        return w;
+    for (const roster::Wrestler& w : roster::all())
+        if (objectName.starts_with(w.name))
+            return &w;
+    return nullptr;
+}
+
+std::string lower(std::string_view name)
+{
+    std::string out(name);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool has(const std::string& lowerName, std::string_view word) { return lowerName.find(word) != std::string::npos; }
+
+glm::vec3 hashedColour(std::string_view name)
+{
+    std::uint32_t h = 2166136261u;
+    for (char c : name)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    const float hue = static_cast<float>(h % 360u) / 60.0f;
+    const float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
+    glm::vec3 c = hue < 1 ? glm::vec3(1, x, 0) : hue < 2 ? glm::vec3(x, 1, 0) : hue < 3 ? glm::vec3(0, 1, x)
+                : hue < 4 ? glm::vec3(0, x, 1) : hue < 5 ? glm::vec3(x, 0, 1) : glm::vec3(1, 0, x);
+    return glm::mix(glm::vec3(0.5f), c, 0.55f);
+}
+
+} // namespace tb::render
