@@ -117,7 +117,6 @@ bool load(const fs::path& file, Image& image)
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
-    std::string picture; // the portraits': the name of the picture they show, if any
 };
 
 std::map<std::string, Box> readLayout(const fs::path& file)
@@ -131,7 +130,7 @@ std::map<std::string, Box> readLayout(const fs::path& file)
         Box b;
         if (!(fields >> name) || name == "screen")
             continue;
-        fields >> b.x >> b.y >> b.w >> b.h >> b.picture;
+        fields >> b.x >> b.y >> b.w >> b.h;
         boxes[name] = b;
     }
     return boxes;
@@ -192,17 +191,12 @@ TEST(Desktop, ScreenshotScriptUnderXvfb)
         EXPECT_GT(glm::length(outside - c), 20.0f) << name << ": its surroundings look the same";
     }
 
-    // The portraits: one with a picture shows it, not a flat colour; one without is the plain
-    // colour the content gave it.
+    // The portraits: each corner shows its wrestler's picture, not a flat colour.
     for (const char* name : {"player_portrait", "enemy_portrait"}) {
         auto it = layout.find(name);
         ASSERT_NE(it, layout.end()) << name << " is not in fight.layout";
         const Box& b = it->second;
-        const double spread = fight.variance(b.x + 2, b.y + 2, b.w - 4, b.h - 4);
-        if (b.picture.empty())
-            EXPECT_LT(spread, 10.0) << name << " has no picture but is not one colour";
-        else
-            EXPECT_GT(spread, 200.0) << name << " shows '" << b.picture << "' as a flat colour";
+        EXPECT_GT(fight.variance(b.x + 2, b.y + 2, b.w - 4, b.h - 4), 200.0) << name << " shows a flat colour";
     }
 #endif
 }

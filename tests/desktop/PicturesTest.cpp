@@ -25,8 +25,7 @@ using tb::Rect;
 using tb::render::FlatBatch;
 
 // Every picture name the game can show: those on the scenes' images as built, the ones the
-// level cards and the roster hand out at run time, and the names the fight's HUD gives its
-// portraits and the locked overlay.
+// level cards and the roster hand out at run time.
 std::set<std::string> pictureNames()
 {
     std::set<std::string> names;
@@ -48,7 +47,6 @@ std::set<std::string> pictureNames()
         names.insert(tb::roster::figurePicture(w.number));
         names.insert(tb::roster::opponentName(w.number));
     }
-    names.insert("Lock");
     return names;
 }
 
@@ -69,13 +67,17 @@ bool inside(glm::vec3 p, const Rect& r)
 TEST(Pictures, EveryNameTheGameUsesDrawsArtInsideItsRectangle)
 {
     const std::set<std::string> names = pictureNames();
-    ASSERT_TRUE(names.count("coin") && names.count("padlock")) << "the scenes were not built";
+    ASSERT_TRUE(names.count("coin") && names.count("Lock")) << "the scenes were not built";
     for (const std::string& name : names)
         for (const Rect& r : kShapes) {
             FlatBatch batch;
             tb::render::drawPicture(batch, name, r, glm::vec4(1.0f));
-            // One rectangle is six corners: art takes more.
-            EXPECT_GT(batch.vertices.size(), 6u) << "'" << name << "' draws a flat rectangle";
+            // Art is more than one plain rectangle (six corners of the plain look); a round or
+            // patterned look of the flat shader counts as art.
+            const bool flat = batch.vertices.size() <= 6u &&
+                              std::all_of(batch.vertices.begin(), batch.vertices.end(),
+                                          [](const auto& v) { return static_cast<int>(v.kind) == tb::render::Plain; });
+            EXPECT_FALSE(flat) << "'" << name << "' draws a flat rectangle";
             const auto out = std::find_if(batch.vertices.begin(), batch.vertices.end(),
                                           [&](const auto& v) { return !inside(v.position, r); });
             if (out != batch.vertices.end())

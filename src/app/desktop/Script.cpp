@@ -139,7 +139,7 @@ std::string ScreenshotScript::fightLayout() const
 {
     std::string out;
     const glm::ivec2 screen = world_.input().screenSize();
-    auto put = [&](const char* name, Object* object, const std::string& picture = {}) {
+    auto put = [&](const char* name, Object* object) {
         if (!object || !object->activeInHierarchy())
             return;
         auto* rt = object->get<RectTransform>();
@@ -150,7 +150,8 @@ std::string ScreenshotScript::fightLayout() const
         const glm::vec2 b = Canvas::toPixels(r.max, screen);
         char line[160];
         std::snprintf(line, sizeof line, "%s %.0f %.0f %.0f %.0f", name, a.x, screen.y - b.y, b.x - a.x, b.y - a.y);
-        out += line + (picture.empty() ? "" : " " + picture) + "\n";
+        out += line;
+        out += '\n';
     };
     const headless::FightView v = headless::viewFight(const_cast<World&>(world_));
     if (v.match) {
@@ -162,7 +163,7 @@ std::string ScreenshotScript::fightLayout() const
     if (const LevelSelection* hud = LevelSelection::levelSelection_Instance.get())
         for (const auto& [name, portrait] : {std::pair{"player_portrait", &hud->p1}, std::pair{"enemy_portrait", &hud->E1}})
             if (Image* image = portrait->get(); image && image->enabled())
-                put(name, &image->object(), image->picture);
+                put(name, &image->object());
     if (auto p = headless::findButton(const_cast<World&>(world_), "PunchFunc"))
         put("punch_button", p->object);
     if (auto p = headless::findButton(const_cast<World&>(world_), "KickFunc"))
