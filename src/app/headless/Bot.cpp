@@ -37,8 +37,9 @@ constexpr float kReach = 1.15f;        // close enough to strike ...
 constexpr float kApproach = 0.95f;     // ... and the walk goes on to here, so a strike started
                                        // as the opponent backs away still lands
 constexpr float kTooClose = 0.55f;     // step back
-constexpr float kFacingSlack = 0.3f;   // sideways offset, per unit ahead, worth a side step ...
-constexpr float kSideSlack = 0.25f;    // ... when at least this many metres
+constexpr float kAimSlack = 20.0f;     // degrees off the fighter's facing worth a turn ...
+constexpr float kTurnRoom = 0.9f;      // ... curving the walk when this far, else a side step
+constexpr float kBehind = 90.0f;       // degrees: behind the fighter, always curve round
 constexpr double kStrikeHoldMin = 0.05, kStrikeHoldMax = 0.12; // a key press
 constexpr double kStrikeGapMin = 0.30, kStrikeGapMax = 0.85;   // between strikes
 constexpr double kButtonGapMin = 0.62, kButtonGapMax = 1.0;    // on-screen strikes (the latch frees after 0.5 s)
@@ -356,12 +357,17 @@ void Bot::fight()
     if (!v.match || !v.match->RoundStarted || v.match->MatchEnded || !v.fighting()) {
         releaseKeys();
         releaseTouches();
+        if (v.combo && v.combo->isEntryCombo && !entryWalkSeen_) {
+            entryWalkSeen_ = true;
+            say_("watches a fighter floored against the ropes climb back in from the apron");
+        }
         if (!v.match || (!v.match->RoundStarted && !v.match->MatchEnded))
             staging();
         if (v.match && v.match->RoundStarted && !v.match->MatchEnded)
             fightButtons(v); // an exchange: nothing to press but the offers that stay up
         return;
     }
+    entryWalkSeen_ = false;
     fightStep(v);
     fightButtons(v);
 }
@@ -437,15 +443,29 @@ void Bot::result(const FightView& v)
 }
 
 // Where a fighter wants to go, as the keys and the stick say it: x sideways (+1 right), y
-// forward (+1 toward where the fighter faces); each -1, 0 or 1.
-glm::vec2 Bot::stepTowards(const FightView& v, glm::vec3 point) const
+// forward (+1 toward where the fighter faces); each -1, 0 or 1. On the keys the fighter turns
+// only by curving its walk, forward with a side held; on the stick it faces the opponent by
+// itself and steps one axis at a time.
+glm::vec2 Bot::steer(const FightView& v, glm::vec3 point, float stopAt) const
 {
     const glm::vec3 between = point - v.player->transform().position();
     const glm::vec2 local{glm::dot(between, v.player->transform().right()), glm::dot(between, v.player->transform().forward())};
-    // One axis at a time: a step and a walk at once walk.
-    if (std::abs(local.y) >= std::abs(local.x))
+    const float side = local.x > 0.0f ? 1.0f : -1.0f;
+    if (!goal_.mobile) {
+        const float bearing = glm::degrees(std::atan2(std::abs(local.x), local.y));
+        if (bearing > kAimSlack) {
+            // Room to curve round, or the point is behind: walk on, turning toward it. Near and
+            // to one side: a side step brings it in line.
+            if (glm::length(local) > kTurnRoom || bearing > kBehind)
+                return {side, 1.0f};
+            return {side, 0.0f};
+        }
+    } else if (std::abs(local.x) > std::abs(local.y)) {
+        return {side, 0.0f};
+    }
+    if (glm::length(local) > stopAt)
         return {0.0f, local.y > 0.0f ? 1.0f : -1.0f};
-    return {local.x > 0.0f ? 1.0f : -1.0f, 0.0f};
+    return glm::vec2(0.0f);
 }
 
 // A walk to the hammer or to an object by the ring, now and then, once they can be used.
@@ -496,25 +516,13 @@ void Bot::fightStep(const FightView& v)
     glm::vec2 want{0.0f};
     const std::optional<glm::vec3> errand = errandPoint(v);
     if (errand) {
-        if (glm::length(*errand - v.player->transform().position()) > 0.01f)
-            want = stepTowards(v, *errand);
+        want = steer(v, *errand, 0.01f);
+    } else if (resting || d < kTooClose) {
+        want.y = -1.0f;
     } else {
-        const glm::vec2 local = v.enemyLocal();
-        if (resting || d < kTooClose)
-            want.y = -1.0f;
-        else if (d > kApproach && local.y > 0.0f)
-            want.y = 1.0f;
-        else if (local.y < 0.0f)
-            want.y = -1.0f;
-        // The fighter does not turn by itself on the keys: when the opponent has drifted to one
-        // side, step that way first, then go on.
-        if (!goal_.mobile && std::abs(local.x) > kSideSlack && std::abs(local.x) > kFacingSlack * std::abs(local.y)) {
-            want.x = local.x > 0.0f ? 1.0f : -1.0f;
-            if (want.y > 0.0f)
-                want.y = 0.0f;
-        }
+        want = steer(v, v.enemy->transform().position(), kApproach);
         if (now < strafeUntil_)
-            want.x = strafe_;
+            want = {strafe_, 0.0f};
     }
     move(v, want);
 
@@ -614,8 +622,8 @@ void Bot::fightButtons(const FightView& v)
             }
     }
 
-    // The combo button, while its fill shows.
-    const bool comboOffered = cm && shown(cm->fillButton) && v.fighting();
+    // The combo button, while its fill shows and no walk to a weapon is on.
+    const bool comboOffered = cm && shown(cm->fillButton) && v.fighting() && !errand_;
     if (!comboOffered) {
         comboSeen_ = 0;
     } else if (comboSeen_ == 0) {

@@ -80,7 +80,7 @@ private:
     void result(const FightView& v);
     void fightStep(const FightView& v);
     void move(const FightView& v, glm::vec2 want);
-    glm::vec2 stepTowards(const FightView& v, glm::vec3 point) const;
+    glm::vec2 steer(const FightView& v, glm::vec3 point, float stopAt) const;
     std::optional<glm::vec3> errandPoint(const FightView& v);
     void fightButtons(const FightView& v);
     void steerJoystick(const FightView& v, glm::vec2 stick);
@@ -125,6 +125,7 @@ private:
     std::uint64_t errandUntil_ = 0;
     std::uint64_t nextErrand_ = 0;
     bool resultHandled_ = false;
+    bool entryWalkSeen_ = false; // a walk back in from the apron is on, and noted
     // The line-up and the entry before the fight.
     bool entryChosen_ = false;
     bool entryStarted_ = false;

@@ -132,7 +132,7 @@ void buildProps(Stage& stage, Object& arena)
     combo.stairOnGround = solid(scene, arena, "StairOnGround", kStairAt + glm::vec3(0.0f, 0.3f, 0.0f), {0.5f, 0.3f, 0.35f});
 }
 
-void buildMarks(Stage& stage, Object& arena)
+void buildMarks(Stage& stage, Object& arena, RingBounds& ropes)
 {
     Scene& scene = stage.scene;
     ComboManager& combo = *stage.combo;
@@ -168,7 +168,9 @@ void buildMarks(Stage& stage, Object& arena)
         Rigidbody& body = point.add<Rigidbody>();
         body.useGravity = false;
         body.drag = kEntryPointDrag;
-        point.add<Entery>().target = middle;
+        Entery& entry = point.add<Entery>();
+        entry.target = middle;
+        ropes.entries.emplace_back(entry);
     }
 }
 
@@ -192,7 +194,8 @@ void buildArena(Stage& stage)
     dressing.ring3 = material("ring3", "ring_blue");
     dressing.ring4 = material("ring4", "ring_gold");
 
-    // The fighters stop a little inside the ropes.
+    // The fighters stop a little inside the ropes; one floored against them climbs back in
+    // at the nearer entry point.
     RingBounds& ropes = arena.add<RingBounds>();
     ropes.centre = Ref<Object>(arena);
     ropes.halfSize = kRingHalfSize - kRopeClearance;
@@ -200,7 +203,7 @@ void buildArena(Stage& stage)
     buildRing(stage, arena);
     buildCrowd(stage, arena);
     buildProps(stage, arena);
-    buildMarks(stage, arena);
+    buildMarks(stage, arena, ropes);
     stage.arena = &arena;
 }
 

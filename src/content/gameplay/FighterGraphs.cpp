@@ -24,7 +24,9 @@ struct AttackMove {
 
 constexpr float kBlend = 0.1f;         // seconds of the stance's and walks' blends
 constexpr float kHitBlend = 0.05f;     // reactions cut in fast
+constexpr float kGuardBlend = 0.06f;   // the guard snaps up
 constexpr float kStickDeadZone = 0.5f; // "X" and "Y" beyond this walk
+constexpr float kWalkTurnRate = 90.0f; // degrees per second of a curving walk: a quarter circle of 0.64 m
 constexpr float kStyleHalfWidth = 0.5f;
 constexpr float kBusyTail = 0.8f;      // share of an attack after which the opponent may decide again
 constexpr float kFloorHitId = 3.5f;    // "HitID" above this floors the fighter
@@ -97,6 +99,14 @@ ClipPtr busyClip(const std::string& name, float seconds, const std::vector<Pose>
     return clip.build();
 }
 
+ClipPtr turningWalk(const std::string& name, float yawDegreesPerSecond)
+{
+    const bool left = yawDegreesPerSecond < 0.0f;
+    return posed(name, 0.8f, {walkStride(left ? Side::Left : Side::Right), walkStride(left ? Side::Right : Side::Left)}, true)
+        .rootMotion(kWalkSpeed, 0.0f, yawDegreesPerSecond)
+        .build();
+}
+
 struct Reaction {
     const char* state;
     float hitIdMin; // "HitID" in (min, max]
@@ -122,6 +132,10 @@ GraphPtr build()
     g.state("WalkBack", loopClip("WalkBack", 0.9f, {walkStride(Side::Right), walkStride(Side::Left)}, -kBackStepSpeed));
     g.state("StepLeft", loopClip("StepLeft", 0.6f, {sideStep(true), sideStep(false)}, 0.0f, -kSideStepSpeed));
     g.state("StepRight", loopClip("StepRight", 0.6f, {sideStep(true), sideStep(false)}, 0.0f, kSideStepSpeed));
+    // Walking on with a side held curves the walk that way: how a fighter that the keys
+    // drive turns to face the opponent.
+    g.state("WalkTurnLeft", turningWalk("WalkTurnLeft", -kWalkTurnRate));
+    g.state("WalkTurnRight", turningWalk("WalkTurnRight", kWalkTurnRate));
     g.state("Block", loopClip("Block", 1.0f, {guard(), guard()}));
     const char* taunts[] = {"Taunt1", "Taunt2", "Taunt3"};
     g.state(taunts[0], posed("BeatChest", 1.0f, {beatChest(), stance()}, true).curve("Busy", held(1.0f)).build());
@@ -151,7 +165,8 @@ GraphPtr build()
     g.fromAnyState("Locomotion").whenTrigger("Reset").canTransitionToSelf().blend(kBlend);
 
     // From the stance, a walk or a taunt: attacks first, then the intros, the guard and the walks.
-    const char* standing[] = {"Locomotion", "WalkForward", "WalkBack", "StepLeft", "StepRight",
+    const char* walks[] = {"WalkForward", "WalkBack", "StepLeft", "StepRight", "WalkTurnLeft", "WalkTurnRight"};
+    const char* standing[] = {"Locomotion", walks[0], walks[1], walks[2], walks[3], walks[4], walks[5],
                               taunts[0], taunts[1], taunts[2]};
     for (const char* from : standing)
         for (const AttackMove& a : kAttacks)
@@ -162,13 +177,26 @@ GraphPtr build()
                 .blend(kBlend);
     g.transition("Locomotion", "Intro").whenTrigger("Intro").blend(kBlend);
     g.transition("Locomotion", "Intro2").whenTrigger("Intro2").blend(kBlend);
-    g.transition("Locomotion", "Block").whenTrue("Block").blend(kBlend);
+    // The guard goes up from the stance or on the move, and down to the stance.
+    g.transition("Locomotion", "Block").whenTrue("Block").blend(kGuardBlend);
+    for (const char* from : walks)
+        g.transition(from, "Block").whenTrue("Block").blend(kGuardBlend);
     g.transition("Block", "Locomotion").whenFalse("Block").blend(kBlend);
     g.transition("Locomotion", "WalkBack").whenLess("Y", -kStickDeadZone).blend(kBlend);
+    g.transition("Locomotion", "WalkTurnLeft").whenGreater("Y", kStickDeadZone).whenLess("X", -kStickDeadZone).blend(kBlend);
+    g.transition("Locomotion", "WalkTurnRight").whenGreater("Y", kStickDeadZone).whenGreater("X", kStickDeadZone).blend(kBlend);
     g.transition("Locomotion", "WalkForward").whenGreater("Y", kStickDeadZone).blend(kBlend);
     g.transition("Locomotion", "StepLeft").whenLess("X", -kStickDeadZone).blend(kBlend);
     g.transition("Locomotion", "StepRight").whenGreater("X", kStickDeadZone).blend(kBlend);
     g.transition("WalkForward", "Locomotion").whenLess("Y", kStickDeadZone).blend(kBlend);
+    g.transition("WalkForward", "WalkTurnLeft").whenLess("X", -kStickDeadZone).blend(kBlend);
+    g.transition("WalkForward", "WalkTurnRight").whenGreater("X", kStickDeadZone).blend(kBlend);
+    g.transition("StepLeft", "WalkTurnLeft").whenGreater("Y", kStickDeadZone).blend(kBlend);
+    g.transition("StepRight", "WalkTurnRight").whenGreater("Y", kStickDeadZone).blend(kBlend);
+    g.transition("WalkTurnLeft", "Locomotion").whenLess("Y", kStickDeadZone).blend(kBlend);
+    g.transition("WalkTurnRight", "Locomotion").whenLess("Y", kStickDeadZone).blend(kBlend);
+    g.transition("WalkTurnLeft", "WalkForward").whenGreater("X", -kStickDeadZone).blend(kBlend);
+    g.transition("WalkTurnRight", "WalkForward").whenLess("X", kStickDeadZone).blend(kBlend);
     g.transition("WalkBack", "Locomotion").whenGreater("Y", -kStickDeadZone).blend(kBlend);
     g.transition("StepLeft", "Locomotion").whenGreater("X", -kStickDeadZone).blend(kBlend);
     g.transition("StepRight", "Locomotion").whenLess("X", kStickDeadZone).blend(kBlend);
