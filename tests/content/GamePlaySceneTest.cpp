@@ -564,6 +564,27 @@ TEST_F(GamePlaySceneTest, AFighterFlooredAgainstTheRopesClimbsBackInAndTheFightG
     }
 }
 
+// A combo asked for just before the fall waits its short delay; by then the walk holds the
+// doubles, and the combo gives way instead of taking them over.
+TEST_F(GamePlaySceneTest, AComboAskedForAsTheWalkBeginsGivesWay)
+{
+    enterTheRing(kMatches[0]);
+    waitForTheBell();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 20.0));
+    const float y = player().transform().position().y;
+    player().transform().setPositionAndRotation({1.2f, y, 0.0f}, rotation::look({1.0f, 0.0f, 0.0f}));
+    opponent().transform().setPositionAndRotation({2.65f, y, 0.0f}, rotation::look({-1.0f, 0.0f, 0.0f}));
+    combo().OnComboClick("Player");
+    Animator& anim = *opponent().get<Animator>();
+    anim.setFloat("HitID", 5.0f);
+    anim.setTrigger("Hit");
+    ASSERT_TRUE(runUntil([&] { return combo().isEntryCombo; }, 0.3)) << "the walk did not begin before the combo";
+    ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 10.0)) << "the walk never ended";
+    EXPECT_FALSE(combo().isComboActive) << "the combo took the doubles over";
+}
+
 // On the keys the fighter does not face the opponent by itself: walking on with a side key
 // held curves the walk that way until the opponent is ahead, and the walk then reaches it.
 TEST_F(GamePlaySceneTest, TheKeysTurnTheFighterToFaceAndReachTheOpponent)
