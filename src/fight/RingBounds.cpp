@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view kFall = "Fall";
 constexpr float kWalkHealth = 8.0f; // like every scripted exchange, only while both have more
+constexpr float kSpotAhead = 0.3f;  // metres from the waiting fighter toward the steps
 
 } // namespace
 
@@ -36,7 +37,7 @@ void RingBounds::lateUpdate()
         const bool playerSide = fighter == player;
         const Ref<Object>& other = playerSide ? enemy : player;
         if (other && mayGoOut(*fighter, *other)) {
-            goOut(*fighter, playerSide, p);
+            goOut(*fighter, *other, playerSide, p);
             return; // the doubles have taken over
         }
         fighter->transform().setPosition(kept);
@@ -56,7 +57,7 @@ bool RingBounds::mayGoOut(Object& fighter, Object& other) const
     return a && b && a->Health > kWalkHealth && b->Health > kWalkHealth;
 }
 
-void RingBounds::goOut(Object& fighter, bool playerSide, glm::vec3 at)
+void RingBounds::goOut(Object& fighter, Object& other, bool playerSide, glm::vec3 at)
 {
     Entery* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
@@ -70,10 +71,18 @@ void RingBounds::goOut(Object& fighter, bool playerSide, glm::vec3 at)
         }
     }
     ComboManager* cm = ComboManager::cm_Instance.get();
-    if (!nearest || !cm)
+    if (!nearest || !cm || !meetingSpot)
         return;
     // Out under the ropes and along the apron to the steps, where the walk back in begins.
-    fighter.transform().setPosition(nearest->transform().position());
+    const glm::vec3 steps = nearest->transform().position();
+    fighter.transform().setPosition(steps);
+    // The walk heads for a spot just in front of the other fighter, who steps in toward it:
+    // the two walk at each other and meet.
+    const glm::vec3 waiting = other.transform().position();
+    glm::vec3 toward = steps - waiting;
+    toward.y = 0.0f;
+    const float length = glm::length(toward);
+    meetingSpot->transform().setPosition(length > 0.0f ? waiting + toward * (kSpotAhead / length) : waiting);
     // No combo starts while the walk runs (the weapons wait for the fighters anyway).
     cm->isEntryCombo = true;
     if (playerSide)

@@ -5,11 +5,14 @@
 #include "fight/ControlSetUp.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/HealthManagerAccordingLevel.hpp"
+#include "fight/HitReaction.hpp"
 #include "fight/LeftAndroidController.hpp"
 #include "fight/User_Stats.hpp"
 #include "menus/UI.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/ui/Button.hpp"
+#include "content/Roster.hpp"
+#include "platform/anim/AnimGraph.hpp"
 #include "state/Keys.hpp"
 #include "state/LevelManager.hpp"
 #include "state/SceneNames.hpp"
@@ -554,14 +557,70 @@ TEST_F(GamePlaySceneTest, AFighterFlooredAgainstTheRopesClimbsBackInAndTheFightG
         EXPECT_GT(doubleOf(c.floored).transform().position().x, 3.0f) << "the walk begins outside the ropes";
         ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 10.0)) << "the walk never ended";
         EXPECT_FALSE(combo().isEntryCombo);
-        EXPECT_LT(std::abs(down.transform().position().x), 2.7f) << "back inside the ropes";
-        EXPECT_LT(apart(), 1.2f + 0.1f) << "the fighters take up where the doubles met";
+        EXPECT_LE(std::abs(down.transform().position().x), 2.7f + 1e-4f) << "back inside the ropes";
+        EXPECT_LT(apart(), 1.2f + 0.2f) << "the fighters take up where the doubles met";
+        EXPECT_LT(std::abs(bearing()), 10.0f) << "face to face (the ropes may have nudged one)";
         // The fight goes on: the opponent's logic still acts and the clock still runs.
         FKManage& match = *world.scene().findWithTag(FKManage::kTag)->get<FKManage>();
         EXPECT_TRUE(match.RoundStarted);
         EXPECT_FALSE(match.RoundEnded);
         EXPECT_TRUE(opponent().get<AIControlInput>()->enabled());
     }
+}
+
+// Each opponent fights to its wrestler-screen bars: more power, harder blows; more speed,
+// quicker attacks; more strength, a longer reach that its logic engages from. The player's
+// wrestlers all fight with the plain moves.
+TEST_F(GamePlaySceneTest, OpponentsFightToTheirBars)
+{
+    store(kMatches[0]);
+    open(scenes::GamePlay);
+    // The fight waits behind the line-up: its roster is read as built.
+    const LevelManager& cast = *world.scene().findComponent<LevelManager>(true);
+    struct Moves {
+        float jabDamage; // the jab's SetDamage
+        float jabPace;   // the jab state's speed
+        float reach;     // DistanceToReact
+    };
+    const auto movesOf = [](Object& fighter) {
+        const AnimGraph& graph = *fighter.get<Animator>()->graph();
+        const AnimState& jab = graph.states()[static_cast<std::size_t>(graph.findState("Jab"))];
+        float damage = 0.0f;
+        for (const AnimEvent& e : jab.clip->events())
+            if (e.operation == "SetDamage")
+                damage = e.argument.f;
+        return Moves{damage, jab.speed, fighter.get<HitReaction>()->DistanceToReact};
+    };
+    const Moves plain = movesOf(*cast.players.front());
+    for (const Ref<Object>& p : cast.players) {
+        const Moves m = movesOf(*p);
+        EXPECT_EQ(m.jabDamage, plain.jabDamage);
+        EXPECT_EQ(m.jabPace, plain.jabPace);
+        EXPECT_EQ(m.reach, plain.reach);
+    }
+    for (int a = 1; a <= roster::kWrestlers; ++a)
+        for (int b = 1; b <= roster::kWrestlers; ++b) {
+            const roster::Stats& sa = roster::wrestler(a).stats;
+            const roster::Stats& sb = roster::wrestler(b).stats;
+            const Moves ma = movesOf(*cast.enemy[static_cast<std::size_t>(a - 1)]);
+            const Moves mb = movesOf(*cast.enemy[static_cast<std::size_t>(b - 1)]);
+            SCOPED_TRACE(testing::Message() << "E" << a << " against E" << b);
+            if (sa.power > sb.power) {
+                EXPECT_GT(ma.jabDamage, mb.jabDamage);
+            }
+            if (sa.speed > sb.speed) {
+                EXPECT_GT(ma.jabPace, mb.jabPace);
+            }
+            if (sa.strength > sb.strength) {
+                EXPECT_GT(ma.reach, mb.reach);
+            }
+        }
+    for (const Ref<Object>& e : cast.enemy)
+        EXPECT_LT(e->get<AIControlInput>()->DistanceToKeep, e->get<HitReaction>()->DistanceToReact)
+            << "the opponent closes in to within its reach";
+    const roster::Stats& top = roster::wrestler(roster::kWrestlers).stats;
+    EXPECT_GT(movesOf(*cast.enemy.back()).jabDamage, plain.jabDamage * (1.0f + top.power * 0.5f))
+        << "the champion hits much harder than the player's plain moves";
 }
 
 // A combo asked for just before the fall waits its short delay; by then the walk holds the

@@ -33,9 +33,17 @@ constexpr double kReachMin = 0.45, kReachMax = 1.1;   // seconds between two tap
 constexpr double kResultReadMin = 1.0, kResultReadMax = 2.0;
 
 // The fight, world units and seconds.
-constexpr float kReach = 1.15f;        // close enough to strike ...
-constexpr float kApproach = 0.95f;     // ... and the walk goes on to here, so a strike started
-                                       // as the opponent backs away still lands
+constexpr float kReach = 1.15f;        // close enough for the opponent's blows to land
+constexpr float kApproach = 0.95f;     // the walk goes on to here, so a strike started as the
+                                       // opponent backs away still lands
+// What a person does not do perfectly: look again only now and then, take a moment to
+// strike once in reach, judge the reach (a blow lands within 1.2 m) a little off, and
+// strike in short bursts with a breath between.
+constexpr double kGlanceMin = 0.10, kGlanceMax = 0.28;
+constexpr double kStrikeReactMin = 0.15, kStrikeReactMax = 0.45;
+constexpr float kJudgedReachMin = 1.0f, kJudgedReachMax = 1.4f;
+constexpr int kBurstMin = 1, kBurstMax = 4;
+constexpr double kBreathMin = 0.6, kBreathMax = 1.6;
 constexpr float kTooClose = 0.55f;     // step back
 constexpr float kAimSlack = 20.0f;     // degrees off the fighter's facing worth a turn ...
 constexpr float kTurnRoom = 0.9f;      // ... curving the walk when this far, else a side step
@@ -49,6 +57,7 @@ constexpr double kRestMin = 0.8, kRestMax = 1.6; // ... for this long
 constexpr float kBlockChance = 0.3f;   // when the opponent winds up within reach
 constexpr double kBlockMin = 0.35, kBlockMax = 0.8;
 constexpr double kBlockGap = 1.5;
+constexpr double kBlockReactMin = 0.12, kBlockReactMax = 0.5; // blows connect 0.2 to 0.5 s into the swing
 constexpr double kComboReactMin = 0.3, kComboReactMax = 1.2;
 constexpr float kComboChance = 0.7f;
 constexpr double kComboPauseMin = 1.5, kComboPauseMax = 5.0; // after letting one go
@@ -509,30 +518,43 @@ void Bot::fightStep(const FightView& v)
     const float d = v.distance();
     const User_Stats& me = *v.playerStats;
 
-    if (me.Stamina <= kRestStamina && restUntil_ <= now)
+    // Rest brings stamina back only up to about the fighter's health: no use once that is low.
+    if (me.Stamina <= kRestStamina && me.Stamina < me.Health - kRestStamina && restUntil_ <= now)
         restUntil_ = now + framesFor(seconds(kRestMin, kRestMax));
     const bool resting = now < restUntil_;
 
-    glm::vec2 want{0.0f};
+    // The keys change only when the player looks again; in between they stay as they were.
     const std::optional<glm::vec3> errand = errandPoint(v);
-    if (errand) {
-        want = steer(v, *errand, 0.01f);
-    } else if (resting || d < kTooClose) {
-        want.y = -1.0f;
-    } else {
-        want = steer(v, v.enemy->transform().position(), kApproach);
-        if (now < strafeUntil_)
-            want = {strafe_, 0.0f};
+    if (now >= nextGlance_) {
+        nextGlance_ = now + framesFor(seconds(kGlanceMin, kGlanceMax));
+        if (errand) {
+            want_ = steer(v, *errand, 0.01f);
+        } else if (resting || d < kTooClose) {
+            want_ = {0.0f, -1.0f};
+        } else {
+            want_ = steer(v, v.enemy->transform().position(), kApproach);
+            if (now < strafeUntil_)
+                want_ = {strafe_, 0.0f};
+        }
     }
-    move(v, want);
+    move(v, want_);
 
     if (attackKey_ && now >= attackKeyUp_) {
         setKey(*attackKey_, false);
         attackKey_.reset();
     }
+    // A strike goes off a moment after the opponent is seen within what the player takes for
+    // reach, which is not always the real reach.
+    const bool inReach = d <= judgedReach_;
+    if (!inReach) {
+        reachSeen_ = 0;
+        return;
+    }
+    if (reachSeen_ == 0)
+        reachSeen_ = now + framesFor(seconds(kStrikeReactMin, kStrikeReactMax));
     const Animator* anim = v.player->get<Animator>();
     const bool attacking = anim && anim->getFloat("Attacking") != 0.0f;
-    if (resting || errand || d > kReach || now < nextAttack_ || attacking || now < blockUntil_ || attackKey_)
+    if (resting || errand || now < reachSeen_ || now < nextAttack_ || attacking || now < blockUntil_ || attackKey_)
         return;
     const bool kick = random_.value() < kKickShare;
     if (goal_.mobile) {
@@ -548,6 +570,12 @@ void Bot::fightStep(const FightView& v)
         attackKey_ = k;
         attackKeyUp_ = now + std::max<std::uint64_t>(1, framesFor(seconds(kStrikeHoldMin, kStrikeHoldMax)));
         nextAttack_ = now + framesFor(seconds(kStrikeGapMin, kStrikeGapMax));
+    }
+    judgedReach_ = random_.range(kJudgedReachMin, kJudgedReachMax);
+    // Strikes come in short bursts, then a breath.
+    if (--burstLeft_ <= 0) {
+        burstLeft_ = random_.range(kBurstMin, kBurstMax + 1);
+        nextAttack_ = now + framesFor(seconds(kBreathMin, kBreathMax));
     }
     if (random_.value() < kStrafeChance) {
         strafe_ = random_.value() < 0.5f ? -1.0f : 1.0f;
@@ -607,19 +635,24 @@ void Bot::fightButtons(const FightView& v)
     const std::uint64_t now = frame();
     ComboManager* cm = v.combo;
 
-    // Block when the opponent winds up within reach, now and then.
-    if (v.fighting() && now >= nextBlock_ && now >= blockUntil_ && v.enemyStats &&
+    // Block when the opponent winds up within reach, now and then, and a moment later: a
+    // late guard comes up after the blow has landed.
+    if (v.fighting() && now >= nextBlock_ && now >= blockUntil_ && blockAt_ == 0 && v.enemyStats &&
         (v.enemyStats->Punch || v.enemyStats->Kick) && v.distance() < kReach + 0.4f) {
         nextBlock_ = now + framesFor(kBlockGap);
         if (random_.value() < kBlockChance)
-            if (auto p = findButton(world_, "BlockFunc")) {
-                const double hold = seconds(kBlockMin, kBlockMax);
-                holdTouch(nextTouchId_, p->point, hold);
-                nextTouchId_ = nextTouchId_ % 9 + 1;
-                blockUntil_ = now + framesFor(hold);
-                if (attackKey_)
-                    setKey(*attackKey_, false), attackKey_.reset();
-            }
+            blockAt_ = now + framesFor(seconds(kBlockReactMin, kBlockReactMax));
+    }
+    if (blockAt_ != 0 && now >= blockAt_) {
+        blockAt_ = 0;
+        if (auto p = v.fighting() ? findButton(world_, "BlockFunc") : std::nullopt) {
+            const double hold = seconds(kBlockMin, kBlockMax);
+            holdTouch(nextTouchId_, p->point, hold);
+            nextTouchId_ = nextTouchId_ % 9 + 1;
+            blockUntil_ = now + framesFor(hold);
+            if (attackKey_)
+                setKey(*attackKey_, false), attackKey_.reset();
+        }
     }
 
     // The combo button, while its fill shows and no walk to a weapon is on.

@@ -108,10 +108,16 @@ private:
 
     // The fight.
     std::uint64_t nextAttack_ = 0;
+    std::uint64_t nextGlance_ = 0;
+    glm::vec2 want_{0.0f};      // the keys the player holds until it looks again
+    std::uint64_t reachSeen_ = 0; // when a strike may follow the opponent coming within reach
+    float judgedReach_ = 1.15f;
+    int burstLeft_ = 0;
     std::uint64_t attackKeyUp_ = 0;
     std::optional<Key> attackKey_;
     std::uint64_t nextBlock_ = 0;
     std::uint64_t blockUntil_ = 0;
+    std::uint64_t blockAt_ = 0; // a guard about to go up, 0 = none
     std::uint64_t comboSeen_ = 0;   // frame the combo fill was first seen showing, 0 = not showing
     std::uint64_t offerSeen_ = 0;   // the same for a hammer or object button
     std::uint64_t nextTagCall_ = 0;

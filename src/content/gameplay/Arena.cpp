@@ -158,8 +158,11 @@ void buildMarks(Stage& stage, Object& arena, RingBounds& ropes)
     volume.isTrigger = true;
     presence.add<InsideManager>();
 
-    Object& middle = scene.create("RingMiddle", &arena);
+    // Where the walk back in from the steps heads: the ropes set it in front of the fighter
+    // who waits; until the first walk it marks the ring's middle.
+    Object& middle = scene.create("EntryMeetingSpot", &arena);
     middle.transform().setPosition({0.0f, kMatHeight, 0.0f});
+    ropes.meetingSpot = middle;
     for (const EntryPoint& e : kEntryPoints) {
         Object& point = scene.create(e.name, &arena);
         point.transform().setPosition(e.at);

@@ -3,7 +3,9 @@
 #include "content/gameplay/Poses.hpp"
 #include "platform/anim/AnimGraphBuilder.hpp"
 
+#include <map>
 #include <string>
+#include <utility>
 
 namespace tb::gameplay {
 namespace {
@@ -68,7 +70,7 @@ StrikeKeys keysOf(const AttackMove& a)
 
 std::vector<AnimCurveKey> held(float seconds, float value = 1.0f) { return {{0.0f, value}, {seconds, value}}; }
 
-ClipPtr attackClip(const AttackMove& a)
+ClipPtr attackClip(const AttackMove& a, float power)
 {
     const StrikeKeys keys = keysOf(a);
     AnimClipBuilder clip(a.state, a.seconds);
@@ -76,7 +78,7 @@ ClipPtr attackClip(const AttackMove& a)
     clip.pose(0.0f, stance()).pose(a.contact * 0.6f, keys.chamber).pose(a.contact, keys.contact);
     clip.pose(a.contact + 0.1f, keys.contact).pose(a.seconds, stance());
     clip.event(0.05f, a.kick ? "SwashSFX" : "SwishSFX")
-        .event(a.contact * 0.5f, "SetDamage", OpArg::ofFloat(a.damage))
+        .event(a.contact * 0.5f, "SetDamage", OpArg::ofFloat(a.damage * power))
         .event(a.contact, "HitReact", OpArg::ofInt(a.hitId))
         .event(a.contact + 1.0f / kClipFrameRate, "InitiationOfParticle", OpArg::ofString(a.limb))
         .curve("Attacking", held(a.seconds))
@@ -118,9 +120,10 @@ constexpr Reaction kReactions[] = {
     {"HitStagger", 2.5f, kFloorHitId},
 };
 
-GraphPtr build()
+GraphPtr build(Prowess prowess)
 {
     AnimGraphBuilder g("fighter");
+    const float pace = prowess.pace;
     g.floatParam("X").floatParam("Y").floatParam("Style").floatParam("HitID");
     g.floatParam("Attacking").floatParam("Busy");
     g.boolParam("Punch").boolParam("Kick").boolParam("Dodge").boolParam("Block");
@@ -144,14 +147,14 @@ GraphPtr build()
     g.state("Intro", busyClip("IntroFlex", 2.0f, {stance(), flex(), flex(), stance()}));
     g.state("Intro2", busyClip("IntroPoint", 2.0f, {stance(), pointAtCrowd(), armsRaised(), stance()}));
     for (const AttackMove& a : kAttacks)
-        g.state(a.state, attackClip(a));
-    g.state("HitHead", busyClip("HitHead", 0.5f, {headSnap(), stance()}, -0.6f, "PainSFX1", 0.02f));
-    g.state("HitBody", busyClip("HitBody", 0.6f, {bodyFold(), stance()}, -0.5f, "PainSFX2", 0.02f));
-    g.state("HitStagger", busyClip("HitStagger", 0.8f, {stagger(), slip(), stance()}, -0.7f, "PainSFX2", 0.02f));
+        g.state(a.state, attackClip(a, prowess.power), pace);
+    g.state("HitHead", busyClip("HitHead", 0.5f, {headSnap(), stance()}, -0.6f, "PainSFX1", 0.02f), pace);
+    g.state("HitBody", busyClip("HitBody", 0.6f, {bodyFold(), stance()}, -0.5f, "PainSFX2", 0.02f), pace);
+    g.state("HitStagger", busyClip("HitStagger", 0.8f, {stagger(), slip(), stance()}, -0.7f, "PainSFX2", 0.02f), pace);
     // The fall includes the time on the mat: a fighter down cannot be hit until it is up.
-    g.state("Fall", busyClip("Fall", 1.6f, {stagger(), lyingOnBack(), lyingOnBack()}, -0.6f, "PainSFX3", 0.05f));
-    g.state("GetUpSupine", busyClip("GetUpSupine", 1.2f, {lyingOnBack(), kneeling(), stance()}, 0.0f, "GetUpSFX", 0.3f));
-    g.state("GetUpProne", busyClip("GetUpProne", 1.3f, {lyingOnFront(), pushUp(), kneeling(), stance()}, 0.0f, "GetUpSFX", 0.3f));
+    g.state("Fall", busyClip("Fall", 1.6f, {stagger(), lyingOnBack(), lyingOnBack()}, -0.6f, "PainSFX3", 0.05f), pace);
+    g.state("GetUpSupine", busyClip("GetUpSupine", 1.2f, {lyingOnBack(), kneeling(), stance()}, 0.0f, "GetUpSFX", 0.3f), pace);
+    g.state("GetUpProne", busyClip("GetUpProne", 1.3f, {lyingOnFront(), pushUp(), kneeling(), stance()}, 0.0f, "GetUpSFX", 0.3f), pace);
 
     // Reactions cut into anything; "Reset" calls the fighter back to the stance.
     g.fromAnyState("Fall").whenTrigger("Hit").whenGreater("HitID", kFloorHitId).blend(kHitBlend);
@@ -221,9 +224,13 @@ GraphPtr build()
 
 } // namespace
 
-GraphPtr fighterGraph()
+GraphPtr fighterGraph(Prowess prowess)
 {
-    static const GraphPtr graph = build();
+    // One graph per build, shared by every scene that asks again.
+    static std::map<std::pair<float, float>, GraphPtr> graphs;
+    GraphPtr& graph = graphs[{prowess.power, prowess.pace}];
+    if (!graph)
+        graph = build(prowess);
     return graph;
 }
 

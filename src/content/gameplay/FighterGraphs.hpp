@@ -22,6 +22,13 @@ inline constexpr float kSideStepSpeed = 0.5f;  // metres per second to either si
 // 1..3; "Intro" and "Intro2" strut; "Block" raises the guard from the stance or any walk;
 // "Reset" returns to the stance. "Busy" is 1 through everything but the stance, the walks,
 // the guard and the tail of each attack, so the opponent decides only when it could act.
-GraphPtr fighterGraph();
+//
+// An opponent fights to its build: `Prowess` scales the strength of its blows and the pace of
+// its attacks, reactions and get-ups (1 and 1 is the player's wrestler).
+struct Prowess {
+    float power = 1.0f; // factor on every blow's SetDamage
+    float pace = 1.0f;  // factor on the playback of the attacks, reactions and get-ups
+};
+GraphPtr fighterGraph(Prowess prowess = {});
 
 } // namespace tb::gameplay
