@@ -451,14 +451,13 @@ void Bot::result(const FightView& v)
     }
 }
 
-// Where a fighter wants to go, as the keys and the stick say it: x sideways (+1 right), y
-// forward (+1 toward where the fighter faces); each -1, 0 or 1. On the keys the fighter turns
+// Where a fighter wants to go toward a point it sees at `local` (x to its right, y ahead), as
+// the keys and the stick say it: x sideways (+1 right), y forward (+1 toward where the
+// fighter faces); each -1, 0 or 1. On the keys the fighter turns
 // only by curving its walk, forward with a side held; on the stick it faces the opponent by
 // itself and steps one axis at a time.
-glm::vec2 Bot::steer(const FightView& v, glm::vec3 point, float stopAt) const
+glm::vec2 Bot::steer(glm::vec2 local, float stopAt) const
 {
-    const glm::vec3 between = point - v.player->transform().position();
-    const glm::vec2 local{glm::dot(between, v.player->transform().right()), glm::dot(between, v.player->transform().forward())};
     const float side = local.x > 0.0f ? 1.0f : -1.0f;
     if (!goal_.mobile) {
         const float bearing = glm::degrees(std::atan2(std::abs(local.x), local.y));
@@ -528,11 +527,13 @@ void Bot::fightStep(const FightView& v)
     if (now >= nextGlance_) {
         nextGlance_ = now + framesFor(seconds(kGlanceMin, kGlanceMax));
         if (errand) {
-            want_ = steer(v, *errand, 0.01f);
+            const glm::vec3 between = *errand - v.player->transform().position();
+            const Transform& me = v.player->transform();
+            want_ = steer({glm::dot(between, me.right()), glm::dot(between, me.forward())}, 0.01f);
         } else if (resting || d < kTooClose) {
             want_ = {0.0f, -1.0f};
         } else {
-            want_ = steer(v, v.enemy->transform().position(), kApproach);
+            want_ = steer(v.enemyLocal(), kApproach);
             if (now < strafeUntil_)
                 want_ = {strafe_, 0.0f};
         }

@@ -80,7 +80,7 @@ private:
     void result(const FightView& v);
     void fightStep(const FightView& v);
     void move(const FightView& v, glm::vec2 want);
-    glm::vec2 steer(const FightView& v, glm::vec3 point, float stopAt) const;
+    glm::vec2 steer(glm::vec2 local, float stopAt) const;
     std::optional<glm::vec3> errandPoint(const FightView& v);
     void fightButtons(const FightView& v);
     void steerJoystick(const FightView& v, glm::vec2 stick);
