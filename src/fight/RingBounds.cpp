@@ -36,10 +36,8 @@ void RingBounds::lateUpdate()
             continue;
         const bool playerSide = fighter == player;
         const Ref<Object>& other = playerSide ? enemy : player;
-        if (other && mayGoOut(*fighter, *other)) {
-            goOut(*fighter, *other, playerSide, p);
+        if (other && mayGoOut(*fighter, *other) && goOut(*fighter, *other, playerSide, p))
             return; // the doubles have taken over
-        }
         fighter->transform().setPosition(kept);
     }
 }
@@ -57,7 +55,7 @@ bool RingBounds::mayGoOut(Object& fighter, Object& other) const
     return a && b && a->Health > kWalkHealth && b->Health > kWalkHealth;
 }
 
-void RingBounds::goOut(Object& fighter, Object& other, bool playerSide, glm::vec3 at)
+bool RingBounds::goOut(Object& fighter, Object& other, bool playerSide, glm::vec3 at)
 {
     Entery* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
@@ -72,7 +70,7 @@ void RingBounds::goOut(Object& fighter, Object& other, bool playerSide, glm::vec
     }
     ComboManager* cm = ComboManager::cm_Instance.get();
     if (!nearest || !cm || !meetingSpot)
-        return;
+        return false;
     // Out under the ropes and along the apron to the steps, where the walk back in begins.
     const glm::vec3 steps = nearest->transform().position();
     fighter.transform().setPosition(steps);
@@ -90,9 +88,11 @@ void RingBounds::goOut(Object& fighter, Object& other, bool playerSide, glm::vec
     else
         nearest->EntryForPlayer(); // the opponent's double walks in
     if (fighter.activeSelf()) {
-        cm->isEntryCombo = false; // no walk: the ropes hold the fighter from the next frame
+        cm->isEntryCombo = false; // no walk: the ropes hold the fighter
         fighter.transform().setPosition(at);
+        return false;
     }
+    return true;
 }
 
 } // namespace tb

@@ -29,7 +29,8 @@ private:
     // Whether a fighter falling into the ropes goes out under them now: only in the open
     // fight, with no exchange, walk or round end under way.
     bool mayGoOut(Object& fighter, Object& other) const;
-    void goOut(Object& fighter, Object& other, bool playerSide, glm::vec3 at);
+    // Sends it to the steps and starts the walk back in; false when no walk could begin.
+    bool goOut(Object& fighter, Object& other, bool playerSide, glm::vec3 at);
 };
 
 } // namespace tb
