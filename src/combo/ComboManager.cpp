@@ -459,9 +459,10 @@ void ComboManager::resetFighterTaunts()
 Routine ComboManager::comboStart(std::string attacker)
 {
     co_await seconds(kComboStartDelay);
-    // A knock-out during the wait has staged the round end on the doubles: the combo must not
-    // take them over and replace the winner's and loser's graphs.
-    if (!winnerPerson.empty())
+    // A knock-out during the wait has staged the round end on the doubles, or a fighter floored
+    // against the ropes has begun its walk back in on them: the combo must not take them over
+    // and replace their graphs.
+    if (!winnerPerson.empty() || isEntryCombo)
         co_return;
     isComboActive = true;
     hammerAttackHappening = true;

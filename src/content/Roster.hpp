@@ -26,8 +26,10 @@ struct Looks {
     float width = 1.0f;
 };
 
-// The four bars of the wrestler screen, 0..1. Display only: the fight takes its strengths
-// from the difficulty tables.
+// The four bars of the wrestler screen, 0..1. Across the ring they are the opponent's build:
+// power makes its blows harder, speed its attacks and recovery quicker, strength its reach
+// longer (the player's own wrestler fights with the plain moves; the difficulty tables set
+// the rest).
 struct Stats {
     float power = 0.0f;
     float speed = 0.0f;

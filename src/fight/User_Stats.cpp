@@ -101,6 +101,7 @@ void User_Stats::AssignStats()
     anim->setFloat("X", sign * Speed);
     anim->setFloat("Y", sign * Dir);
     anim->setBool("Dodge", stateInfo.isName(kLocomotion));
+    anim->setBool("Block", Block); // the guard the hit handler tests, shown
     anim->setBool("Punch", Punch);
     anim->setBool("Kick", Kick);
     anim->setFloat("Style", static_cast<float>(styleID));

@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include <utility>
+
 namespace tb {
 namespace {
 
@@ -33,6 +35,24 @@ bool doublesInPlay(Doubles& d)
 }
 
 Animator* pivotOf(const ComboManager& cm) { return cm.cameraPivot ? cm.cameraPivot->get<Animator>() : nullptr; }
+
+// The doubles meet facing the ring's middle, not each other: the fighters back in their
+// places turn to each other about the vertical, so the fight picks up face to face.
+void faceEachOther()
+{
+    const LevelManager* roster = LevelManager::level_Manager.get();
+    if (!roster)
+        return;
+    const Ref<Object> player = LevelManager::at(roster->players, roster->playerRand);
+    const Ref<Object> enemy = LevelManager::at(roster->enemy, roster->enemyRand_1);
+    if (!player || !enemy)
+        return;
+    for (auto [who, at] : {std::pair{player, enemy}, std::pair{enemy, player}}) {
+        glm::vec3 point = at->transform().position();
+        point.y = who->transform().position().y;
+        who->transform().lookAt(point);
+    }
+}
 
 } // namespace
 
@@ -117,6 +137,7 @@ void Entery::TargetFinder()
         invoke("DelayForHammerRegain", kRegainDelay);
         cm->isEntryCombo = false;
         cm->swapBack();
+        faceEachOther();
     }
 
     // The rest runs in the ending tick too, on the doubles just switched off.

@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 
 // A seed with which the bot wins Easy level 1 from a fresh store.
 constexpr const char* kWinningSeed = "3";
+// A seed whose first match has a fighter floored against the ropes.
+constexpr const char* kWalkBackInSeed = "1";
 // Easy level 1 pays this, on top of the main menu's starting balance.
 constexpr int kStartingCoins = 500;
 constexpr int kEasyLevel1Reward = 100;
@@ -150,7 +152,7 @@ TEST_F(Headless, GoldenMatchKeepsItsHash)
 {
     const Ran play = run({"--headless", "--seed", kWinningSeed, "--quiet"});
     ASSERT_EQ(play.exitCode, 0) << tail(play);
-    EXPECT_EQ(play.lines().back(), "state hash: c4319ea4c87da8e6") << tail(play);
+    EXPECT_EQ(play.lines().back(), "state hash: 090444580a509127") << tail(play);
 }
 
 TEST_F(Headless, SameSeedGivesTheSameRunAndAnotherSeedAnotherOne)
@@ -216,6 +218,19 @@ TEST_F(Headless, KeyboardSchemeStrikesWithTheKeys)
     EXPECT_TRUE(text.find(" key-down J") != std::string::npos || text.find(" key-down K") != std::string::npos);
     EXPECT_NE(text.find(" key-down D"), std::string::npos) << "walked toward the opponent";
     EXPECT_NE(play.out.find("blow: the player hits"), std::string::npos) << tail(play);
+}
+
+// A real match in which a fighter is floored against the ropes: it climbs back in from the
+// apron, and the match goes on with blows after the walk, to its result.
+TEST_F(Headless, AWalkBackInFromTheApronHandsTheFightBack)
+{
+    const Ran play = run({"--headless", "--seed", kWalkBackInSeed});
+    ASSERT_EQ(play.exitCode, 0) << tail(play);
+    const std::size_t walk = play.out.find("climb back in from the apron");
+    ASSERT_NE(walk, std::string::npos) << tail(play);
+    EXPECT_NE(play.out.find("blow: ", walk), std::string::npos) << "no blow after the walk\n" << tail(play);
+    const std::string result = play.last("result");
+    EXPECT_TRUE(result == "win" || result == "fail") << tail(play);
 }
 
 struct GiveUp {

@@ -1,20 +1,25 @@
 #include "content/ContentFixture.hpp"
 
 #include "combo/ComboManager.hpp"
+#include "fight/AIControlInput.hpp"
 #include "fight/ControlSetUp.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/HealthManagerAccordingLevel.hpp"
+#include "fight/HitReaction.hpp"
 #include "fight/LeftAndroidController.hpp"
 #include "fight/User_Stats.hpp"
 #include "menus/UI.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/ui/Button.hpp"
+#include "content/Roster.hpp"
+#include "platform/anim/AnimGraph.hpp"
 #include "state/Keys.hpp"
 #include "state/LevelManager.hpp"
 #include "state/SceneNames.hpp"
 #include "weapons/Entery.hpp"
 
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -25,6 +30,7 @@ constexpr std::uint64_t kSeed = 7;
 constexpr double kLongestEntry = 60.0;  // seconds of game time an entry may take to hand over
 constexpr double kLongestFight = 300.0; // seconds of game time to a knock-out
 constexpr double kToResultPanel = 25.0; // after the knock-out (the panel opens at 20 s)
+constexpr float kAimSlack = 20.0f;      // degrees off its facing at which the player turns toward the opponent
 
 // What the level screen leaves in the store before it loads the fight.
 struct Match {
@@ -119,13 +125,30 @@ protected:
         ASSERT_TRUE(runUntil([&] { return match.RoundStarted; }, 10.0)) << "the round never started";
     }
 
-    // The player at the keyboard: walks in with the arrow key, throws two punches and a kick,
-    // catches breath, and again, until somebody is knocked out.
+    // Degrees from the player's facing to the opponent, positive to its right.
+    float bearing()
+    {
+        const glm::vec3 to = opponent().transform().position() - player().transform().position();
+        const Transform& me = player().transform();
+        return glm::degrees(std::atan2(glm::dot(to, me.right()), glm::dot(to, me.forward())));
+    }
+
+    // The player at the keyboard: walks in with the arrow key, holding the side toward the
+    // opponent while it is off to one side, throws two punches and a kick, catches breath, and
+    // again, until somebody is knocked out.
     void press(Key key)
     {
         world.input().pressKey(key);
         frames(1);
         world.input().releaseKey(key);
+    }
+    void holdSideTowardTheOpponent()
+    {
+        const float off = player().activeSelf() ? bearing() : 0.0f;
+        const bool left = off < -kAimSlack;
+        const bool right = off > kAimSlack;
+        left ? world.input().pressKey(Key::Up) : world.input().releaseKey(Key::Up);
+        right ? world.input().pressKey(Key::Down) : world.input().releaseKey(Key::Down);
     }
     void fightUntilKnockOut()
     {
@@ -133,7 +156,14 @@ protected:
         const double until = world.time().time() + kLongestFight;
         while (!knockedOut() && world.time().time() < until) {
             world.input().pressKey(Key::Right);
-            runUntil([&] { return knockedOut() || !player().activeSelf() || apart() < 1.0f; }, 4.0);
+            runUntil(
+                [&] {
+                    holdSideTowardTheOpponent();
+                    return knockedOut() || !player().activeSelf() || (apart() < 1.0f && std::abs(bearing()) < kAimSlack);
+                },
+                4.0);
+            world.input().releaseKey(Key::Up);
+            world.input().releaseKey(Key::Down);
             world.input().releaseKey(Key::Right);
             for (Key blow : {Key::J, Key::J, Key::K}) {
                 press(blow);
@@ -482,6 +512,194 @@ TEST_F(GamePlaySceneTest, TheEntryWalkEnds)
         entry.EntryForEnemy();
         ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 15.0)) << "the walk never ended";
     }
+}
+
+// A fighter knocked down against the ropes goes out under them and climbs back in at the
+// nearer ring entry: the doubles walk until they meet, then the fighters fight on, inside the
+// ropes. Too hurt for a scripted exchange, it stays against the ropes instead.
+TEST_F(GamePlaySceneTest, AFighterFlooredAgainstTheRopesClimbsBackInAndTheFightGoesOn)
+{
+    enterTheRing(kMatches[0]);
+    waitForTheBell();
+    if (HasFatalFailure())
+        return;
+    struct Case {
+        const char* name;
+        const char* floored;
+        float health;
+        bool walksBackIn;
+    };
+    const Case cases[] = {
+        {"the opponent floored", "Enemy", 60.0f, true},
+        {"the player floored", "Player", 60.0f, true},
+        {"the opponent floored, too hurt for a walk", "Enemy", 8.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(runUntil([&] { return backInTheFight() && !combo().isEntryCombo; }, 20.0));
+        Object& down = fighterOf(c.floored);
+        stats(down).Health = c.health;
+        // Side by side along the east ropes, the floored one nearer them.
+        const float y = player().transform().position().y;
+        fighterOf(otherSide(c.floored)).transform().setPositionAndRotation({1.2f, y, 0.0f}, rotation::look({1.0f, 0.0f, 0.0f}));
+        down.transform().setPositionAndRotation({2.4f, y, 0.0f}, rotation::look({-1.0f, 0.0f, 0.0f}));
+        Animator& anim = *down.get<Animator>();
+        anim.setFloat("HitID", 5.0f);
+        anim.setTrigger("Hit");
+        const bool walked = runUntil([&] { return combo().isEntryCombo && doubleOf(c.floored).activeSelf(); }, 2.0);
+        EXPECT_EQ(walked, c.walksBackIn);
+        if (!walked) {
+            runUntil([&] { return !anim.currentState().isName("Fall"); }, 3.0);
+            EXPECT_LE(down.transform().position().x, 2.7f + 1e-4f) << "the ropes held the fighter";
+            stats(down).Health = 60.0f;
+            continue;
+        }
+        EXPECT_GT(doubleOf(c.floored).transform().position().x, 3.0f) << "the walk begins outside the ropes";
+        ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 10.0)) << "the walk never ended";
+        EXPECT_FALSE(combo().isEntryCombo);
+        EXPECT_LE(std::abs(down.transform().position().x), 2.7f + 1e-4f) << "back inside the ropes";
+        EXPECT_LT(apart(), 1.2f + 0.2f) << "the fighters take up where the doubles met";
+        EXPECT_LT(std::abs(bearing()), 10.0f) << "face to face (the ropes may have nudged one)";
+        // The fight goes on: the opponent's logic still acts and the clock still runs.
+        FKManage& match = *world.scene().findWithTag(FKManage::kTag)->get<FKManage>();
+        EXPECT_TRUE(match.RoundStarted);
+        EXPECT_FALSE(match.RoundEnded);
+        EXPECT_TRUE(opponent().get<AIControlInput>()->enabled());
+    }
+}
+
+// Each opponent fights to its wrestler-screen bars: more power, harder blows; more speed,
+// quicker attacks; more strength, a longer reach that its logic engages from. The player's
+// wrestlers all fight with the plain moves.
+TEST_F(GamePlaySceneTest, OpponentsFightToTheirBars)
+{
+    store(kMatches[0]);
+    open(scenes::GamePlay);
+    // The fight waits behind the line-up: its roster is read as built.
+    const LevelManager& cast = *world.scene().findComponent<LevelManager>(true);
+    struct Moves {
+        float jabDamage; // the jab's SetDamage
+        float jabPace;   // the jab state's speed
+        float reach;     // DistanceToReact
+    };
+    const auto movesOf = [](Object& fighter) {
+        const AnimGraph& graph = *fighter.get<Animator>()->graph();
+        const AnimState& jab = graph.states()[static_cast<std::size_t>(graph.findState("Jab"))];
+        float damage = 0.0f;
+        for (const AnimEvent& e : jab.clip->events())
+            if (e.operation == "SetDamage")
+                damage = e.argument.f;
+        return Moves{damage, jab.speed, fighter.get<HitReaction>()->DistanceToReact};
+    };
+    const Moves plain = movesOf(*cast.players.front());
+    for (const Ref<Object>& p : cast.players) {
+        const Moves m = movesOf(*p);
+        EXPECT_EQ(m.jabDamage, plain.jabDamage);
+        EXPECT_EQ(m.jabPace, plain.jabPace);
+        EXPECT_EQ(m.reach, plain.reach);
+    }
+    for (int a = 1; a <= roster::kWrestlers; ++a)
+        for (int b = 1; b <= roster::kWrestlers; ++b) {
+            const roster::Stats& sa = roster::wrestler(a).stats;
+            const roster::Stats& sb = roster::wrestler(b).stats;
+            const Moves ma = movesOf(*cast.enemy[static_cast<std::size_t>(a - 1)]);
+            const Moves mb = movesOf(*cast.enemy[static_cast<std::size_t>(b - 1)]);
+            SCOPED_TRACE(testing::Message() << "E" << a << " against E" << b);
+            if (sa.power > sb.power) {
+                EXPECT_GT(ma.jabDamage, mb.jabDamage);
+            }
+            if (sa.speed > sb.speed) {
+                EXPECT_GT(ma.jabPace, mb.jabPace);
+            }
+            if (sa.strength > sb.strength) {
+                EXPECT_GT(ma.reach, mb.reach);
+            }
+        }
+    for (const Ref<Object>& e : cast.enemy)
+        EXPECT_LT(e->get<AIControlInput>()->DistanceToKeep, e->get<HitReaction>()->DistanceToReact)
+            << "the opponent closes in to within its reach";
+    const roster::Stats& top = roster::wrestler(roster::kWrestlers).stats;
+    EXPECT_GT(movesOf(*cast.enemy.back()).jabDamage, plain.jabDamage * (1.0f + top.power * 0.5f))
+        << "the champion hits much harder than the player's plain moves";
+}
+
+// A combo asked for just before the fall waits its short delay; by then the walk holds the
+// doubles, and the combo gives way instead of taking them over.
+TEST_F(GamePlaySceneTest, AComboAskedForAsTheWalkBeginsGivesWay)
+{
+    enterTheRing(kMatches[0]);
+    waitForTheBell();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 20.0));
+    const float y = player().transform().position().y;
+    player().transform().setPositionAndRotation({1.2f, y, 0.0f}, rotation::look({1.0f, 0.0f, 0.0f}));
+    opponent().transform().setPositionAndRotation({2.65f, y, 0.0f}, rotation::look({-1.0f, 0.0f, 0.0f}));
+    combo().OnComboClick("Player");
+    Animator& anim = *opponent().get<Animator>();
+    anim.setFloat("HitID", 5.0f);
+    anim.setTrigger("Hit");
+    ASSERT_TRUE(runUntil([&] { return combo().isEntryCombo; }, 0.3)) << "the walk did not begin before the combo";
+    ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 10.0)) << "the walk never ended";
+    EXPECT_FALSE(combo().isComboActive) << "the combo took the doubles over";
+}
+
+// On the keys the fighter does not face the opponent by itself: walking on with a side key
+// held curves the walk that way until the opponent is ahead, and the walk then reaches it.
+TEST_F(GamePlaySceneTest, TheKeysTurnTheFighterToFaceAndReachTheOpponent)
+{
+    enterTheRing(kMatches[0]);
+    waitForTheBell();
+    if (HasFatalFailure())
+        return;
+    struct Case {
+        const char* name;
+        float facingDegrees; // the player's facing, the opponent straight along +x
+        Key side;            // the side key toward the opponent
+    };
+    const Case cases[] = {
+        {"opponent on the left", 180.0f, Key::Up},   // facing -z: +x is to its left
+        {"opponent on the right", 0.0f, Key::Down},  // facing +z: +x is to its right
+        {"opponent behind", -90.0f, Key::Down},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standAt(glm::vec3(-1.5f, 0.0f, 0.0f), 3.0f);
+        player().transform().setEulerAngles({0.0f, c.facingDegrees, 0.0f});
+        world.input().pressKey(Key::Right);
+        world.input().pressKey(c.side);
+        const bool faced = runUntil([&] { return std::abs(bearing()) < 15.0f; }, 3.0);
+        world.input().releaseKey(c.side);
+        EXPECT_TRUE(faced) << "still " << bearing() << " degrees off";
+        EXPECT_TRUE(runUntil([&] { return apart() < 1.2f || !backInTheFight(); }, 3.0)) << "the walk never reached the opponent";
+        world.input().releaseKey(Key::Right);
+        frames(5);
+    }
+}
+
+// The guard shows: "Block" goes up from the stance and from a walk, and comes down.
+TEST_F(GamePlaySceneTest, TheGuardIsRaisedWhileTheFighterBlocks)
+{
+    enterTheRing(kMatches[0]);
+    waitForTheBell();
+    if (HasFatalFailure())
+        return;
+    Animator& anim = *player().get<Animator>();
+    const auto state = [&](const char* name) { return [&anim, name] { return anim.currentState().isName(name); }; };
+    standAt(glm::vec3(-2.5f, 0.0f, 0.0f), 3.0f);
+    stats(player()).Block = true;
+    EXPECT_TRUE(runUntil(state("Block"), 0.5)) << "no guard from the stance";
+    stats(player()).Block = false;
+    EXPECT_TRUE(runUntil(state("Locomotion"), 0.5)) << "the guard stays up";
+
+    standAt(glm::vec3(-2.5f, 0.0f, 0.0f), 3.0f);
+    world.input().pressKey(Key::Left);
+    ASSERT_TRUE(runUntil(state("WalkBack"), 0.5));
+    stats(player()).Block = true;
+    EXPECT_TRUE(runUntil(state("Block"), 0.5)) << "no guard on the move";
+    world.input().releaseKey(Key::Left);
+    stats(player()).Block = false;
+    EXPECT_TRUE(runUntil(state("Locomotion"), 0.5));
 }
 
 // On a phone the match runs in the mobile scheme: the touch controls show, the joystick walks

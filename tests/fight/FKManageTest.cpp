@@ -41,6 +41,7 @@ std::shared_ptr<const AnimGraph> fighterGraph()
         .boolParam("Dodge")
         .boolParam("Punch")
         .boolParam("Kick")
+        .boolParam("Block")
         .state("Locomotion", nullptr)
         .build();
 }

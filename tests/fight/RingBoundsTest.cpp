@@ -1,6 +1,11 @@
 #include "support/WorldFixture.hpp"
 
+#include "combo/ComboManager.hpp"
 #include "fight/RingBounds.hpp"
+#include "fight/User_Stats.hpp"
+#include "platform/anim/AnimClipBuilder.hpp"
+#include "platform/anim/AnimGraphBuilder.hpp"
+#include "platform/anim/Animator.hpp"
 #include "state/LevelManager.hpp"
 
 namespace tb::test {
@@ -55,6 +60,25 @@ TEST_F(RingBoundsTest, WrestlersNotInPlayAreLeftWhereTheyStand)
     waiting.transform().setPosition({30.0f, 0.0f, 30.0f});
     frames(1);
     EXPECT_EQ(waiting.transform().position(), glm::vec3(30.0f, 0.0f, 30.0f));
+}
+
+// A fighter falling into the ropes goes out under them only when an entry point can walk it
+// back in; with none, the ropes hold it like any other fighter.
+TEST_F(RingBoundsTest, AFallIntoTheRopesWithNoWayBackInIsHeldAtThem)
+{
+    ComboManager::cm_Instance.reset();
+    make("Combo").add<ComboManager>();
+    for (Object* f : {&player, &enemy}) {
+        f->add<Animator>().setGraph(AnimGraphBuilder("falling").state("Fall", AnimClipBuilder("Fall", 1.0f).loop().build()).build());
+        f->add<User_Stats>().setEnabled(false); // a plain record: only its health is read
+    }
+    frames(1);
+    player.transform().setPosition({13.0f, 0.3f, 0.0f});
+    enemy.transform().setPosition({11.0f, 0.3f, 0.0f});
+    frames(2);
+    EXPECT_EQ(player.transform().position(), glm::vec3(12.0f, 0.3f, 0.0f));
+    EXPECT_TRUE(player.activeSelf());
+    EXPECT_FALSE(ComboManager::cm_Instance->isEntryCombo);
 }
 
 } // namespace

@@ -52,13 +52,13 @@ TEST_F(UserStatsTest, IntentionsBecomeAnimationParameters)
     struct Case {
         bool inverted;
         float speed, dir;
-        bool punch, kick;
+        bool punch, kick, block;
         int style;
     };
     const Case cases[] = {
-        {false, 0.5f, -0.25f, true, false, 3},
-        {true, 0.5f, -0.25f, false, true, 4},
-        {false, 0.0f, 0.0f, false, false, 0},
+        {false, 0.5f, -0.25f, true, false, false, 3},
+        {true, 0.5f, -0.25f, false, true, true, 4},
+        {false, 0.0f, 0.0f, false, false, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "inverted " << c.inverted << " punch " << c.punch);
@@ -67,6 +67,7 @@ TEST_F(UserStatsTest, IntentionsBecomeAnimationParameters)
         player.Dir = c.dir;
         player.Punch = c.punch;
         player.Kick = c.kick;
+        player.Block = c.block;
         player.styleID = c.style;
         playerAnim.play("Locomotion");
         step();
@@ -75,6 +76,7 @@ TEST_F(UserStatsTest, IntentionsBecomeAnimationParameters)
         EXPECT_FLOAT_EQ(playerAnim.getFloat("Y"), sign * c.dir);
         EXPECT_EQ(playerAnim.getBool("Punch"), c.punch);
         EXPECT_EQ(playerAnim.getBool("Kick"), c.kick);
+        EXPECT_EQ(playerAnim.getBool("Block"), c.block) << "the guard is shown";
         EXPECT_FLOAT_EQ(playerAnim.getFloat("Style"), static_cast<float>(c.style));
         EXPECT_TRUE(playerAnim.getBool("Dodge")) << "sampled in Locomotion";
     }

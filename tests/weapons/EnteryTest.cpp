@@ -117,9 +117,10 @@ TEST_P(EntryWalkSideTest, WalkerSteersToTheTargetAndTheWalkEndsBelow1_2)
         EXPECT_FALSE(cast.doubleOf(side).activeSelf());
         EXPECT_EQ(cast.fighterOf(side).transform().position(), cast.doubleOf(side).transform().position());
     }
-    // The ending tick steers on after the fighters took their poses: only the walker turned.
-    EXPECT_EQ(cast.fighterOf(waiter).transform().rotation(), cast.doubleOf(waiter).transform().rotation());
-    EXPECT_NE(cast.fighterOf(walker).transform().rotation(), walking.transform().rotation());
+    // Back in their places the fighters turn to face each other; the ending tick still steers
+    // the walker's double, after the fighters took their places.
+    EXPECT_TRUE(faces(cast.fighterOf(waiter), cast.fighterOf(walker)));
+    EXPECT_TRUE(faces(cast.fighterOf(walker), cast.fighterOf(waiter)));
     EXPECT_TRUE(faces(walking, target));
     EXPECT_EQ(cast.zoom(), 1);
     EXPECT_FALSE(cm.isEntryCombo);

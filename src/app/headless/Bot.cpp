@@ -33,12 +33,21 @@ constexpr double kReachMin = 0.45, kReachMax = 1.1;   // seconds between two tap
 constexpr double kResultReadMin = 1.0, kResultReadMax = 2.0;
 
 // The fight, world units and seconds.
-constexpr float kReach = 1.15f;        // close enough to strike ...
-constexpr float kApproach = 0.95f;     // ... and the walk goes on to here, so a strike started
-                                       // as the opponent backs away still lands
+constexpr float kReach = 1.15f;        // close enough for the opponent's blows to land
+constexpr float kApproach = 0.95f;     // the walk goes on to here, so a strike started as the
+                                       // opponent backs away still lands
+// What a person does not do perfectly: look again only now and then, take a moment to
+// strike once in reach, judge the reach (a blow lands within 1.2 m) a little off, and
+// strike in short bursts with a breath between.
+constexpr double kGlanceMin = 0.10, kGlanceMax = 0.28;
+constexpr double kStrikeReactMin = 0.15, kStrikeReactMax = 0.45;
+constexpr float kJudgedReachMin = 1.0f, kJudgedReachMax = 1.4f;
+constexpr int kBurstMin = 1, kBurstMax = 4;
+constexpr double kBreathMin = 0.6, kBreathMax = 1.6;
 constexpr float kTooClose = 0.55f;     // step back
-constexpr float kFacingSlack = 0.3f;   // sideways offset, per unit ahead, worth a side step ...
-constexpr float kSideSlack = 0.25f;    // ... when at least this many metres
+constexpr float kAimSlack = 20.0f;     // degrees off the fighter's facing worth a turn ...
+constexpr float kTurnRoom = 0.9f;      // ... curving the walk when this far, else a side step
+constexpr float kBehind = 90.0f;       // degrees: behind the fighter, always curve round
 constexpr double kStrikeHoldMin = 0.05, kStrikeHoldMax = 0.12; // a key press
 constexpr double kStrikeGapMin = 0.30, kStrikeGapMax = 0.85;   // between strikes
 constexpr double kButtonGapMin = 0.62, kButtonGapMax = 1.0;    // on-screen strikes (the latch frees after 0.5 s)
@@ -48,6 +57,7 @@ constexpr double kRestMin = 0.8, kRestMax = 1.6; // ... for this long
 constexpr float kBlockChance = 0.3f;   // when the opponent winds up within reach
 constexpr double kBlockMin = 0.35, kBlockMax = 0.8;
 constexpr double kBlockGap = 1.5;
+constexpr double kBlockReactMin = 0.12, kBlockReactMax = 0.5; // blows connect 0.2 to 0.5 s into the swing
 constexpr double kComboReactMin = 0.3, kComboReactMax = 1.2;
 constexpr float kComboChance = 0.7f;
 constexpr double kComboPauseMin = 1.5, kComboPauseMax = 5.0; // after letting one go
@@ -356,12 +366,17 @@ void Bot::fight()
     if (!v.match || !v.match->RoundStarted || v.match->MatchEnded || !v.fighting()) {
         releaseKeys();
         releaseTouches();
+        if (v.combo && v.combo->isEntryCombo && !entryWalkSeen_) {
+            entryWalkSeen_ = true;
+            say_("watches a fighter floored against the ropes climb back in from the apron");
+        }
         if (!v.match || (!v.match->RoundStarted && !v.match->MatchEnded))
             staging();
         if (v.match && v.match->RoundStarted && !v.match->MatchEnded)
             fightButtons(v); // an exchange: nothing to press but the offers that stay up
         return;
     }
+    entryWalkSeen_ = false;
     fightStep(v);
     fightButtons(v);
 }
@@ -436,16 +451,29 @@ void Bot::result(const FightView& v)
     }
 }
 
-// Where a fighter wants to go, as the keys and the stick say it: x sideways (+1 right), y
-// forward (+1 toward where the fighter faces); each -1, 0 or 1.
-glm::vec2 Bot::stepTowards(const FightView& v, glm::vec3 point) const
+// Where a fighter wants to go toward a point it sees at `local` (x to its right, y ahead), as
+// the keys and the stick say it: x sideways (+1 right), y forward (+1 toward where the
+// fighter faces); each -1, 0 or 1. On the keys the fighter turns
+// only by curving its walk, forward with a side held; on the stick it faces the opponent by
+// itself and steps one axis at a time.
+glm::vec2 Bot::steer(glm::vec2 local, float stopAt) const
 {
-    const glm::vec3 between = point - v.player->transform().position();
-    const glm::vec2 local{glm::dot(between, v.player->transform().right()), glm::dot(between, v.player->transform().forward())};
-    // One axis at a time: a step and a walk at once walk.
-    if (std::abs(local.y) >= std::abs(local.x))
+    const float side = local.x > 0.0f ? 1.0f : -1.0f;
+    if (!goal_.mobile) {
+        const float bearing = glm::degrees(std::atan2(std::abs(local.x), local.y));
+        if (bearing > kAimSlack) {
+            // Room to curve round, or the point is behind: walk on, turning toward it. Near and
+            // to one side: a side step brings it in line.
+            if (glm::length(local) > kTurnRoom || bearing > kBehind)
+                return {side, 1.0f};
+            return {side, 0.0f};
+        }
+    } else if (std::abs(local.x) > std::abs(local.y)) {
+        return {side, 0.0f};
+    }
+    if (glm::length(local) > stopAt)
         return {0.0f, local.y > 0.0f ? 1.0f : -1.0f};
-    return {local.x > 0.0f ? 1.0f : -1.0f, 0.0f};
+    return glm::vec2(0.0f);
 }
 
 // A walk to the hammer or to an object by the ring, now and then, once they can be used.
@@ -489,42 +517,45 @@ void Bot::fightStep(const FightView& v)
     const float d = v.distance();
     const User_Stats& me = *v.playerStats;
 
-    if (me.Stamina <= kRestStamina && restUntil_ <= now)
+    // Rest brings stamina back only up to about the fighter's health: no use once that is low.
+    if (me.Stamina <= kRestStamina && me.Stamina < me.Health - kRestStamina && restUntil_ <= now)
         restUntil_ = now + framesFor(seconds(kRestMin, kRestMax));
     const bool resting = now < restUntil_;
 
-    glm::vec2 want{0.0f};
+    // The keys change only when the player looks again; in between they stay as they were.
     const std::optional<glm::vec3> errand = errandPoint(v);
-    if (errand) {
-        if (glm::length(*errand - v.player->transform().position()) > 0.01f)
-            want = stepTowards(v, *errand);
-    } else {
-        const glm::vec2 local = v.enemyLocal();
-        if (resting || d < kTooClose)
-            want.y = -1.0f;
-        else if (d > kApproach && local.y > 0.0f)
-            want.y = 1.0f;
-        else if (local.y < 0.0f)
-            want.y = -1.0f;
-        // The fighter does not turn by itself on the keys: when the opponent has drifted to one
-        // side, step that way first, then go on.
-        if (!goal_.mobile && std::abs(local.x) > kSideSlack && std::abs(local.x) > kFacingSlack * std::abs(local.y)) {
-            want.x = local.x > 0.0f ? 1.0f : -1.0f;
-            if (want.y > 0.0f)
-                want.y = 0.0f;
+    if (now >= nextGlance_) {
+        nextGlance_ = now + framesFor(seconds(kGlanceMin, kGlanceMax));
+        if (errand) {
+            const glm::vec3 between = *errand - v.player->transform().position();
+            const Transform& me = v.player->transform();
+            want_ = steer({glm::dot(between, me.right()), glm::dot(between, me.forward())}, 0.01f);
+        } else if (resting || d < kTooClose) {
+            want_ = {0.0f, -1.0f};
+        } else {
+            want_ = steer(v.enemyLocal(), kApproach);
+            if (now < strafeUntil_)
+                want_ = {strafe_, 0.0f};
         }
-        if (now < strafeUntil_)
-            want.x = strafe_;
     }
-    move(v, want);
+    move(v, want_);
 
     if (attackKey_ && now >= attackKeyUp_) {
         setKey(*attackKey_, false);
         attackKey_.reset();
     }
+    // A strike goes off a moment after the opponent is seen within what the player takes for
+    // reach, which is not always the real reach.
+    const bool inReach = d <= judgedReach_;
+    if (!inReach) {
+        reachSeen_ = 0;
+        return;
+    }
+    if (reachSeen_ == 0)
+        reachSeen_ = now + framesFor(seconds(kStrikeReactMin, kStrikeReactMax));
     const Animator* anim = v.player->get<Animator>();
     const bool attacking = anim && anim->getFloat("Attacking") != 0.0f;
-    if (resting || errand || d > kReach || now < nextAttack_ || attacking || now < blockUntil_ || attackKey_)
+    if (resting || errand || now < reachSeen_ || now < nextAttack_ || attacking || now < blockUntil_ || attackKey_)
         return;
     const bool kick = random_.value() < kKickShare;
     if (goal_.mobile) {
@@ -540,6 +571,12 @@ void Bot::fightStep(const FightView& v)
         attackKey_ = k;
         attackKeyUp_ = now + std::max<std::uint64_t>(1, framesFor(seconds(kStrikeHoldMin, kStrikeHoldMax)));
         nextAttack_ = now + framesFor(seconds(kStrikeGapMin, kStrikeGapMax));
+    }
+    judgedReach_ = random_.range(kJudgedReachMin, kJudgedReachMax);
+    // Strikes come in short bursts, then a breath.
+    if (--burstLeft_ <= 0) {
+        burstLeft_ = random_.range(kBurstMin, kBurstMax + 1);
+        nextAttack_ = now + framesFor(seconds(kBreathMin, kBreathMax));
     }
     if (random_.value() < kStrafeChance) {
         strafe_ = random_.value() < 0.5f ? -1.0f : 1.0f;
@@ -599,23 +636,28 @@ void Bot::fightButtons(const FightView& v)
     const std::uint64_t now = frame();
     ComboManager* cm = v.combo;
 
-    // Block when the opponent winds up within reach, now and then.
-    if (v.fighting() && now >= nextBlock_ && now >= blockUntil_ && v.enemyStats &&
+    // Block when the opponent winds up within reach, now and then, and a moment later: a
+    // late guard comes up after the blow has landed.
+    if (v.fighting() && now >= nextBlock_ && now >= blockUntil_ && blockAt_ == 0 && v.enemyStats &&
         (v.enemyStats->Punch || v.enemyStats->Kick) && v.distance() < kReach + 0.4f) {
         nextBlock_ = now + framesFor(kBlockGap);
         if (random_.value() < kBlockChance)
-            if (auto p = findButton(world_, "BlockFunc")) {
-                const double hold = seconds(kBlockMin, kBlockMax);
-                holdTouch(nextTouchId_, p->point, hold);
-                nextTouchId_ = nextTouchId_ % 9 + 1;
-                blockUntil_ = now + framesFor(hold);
-                if (attackKey_)
-                    setKey(*attackKey_, false), attackKey_.reset();
-            }
+            blockAt_ = now + framesFor(seconds(kBlockReactMin, kBlockReactMax));
+    }
+    if (blockAt_ != 0 && now >= blockAt_) {
+        blockAt_ = 0;
+        if (auto p = v.fighting() ? findButton(world_, "BlockFunc") : std::nullopt) {
+            const double hold = seconds(kBlockMin, kBlockMax);
+            holdTouch(nextTouchId_, p->point, hold);
+            nextTouchId_ = nextTouchId_ % 9 + 1;
+            blockUntil_ = now + framesFor(hold);
+            if (attackKey_)
+                setKey(*attackKey_, false), attackKey_.reset();
+        }
     }
 
-    // The combo button, while its fill shows.
-    const bool comboOffered = cm && shown(cm->fillButton) && v.fighting();
+    // The combo button, while its fill shows and no walk to a weapon is on.
+    const bool comboOffered = cm && shown(cm->fillButton) && v.fighting() && !errand_;
     if (!comboOffered) {
         comboSeen_ = 0;
     } else if (comboSeen_ == 0) {

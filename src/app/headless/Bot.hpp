@@ -80,7 +80,7 @@ private:
     void result(const FightView& v);
     void fightStep(const FightView& v);
     void move(const FightView& v, glm::vec2 want);
-    glm::vec2 stepTowards(const FightView& v, glm::vec3 point) const;
+    glm::vec2 steer(glm::vec2 local, float stopAt) const;
     std::optional<glm::vec3> errandPoint(const FightView& v);
     void fightButtons(const FightView& v);
     void steerJoystick(const FightView& v, glm::vec2 stick);
@@ -108,10 +108,16 @@ private:
 
     // The fight.
     std::uint64_t nextAttack_ = 0;
+    std::uint64_t nextGlance_ = 0;
+    glm::vec2 want_{0.0f};      // the keys the player holds until it looks again
+    std::uint64_t reachSeen_ = 0; // when a strike may follow the opponent coming within reach
+    float judgedReach_ = 1.15f;
+    int burstLeft_ = 0;
     std::uint64_t attackKeyUp_ = 0;
     std::optional<Key> attackKey_;
     std::uint64_t nextBlock_ = 0;
     std::uint64_t blockUntil_ = 0;
+    std::uint64_t blockAt_ = 0; // a guard about to go up, 0 = none
     std::uint64_t comboSeen_ = 0;   // frame the combo fill was first seen showing, 0 = not showing
     std::uint64_t offerSeen_ = 0;   // the same for a hammer or object button
     std::uint64_t nextTagCall_ = 0;
@@ -125,6 +131,7 @@ private:
     std::uint64_t errandUntil_ = 0;
     std::uint64_t nextErrand_ = 0;
     bool resultHandled_ = false;
+    bool entryWalkSeen_ = false; // a walk back in from the apron is on, and noted
     // The line-up and the entry before the fight.
     bool entryChosen_ = false;
     bool entryStarted_ = false;

@@ -132,7 +132,7 @@ void buildProps(Stage& stage, Object& arena)
     combo.stairOnGround = solid(scene, arena, "StairOnGround", kStairAt + glm::vec3(0.0f, 0.3f, 0.0f), {0.5f, 0.3f, 0.35f});
 }
 
-void buildMarks(Stage& stage, Object& arena)
+void buildMarks(Stage& stage, Object& arena, RingBounds& ropes)
 {
     Scene& scene = stage.scene;
     ComboManager& combo = *stage.combo;
@@ -158,8 +158,11 @@ void buildMarks(Stage& stage, Object& arena)
     volume.isTrigger = true;
     presence.add<InsideManager>();
 
-    Object& middle = scene.create("RingMiddle", &arena);
+    // Where the walk back in from the steps heads: the ropes set it in front of the fighter
+    // who waits; until the first walk it marks the ring's middle.
+    Object& middle = scene.create("EntryMeetingSpot", &arena);
     middle.transform().setPosition({0.0f, kMatHeight, 0.0f});
+    ropes.meetingSpot = middle;
     for (const EntryPoint& e : kEntryPoints) {
         Object& point = scene.create(e.name, &arena);
         point.transform().setPosition(e.at);
@@ -168,7 +171,9 @@ void buildMarks(Stage& stage, Object& arena)
         Rigidbody& body = point.add<Rigidbody>();
         body.useGravity = false;
         body.drag = kEntryPointDrag;
-        point.add<Entery>().target = middle;
+        Entery& entry = point.add<Entery>();
+        entry.target = middle;
+        ropes.entries.emplace_back(entry);
     }
 }
 
@@ -192,7 +197,8 @@ void buildArena(Stage& stage)
     dressing.ring3 = material("ring3", "ring_blue");
     dressing.ring4 = material("ring4", "ring_gold");
 
-    // The fighters stop a little inside the ropes.
+    // The fighters stop a little inside the ropes; one floored against them climbs back in
+    // at the nearer entry point.
     RingBounds& ropes = arena.add<RingBounds>();
     ropes.centre = Ref<Object>(arena);
     ropes.halfSize = kRingHalfSize - kRopeClearance;
@@ -200,7 +206,7 @@ void buildArena(Stage& stage)
     buildRing(stage, arena);
     buildCrowd(stage, arena);
     buildProps(stage, arena);
-    buildMarks(stage, arena);
+    buildMarks(stage, arena, ropes);
     stage.arena = &arena;
 }
 

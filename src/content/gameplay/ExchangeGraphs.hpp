@@ -50,7 +50,8 @@ GraphPtr entryAfterHandTouch();
 GraphPtr idleState();
 
 // Entry walk: `entryRev` walks while "IsEnter" is set; `entry` steps in slowly all along, so
-// the two meet at the target.
+// the two meet at the target (the ropes set it just in front of the double that steps in, so
+// the two walk at each other).
 GraphPtr entry();
 GraphPtr entryRev();
 

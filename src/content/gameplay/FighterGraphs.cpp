@@ -3,7 +3,9 @@
 #include "content/gameplay/Poses.hpp"
 #include "platform/anim/AnimGraphBuilder.hpp"
 
+#include <map>
 #include <string>
+#include <utility>
 
 namespace tb::gameplay {
 namespace {
@@ -24,7 +26,9 @@ struct AttackMove {
 
 constexpr float kBlend = 0.1f;         // seconds of the stance's and walks' blends
 constexpr float kHitBlend = 0.05f;     // reactions cut in fast
+constexpr float kGuardBlend = 0.06f;   // the guard snaps up
 constexpr float kStickDeadZone = 0.5f; // "X" and "Y" beyond this walk
+constexpr float kWalkTurnRate = 90.0f; // degrees per second of a curving walk: a quarter circle of 0.64 m
 constexpr float kStyleHalfWidth = 0.5f;
 constexpr float kBusyTail = 0.8f;      // share of an attack after which the opponent may decide again
 constexpr float kFloorHitId = 3.5f;    // "HitID" above this floors the fighter
@@ -66,7 +70,7 @@ StrikeKeys keysOf(const AttackMove& a)
 
 std::vector<AnimCurveKey> held(float seconds, float value = 1.0f) { return {{0.0f, value}, {seconds, value}}; }
 
-ClipPtr attackClip(const AttackMove& a)
+ClipPtr attackClip(const AttackMove& a, float power)
 {
     const StrikeKeys keys = keysOf(a);
     AnimClipBuilder clip(a.state, a.seconds);
@@ -74,7 +78,7 @@ ClipPtr attackClip(const AttackMove& a)
     clip.pose(0.0f, stance()).pose(a.contact * 0.6f, keys.chamber).pose(a.contact, keys.contact);
     clip.pose(a.contact + 0.1f, keys.contact).pose(a.seconds, stance());
     clip.event(0.05f, a.kick ? "SwashSFX" : "SwishSFX")
-        .event(a.contact * 0.5f, "SetDamage", OpArg::ofFloat(a.damage))
+        .event(a.contact * 0.5f, "SetDamage", OpArg::ofFloat(a.damage * power))
         .event(a.contact, "HitReact", OpArg::ofInt(a.hitId))
         .event(a.contact + 1.0f / kClipFrameRate, "InitiationOfParticle", OpArg::ofString(a.limb))
         .curve("Attacking", held(a.seconds))
@@ -97,6 +101,14 @@ ClipPtr busyClip(const std::string& name, float seconds, const std::vector<Pose>
     return clip.build();
 }
 
+ClipPtr turningWalk(const std::string& name, float yawDegreesPerSecond)
+{
+    const bool left = yawDegreesPerSecond < 0.0f;
+    return posed(name, 0.8f, {walkStride(left ? Side::Left : Side::Right), walkStride(left ? Side::Right : Side::Left)}, true)
+        .rootMotion(kWalkSpeed, 0.0f, yawDegreesPerSecond)
+        .build();
+}
+
 struct Reaction {
     const char* state;
     float hitIdMin; // "HitID" in (min, max]
@@ -108,9 +120,10 @@ constexpr Reaction kReactions[] = {
     {"HitStagger", 2.5f, kFloorHitId},
 };
 
-GraphPtr build()
+GraphPtr build(Prowess prowess)
 {
     AnimGraphBuilder g("fighter");
+    const float pace = prowess.pace;
     g.floatParam("X").floatParam("Y").floatParam("Style").floatParam("HitID");
     g.floatParam("Attacking").floatParam("Busy");
     g.boolParam("Punch").boolParam("Kick").boolParam("Dodge").boolParam("Block");
@@ -122,6 +135,10 @@ GraphPtr build()
     g.state("WalkBack", loopClip("WalkBack", 0.9f, {walkStride(Side::Right), walkStride(Side::Left)}, -kBackStepSpeed));
     g.state("StepLeft", loopClip("StepLeft", 0.6f, {sideStep(true), sideStep(false)}, 0.0f, -kSideStepSpeed));
     g.state("StepRight", loopClip("StepRight", 0.6f, {sideStep(true), sideStep(false)}, 0.0f, kSideStepSpeed));
+    // Walking on with a side held curves the walk that way: how a fighter that the keys
+    // drive turns to face the opponent.
+    g.state("WalkTurnLeft", turningWalk("WalkTurnLeft", -kWalkTurnRate));
+    g.state("WalkTurnRight", turningWalk("WalkTurnRight", kWalkTurnRate));
     g.state("Block", loopClip("Block", 1.0f, {guard(), guard()}));
     const char* taunts[] = {"Taunt1", "Taunt2", "Taunt3"};
     g.state(taunts[0], posed("BeatChest", 1.0f, {beatChest(), stance()}, true).curve("Busy", held(1.0f)).build());
@@ -130,14 +147,14 @@ GraphPtr build()
     g.state("Intro", busyClip("IntroFlex", 2.0f, {stance(), flex(), flex(), stance()}));
     g.state("Intro2", busyClip("IntroPoint", 2.0f, {stance(), pointAtCrowd(), armsRaised(), stance()}));
     for (const AttackMove& a : kAttacks)
-        g.state(a.state, attackClip(a));
-    g.state("HitHead", busyClip("HitHead", 0.5f, {headSnap(), stance()}, -0.6f, "PainSFX1", 0.02f));
-    g.state("HitBody", busyClip("HitBody", 0.6f, {bodyFold(), stance()}, -0.5f, "PainSFX2", 0.02f));
-    g.state("HitStagger", busyClip("HitStagger", 0.8f, {stagger(), slip(), stance()}, -0.7f, "PainSFX2", 0.02f));
+        g.state(a.state, attackClip(a, prowess.power), pace);
+    g.state("HitHead", busyClip("HitHead", 0.5f, {headSnap(), stance()}, -0.6f, "PainSFX1", 0.02f), pace);
+    g.state("HitBody", busyClip("HitBody", 0.6f, {bodyFold(), stance()}, -0.5f, "PainSFX2", 0.02f), pace);
+    g.state("HitStagger", busyClip("HitStagger", 0.8f, {stagger(), slip(), stance()}, -0.7f, "PainSFX2", 0.02f), pace);
     // The fall includes the time on the mat: a fighter down cannot be hit until it is up.
-    g.state("Fall", busyClip("Fall", 1.6f, {stagger(), lyingOnBack(), lyingOnBack()}, -0.6f, "PainSFX3", 0.05f));
-    g.state("GetUpSupine", busyClip("GetUpSupine", 1.2f, {lyingOnBack(), kneeling(), stance()}, 0.0f, "GetUpSFX", 0.3f));
-    g.state("GetUpProne", busyClip("GetUpProne", 1.3f, {lyingOnFront(), pushUp(), kneeling(), stance()}, 0.0f, "GetUpSFX", 0.3f));
+    g.state("Fall", busyClip("Fall", 1.6f, {stagger(), lyingOnBack(), lyingOnBack()}, -0.6f, "PainSFX3", 0.05f), pace);
+    g.state("GetUpSupine", busyClip("GetUpSupine", 1.2f, {lyingOnBack(), kneeling(), stance()}, 0.0f, "GetUpSFX", 0.3f), pace);
+    g.state("GetUpProne", busyClip("GetUpProne", 1.3f, {lyingOnFront(), pushUp(), kneeling(), stance()}, 0.0f, "GetUpSFX", 0.3f), pace);
 
     // Reactions cut into anything; "Reset" calls the fighter back to the stance.
     g.fromAnyState("Fall").whenTrigger("Hit").whenGreater("HitID", kFloorHitId).blend(kHitBlend);
@@ -151,7 +168,8 @@ GraphPtr build()
     g.fromAnyState("Locomotion").whenTrigger("Reset").canTransitionToSelf().blend(kBlend);
 
     // From the stance, a walk or a taunt: attacks first, then the intros, the guard and the walks.
-    const char* standing[] = {"Locomotion", "WalkForward", "WalkBack", "StepLeft", "StepRight",
+    const char* walks[] = {"WalkForward", "WalkBack", "StepLeft", "StepRight", "WalkTurnLeft", "WalkTurnRight"};
+    const char* standing[] = {"Locomotion", walks[0], walks[1], walks[2], walks[3], walks[4], walks[5],
                               taunts[0], taunts[1], taunts[2]};
     for (const char* from : standing)
         for (const AttackMove& a : kAttacks)
@@ -162,13 +180,26 @@ GraphPtr build()
                 .blend(kBlend);
     g.transition("Locomotion", "Intro").whenTrigger("Intro").blend(kBlend);
     g.transition("Locomotion", "Intro2").whenTrigger("Intro2").blend(kBlend);
-    g.transition("Locomotion", "Block").whenTrue("Block").blend(kBlend);
+    // The guard goes up from the stance or on the move, and down to the stance.
+    g.transition("Locomotion", "Block").whenTrue("Block").blend(kGuardBlend);
+    for (const char* from : walks)
+        g.transition(from, "Block").whenTrue("Block").blend(kGuardBlend);
     g.transition("Block", "Locomotion").whenFalse("Block").blend(kBlend);
     g.transition("Locomotion", "WalkBack").whenLess("Y", -kStickDeadZone).blend(kBlend);
+    g.transition("Locomotion", "WalkTurnLeft").whenGreater("Y", kStickDeadZone).whenLess("X", -kStickDeadZone).blend(kBlend);
+    g.transition("Locomotion", "WalkTurnRight").whenGreater("Y", kStickDeadZone).whenGreater("X", kStickDeadZone).blend(kBlend);
     g.transition("Locomotion", "WalkForward").whenGreater("Y", kStickDeadZone).blend(kBlend);
     g.transition("Locomotion", "StepLeft").whenLess("X", -kStickDeadZone).blend(kBlend);
     g.transition("Locomotion", "StepRight").whenGreater("X", kStickDeadZone).blend(kBlend);
     g.transition("WalkForward", "Locomotion").whenLess("Y", kStickDeadZone).blend(kBlend);
+    g.transition("WalkForward", "WalkTurnLeft").whenLess("X", -kStickDeadZone).blend(kBlend);
+    g.transition("WalkForward", "WalkTurnRight").whenGreater("X", kStickDeadZone).blend(kBlend);
+    g.transition("StepLeft", "WalkTurnLeft").whenGreater("Y", kStickDeadZone).blend(kBlend);
+    g.transition("StepRight", "WalkTurnRight").whenGreater("Y", kStickDeadZone).blend(kBlend);
+    g.transition("WalkTurnLeft", "Locomotion").whenLess("Y", kStickDeadZone).blend(kBlend);
+    g.transition("WalkTurnRight", "Locomotion").whenLess("Y", kStickDeadZone).blend(kBlend);
+    g.transition("WalkTurnLeft", "WalkForward").whenGreater("X", -kStickDeadZone).blend(kBlend);
+    g.transition("WalkTurnRight", "WalkForward").whenLess("X", kStickDeadZone).blend(kBlend);
     g.transition("WalkBack", "Locomotion").whenGreater("Y", -kStickDeadZone).blend(kBlend);
     g.transition("StepLeft", "Locomotion").whenGreater("X", -kStickDeadZone).blend(kBlend);
     g.transition("StepRight", "Locomotion").whenLess("X", kStickDeadZone).blend(kBlend);
@@ -193,9 +224,13 @@ GraphPtr build()
 
 } // namespace
 
-GraphPtr fighterGraph()
+GraphPtr fighterGraph(Prowess prowess)
 {
-    static const GraphPtr graph = build();
+    // One graph per build, shared by every scene that asks again.
+    static std::map<std::pair<float, float>, GraphPtr> graphs;
+    GraphPtr& graph = graphs[{prowess.power, prowess.pace}];
+    if (!graph)
+        graph = build(prowess);
     return graph;
 }
 

@@ -32,10 +32,16 @@ using namespace layout;
 // Every fighter's editor values.
 constexpr float kReach = 1.2f;            // DistanceToReact: metres between centres for a blow to land
 constexpr float kSpacing = 0.8f;          // DistanceToStay
-constexpr float kEngageDistance = 1.1f;   // the opponent's DistanceToKeep: just inside the reach
+constexpr float kEngageInside = 0.1f;     // the opponent's DistanceToKeep: this far inside its reach
 constexpr bool kSlowMotionKnockOut = true;
 constexpr float kBodyRadius = 0.3f;       // the fighter's capsule
 constexpr float kBodyHeight = 1.8f;
+// An opponent's build from its wrestler-screen bars (0..1): power strengthens its blows,
+// more and more toward the top of the bar, speed quickens its attacks and its recovery, and
+// strength lengthens its reach.
+constexpr float kPowerBase = 0.5f, kPowerPerBarSquared = 1.8f;
+constexpr float kPaceBase = 0.85f, kPacePerBar = 0.5f;
+constexpr float kReachBase = 1.1f, kReachPerBar = 0.3f;
 
 // Points on a figure, local to it (it faces +z).
 constexpr glm::vec3 kLeftFist{-0.25f, 1.4f, 0.45f};
@@ -102,7 +108,7 @@ public:
         Object& fighter = scene_.create(base, &cast_);
         fighter.setTag(side.tag);
         face(fighter, side.start, side.facing);
-        equipFighter(fighter, side, !playerSide);
+        equipFighter(fighter, side, playerSide ? Build{} : buildOf(index));
 
         Object& twin = scene_.create(base + " Double", &cast_);
         twin.setTag(side.tag);
@@ -144,10 +150,23 @@ private:
         return marker(scene_, parent, name, local, {0.0f, yaw, 0.0f});
     }
 
-    void equipFighter(Object& fighter, const SideLayout& side, bool opponent)
+    // How a fighter fights: the player's wrestler as the graph's plain moves, an opponent to its bars.
+    struct Build {
+        Prowess prowess;
+        float reach = kReach;
+    };
+    static Build buildOf(int index)
     {
+        const roster::Stats& bars = roster::wrestler(index + 1).stats;
+        return Build{{kPowerBase + kPowerPerBarSquared * bars.power * bars.power, kPaceBase + kPacePerBar * bars.speed},
+                     kReachBase + kReachPerBar * bars.strength};
+    }
+
+    void equipFighter(Object& fighter, const SideLayout& side, const Build& build)
+    {
+        const bool opponent = std::string_view(side.tag) == "Enemy";
         const FightSounds& sounds = fightSounds();
-        fighter.add<Animator>().setGraph(fighterGraph());
+        fighter.add<Animator>().setGraph(fighterGraph(build.prowess));
 
         User_Stats& stats = fighter.add<User_Stats>();
         stats.SetStamina = true;
@@ -158,7 +177,7 @@ private:
 
         HitReaction& hits = fighter.add<HitReaction>();
         hits.SlowmotionKO = kSlowMotionKnockOut;
-        hits.DistanceToReact = kReach;
+        hits.DistanceToReact = build.reach;
         hits.HitSFXlow = {sounds.hitLow1, sounds.hitLow2};
         hits.BlockSFXlow = {sounds.block};
         hits.HardHitBoom = sounds.hardHitBoom;
@@ -188,7 +207,7 @@ private:
         // The match manager switches the opponent's logic on for each round.
         if (opponent) {
             AIControlInput& ai = fighter.add<AIControlInput>();
-            ai.DistanceToKeep = kEngageDistance;
+            ai.DistanceToKeep = build.reach - kEngageInside;
             ai.setEnabled(false);
         }
     }

@@ -35,11 +35,12 @@ struct PoseKey {
     Pose pose;
 };
 
-// Movement of the figure while the clip plays, metres per second of clip time, in the
-// object's own frame.
+// Movement of the figure while the clip plays, per second of clip time, in the object's own
+// frame: metres forward and sideways, and a turn about the vertical axis.
 struct RootMotion {
     float forward = 0.0f;
     float sideways = 0.0f; // positive to the object's right
+    float yaw = 0.0f;      // degrees per second, positive turns toward the object's right
 };
 
 // An animation clip: immutable once built (AnimClipBuilder), shared by every graph state

@@ -42,9 +42,10 @@ AnimClipBuilder& AnimClipBuilder::event(float timeSeconds, std::string operation
     return *this;
 }
 
-AnimClipBuilder& AnimClipBuilder::rootMotion(float forwardMetresPerSecond, float sidewaysMetresPerSecond)
+AnimClipBuilder& AnimClipBuilder::rootMotion(float forwardMetresPerSecond, float sidewaysMetresPerSecond,
+                                              float yawDegreesPerSecond)
 {
-    rootMotion_ = RootMotion{forwardMetresPerSecond, sidewaysMetresPerSecond};
+    rootMotion_ = RootMotion{forwardMetresPerSecond, sidewaysMetresPerSecond, yawDegreesPerSecond};
     return *this;
 }
 

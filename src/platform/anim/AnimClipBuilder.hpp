@@ -25,7 +25,8 @@ public:
     AnimClipBuilder& frameRate(float framesPerSecond);
     AnimClipBuilder& loop(bool looping = true);
     AnimClipBuilder& event(float timeSeconds, std::string operation, OpArg argument = {});
-    AnimClipBuilder& rootMotion(float forwardMetresPerSecond, float sidewaysMetresPerSecond = 0.0f);
+    AnimClipBuilder& rootMotion(float forwardMetresPerSecond, float sidewaysMetresPerSecond = 0.0f,
+                                float yawDegreesPerSecond = 0.0f);
     AnimClipBuilder& curve(std::string parameter, std::vector<AnimCurveKey> keys);
     AnimClipBuilder& pose(float timeSeconds, Pose pose);
 

@@ -392,7 +392,7 @@ void Animator::collectEvents(const Track& track, double from, double to, double 
         }
 }
 
-void Animator::playTrack(Track& track, double seconds, double at, float weight, glm::vec2& motion)
+void Animator::playTrack(Track& track, double seconds, double at, float weight, glm::vec3& motion)
 {
     const AnimState& s = stateOf(track);
     const double from = track.time;
@@ -400,10 +400,10 @@ void Animator::playTrack(Track& track, double seconds, double at, float weight, 
     collectEvents(track, from, to, at);
     if (s.clip) {
         const RootMotion& rm = s.clip->rootMotion();
-        if (rm.forward != 0.0f || rm.sideways != 0.0f) {
+        if (rm.forward != 0.0f || rm.sideways != 0.0f || rm.yaw != 0.0f) {
             const double length = s.clip->length();
             const double played = s.loop ? to - from : std::max(0.0, std::min(to, length) - std::max(from, 0.0));
-            motion += glm::vec2(rm.forward, rm.sideways) * static_cast<float>(played * weight);
+            motion += glm::vec3(rm.forward, rm.sideways, rm.yaw) * static_cast<float>(played * weight);
         }
     }
     track.time = to;
@@ -422,7 +422,7 @@ void Animator::advance(float dt)
     pending_.clear();
     const std::uint64_t epoch = epoch_;
 
-    glm::vec2 motion(0.0f); // forward, sideways
+    glm::vec3 motion(0.0f); // metres forward and sideways, degrees of turn
     double remaining = step;
     double elapsed = 0.0;
     int fired = 0;
@@ -466,9 +466,12 @@ void Animator::advance(float dt)
         }
     }
 
-    if (motion.x != 0.0f || motion.y != 0.0f) {
+    if (motion != glm::vec3(0.0f)) {
+        // The step moves along the facing it began with, then turns.
         Transform& t = transform();
         t.translate(t.rotation() * glm::vec3(motion.y, 0.0f, motion.x));
+        if (motion.z != 0.0f)
+            t.setRotation(glm::angleAxis(glm::radians(motion.z), glm::vec3(0.0f, 1.0f, 0.0f)) * t.rotation());
     }
     refreshOutputs(); // curves before the events, so handlers read this step's values
     dispatchEvents(epoch);

@@ -168,7 +168,7 @@ private:
     int findExitTransition(double window, double& offset) const;
     double exitCrossing(float exitTime, double window) const;
     void begin(int transition);
-    void playTrack(Track& track, double seconds, double at, float weight, glm::vec2& motion);
+    void playTrack(Track& track, double seconds, double at, float weight, glm::vec3& motion);
     void collectEvents(const Track& track, double from, double to, double at);
     void dispatchEvents(std::uint64_t epoch);
     void bindIfStale();

@@ -48,6 +48,37 @@ TEST_F(AnimMotionTest, RootMotionMovesTheObjectAlongItsFacing)
     }
 }
 
+TEST_F(AnimMotionTest, RootMotionTurnsTheObjectAboutTheVertical)
+{
+    struct Case {
+        const char* name;
+        float forward;
+        float yawDegrees; // per second
+        glm::vec3 facingAfterOneSecond;
+        glm::vec3 afterOneSecond;
+        float tolerance;
+    };
+    // A quarter turn a second while walking 1 m/s draws a quarter circle of radius 2/pi; the
+    // steps of 1/16 s cut it a little short.
+    constexpr float r = 2.0f / 3.14159265f;
+    const Case cases[] = {
+        {"on the spot to the right", 0.0f, 90.0f, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1e-4f},
+        {"on the spot to the left", 0.0f, -90.0f, {-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1e-4f},
+        {"walking an arc to the right", 1.0f, 90.0f, {1.0f, 0.0f, 0.0f}, {r, 0.0f, r}, 0.05f},
+        {"walking an arc to the left", 1.0f, -90.0f, {-1.0f, 0.0f, 0.0f}, {-r, 0.0f, r}, 0.05f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object& f = make(c.name);
+        Animator& a = f.add<Animator>();
+        a.setGraph(AnimGraphBuilder("turn").state("Turn", AnimClipBuilder("turn", 0.4f).loop().rootMotion(c.forward, 0.0f, c.yawDegrees).build()).build());
+        step(16);
+        expectNear(f.transform().forward(), c.facingAfterOneSecond, 1e-4f);
+        expectNear(f.transform().position(), c.afterOneSecond, c.tolerance);
+        EXPECT_NEAR(f.transform().up().y, 1.0f, 1e-5f) << "the turn keeps the figure upright";
+    }
+}
+
 TEST_F(AnimMotionTest, RootMotionStopsWithAOneShotClipAndFollowsTheBlend)
 {
     anim.setGraph(AnimGraphBuilder("lunge")
