@@ -34,8 +34,7 @@ public:
     // Why the script cannot finish ("" while it can).
     std::string problem() const;
     std::vector<std::string> missing() const;
-    // Lines "name x y w h [picture]" (pixels, top-left origin) of the fight's widgets as laid
-    // out now; the portraits carry the name of their picture, if they have one.
+    // Lines "name x y w h" (pixels, top-left origin) of the fight's widgets as laid out now.
     std::string fightLayout() const;
 
 private:
