@@ -1,16 +1,22 @@
 #include "app/desktop/Script.hpp"
 
 #include "app/headless/GameView.hpp"
+#include "ambience/RotateArounds.hpp"
+#include "combo/ComboManager.hpp"
 #include "fight/FKManage.hpp"
 #include "menus/LevelSelection.hpp"
 #include "platform/World.hpp"
+#include "platform/camera/Camera.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
+#include "presentation/AllCutSceneManager.hpp"
+#include "state/Keys.hpp"
 #include "state/SceneNames.hpp"
 
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 namespace tb::desktop {
@@ -21,13 +27,31 @@ constexpr std::uint64_t kCapFrames = 60ull * 60 * 12;
 constexpr int kMatches = 4;
 // Frames a screen is given to settle (fades, the camera) before it is saved.
 constexpr std::uint64_t kSettle = 40;
+// Frames into a phase at which it is saved. An entry is seen before the bot may skip it
+// (1.5 s after it starts at the earliest); an intro shot halfway through its 3 s; the
+// circling round the winner a quarter of the way round; the match's end on the winner's
+// shot, before the result panel comes over it.
+constexpr std::uint64_t kEntryLook = 80;
+constexpr std::uint64_t kIntroLook = 90;
+constexpr std::uint64_t kFightLook = 60;
+constexpr std::uint64_t kRoundEndLook = 120;
+constexpr std::uint64_t kCirclingLook = 110;
+constexpr std::uint64_t kResultLook = 60;
+
+// The entries as the line-up offers them: moment, tile operation, number stored in "Entry".
+constexpr const char* kEntryMoments[3] = {"dance_entry", "car_entry", "run_entry"};
+constexpr std::string_view kEntryTiles[3] = {"CutSceneManager_Dance", "CutSceneManager_CarDance", "CutSceneManager_Victory"};
+constexpr int kEntryNumbers[3] = {keys::EntryDance, keys::EntryCar, keys::EntryRun};
+constexpr int kScriptFinger = 20; // clear of the bot's touch ids (0..9)
 
 } // namespace
 
 const std::vector<std::string>& ScreenshotScript::moments()
 {
-    static const std::vector<std::string> kMoments{"splash", "main_menu", "wrestler_screen", "level_screen", "lineup",
-                                                   "fight",  "combo",     "weapon",          "result"};
+    static const std::vector<std::string> kMoments{
+        "splash",       "main_menu",      "wrestler_screen", "level_screen", "lineup", "dance_entry",
+        "car_entry",    "run_entry",      "intro_player",    "intro_opponent", "fight", "combo",
+        "weapon",       "circling",       "round_end",       "result"};
     return kMoments;
 }
 
@@ -41,6 +65,43 @@ void ScreenshotScript::beforeTick()
 {
     bot_.setPlayOn(account_.finishedMatches() < kMatches);
     bot_.beforeTick();
+    chooseEntry();
+}
+
+// The line-up: once the bot has picked, the script's finger picks the first entry not seen
+// yet, if that is another one (the bot confirms only after it has looked again).
+void ScreenshotScript::chooseEntry()
+{
+    if (entryTapUp_ != 0 && frames_ >= entryTapUp_) {
+        port_.report(headless::InputEvent{world_.time().frameCount(), headless::InputEvent::Kind::TouchUp, Key::Escape, kScriptFinger, entryTapAt_});
+        entryTapUp_ = 0;
+    }
+    if (entryTapUp_ != 0 || world_.scene().name() != scenes::GamePlay)
+        return;
+    for (int e = 0; e < 3; ++e) {
+        if (taken_.count(kEntryMoments[e]))
+            continue;
+        if (world_.prefs().getInt(keys::Entry) == kEntryNumbers[e])
+            return;
+        const auto tile = headless::findButton(world_, kEntryTiles[e]);
+        if (!tile)
+            return;
+        entryTapAt_ = Canvas::toPixels(tile->point, world_.input().screenSize());
+        port_.report(headless::InputEvent{world_.time().frameCount(), headless::InputEvent::Kind::TouchDown, Key::Escape, kScriptFinger, entryTapAt_});
+        entryTapUp_ = frames_ + 1;
+        return;
+    }
+}
+
+bool ScreenshotScript::heldFor(Phase& phase, bool on, std::uint64_t frames)
+{
+    if (!on) {
+        phase.since = 0;
+        return false;
+    }
+    if (phase.since == 0)
+        phase.since = frames_;
+    return frames_ >= phase.since + frames;
 }
 
 std::optional<std::string> ScreenshotScript::afterTick()
@@ -68,17 +129,38 @@ std::optional<std::string> ScreenshotScript::afterTick()
         return std::nullopt;
     if (inScene == 90)
         return due("lineup");
+    return gamePlayMoment();
+}
+
+// The fight scene after its line-up: the entry played, the intro's first two shots, the
+// fight, the first combo and weapon attack, the camera circling the winner, the match's end
+// on the winner's shot, and the result panel. Every phase check runs each frame so that its stretch is timed.
+std::optional<std::string> ScreenshotScript::gamePlayMoment()
+{
+    std::optional<std::string> moment;
+    auto due = [&](bool when, const char* name) {
+        if (when && !moment && !taken_.count(name)) {
+            taken_.insert(name);
+            moment = name;
+        }
+    };
+
+    const AllCutSceneManager* entries = AllCutSceneManager::all_Instance.get();
+    const Ref<Object> roots[3] = {entries ? entries->dance_Entry : Ref<Object>(), entries ? entries->car_PlayerEntry : Ref<Object>(),
+                                  entries ? entries->run_Entry : Ref<Object>()};
+    for (int e = 0; e < 3; ++e)
+        due(heldFor(entry_[e], headless::shown(roots[e]), kEntryLook), kEntryMoments[e]);
+
+    const headless::FightView v = headless::viewFight(world_);
+    const bool shownFight = v.match && v.match->enabled() && v.match->object().activeInHierarchy();
+    due(heldFor(introPlayer_, shownFight && v.match->ShowCam1 && !v.match->ShowCam2, kIntroLook), "intro_player");
+    due(heldFor(introOpponent_, shownFight && v.match->ShowCam2 && !v.match->ShowCam3, kIntroLook), "intro_opponent");
 
     const auto& matches = account_.matches();
     if (matches.empty())
-        return std::nullopt;
+        return moment;
     const headless::MatchRecord& m = matches.back();
-    const headless::FightView v = headless::viewFight(world_);
-    if (m.roundStart && v.fighting() && roundSeenFrame_ == 0)
-        roundSeenFrame_ = frames_;
-    if (roundSeenFrame_ && frames_ == roundSeenFrame_ + 60)
-        if (auto r = due("fight"))
-            return r;
+    due(heldFor(fight_, m.roundStart && v.fighting(), kFightLook), "fight");
     int combos = 0;
     int weapons = 0;
     for (const auto& r : matches) {
@@ -95,20 +177,15 @@ std::optional<std::string> ScreenshotScript::afterTick()
         if (!taken_.count("weapon"))
             weaponDue_ = frames_ + 20;
     }
-    if (comboDue_ && frames_ == comboDue_)
-        if (auto r = due("combo"))
-            return r;
-    if (weaponDue_ && frames_ == weaponDue_)
-        if (auto r = due("weapon"))
-            return r;
-    if ((v.winShown() || v.failShown()) && resultSeenFrame_ == 0)
-        resultSeenFrame_ = frames_;
-    if (!v.winShown() && !v.failShown())
-        resultSeenFrame_ = 0;
-    if (resultSeenFrame_ && frames_ == resultSeenFrame_ + 60)
-        if (auto r = due("result"))
-            return r;
-    return std::nullopt;
+    due(comboDue_ && frames_ == comboDue_, "combo");
+    due(weaponDue_ && frames_ == weaponDue_, "weapon");
+
+    const Camera* main = Camera::main(world_.scene());
+    const RotateArounds* circling = main ? main->object().get<RotateArounds>() : nullptr;
+    due(heldFor(circling_, circling && circling->enabled() && circling->object().activeInHierarchy(), kCirclingLook), "circling");
+    due(heldFor(roundEnd_, v.match && v.match->MatchEnded && !v.winShown() && !v.failShown(), kRoundEndLook), "round_end");
+    due(heldFor(result_, v.winShown() || v.failShown(), kResultLook), "result");
+    return moment;
 }
 
 bool ScreenshotScript::done() const { return taken_.size() == moments().size(); }

@@ -4,6 +4,8 @@
 #include "app/headless/Bot.hpp"
 #include "app/headless/Trace.hpp"
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -19,7 +21,8 @@ namespace tb::desktop {
 // The screenshot script: the headless player bot plays from the splash through a match (more
 // if a moment has not come yet) with the fight's touch controls or its keys, whichever the
 // front-end gave the fight, and the script says when a named moment is on screen so the
-// front-end saves that frame.
+// front-end saves that frame. On each line-up the script puts its own finger on the entry
+// it has not seen yet, after the bot's pick, so that the matches show all three entries.
 class ScreenshotScript {
 public:
     static const std::vector<std::string>& moments();
@@ -38,6 +41,15 @@ public:
     std::string fightLayout() const;
 
 private:
+    // A phase on screen: the frame it came on, 0 while it is off.
+    struct Phase {
+        std::uint64_t since = 0;
+    };
+    // Whether `on` has held for `frames` frames or more by now.
+    bool heldFor(Phase& phase, bool on, std::uint64_t frames);
+    void chooseEntry();
+    std::optional<std::string> gamePlayMoment();
+
     World& world_;
     headless::InputPort port_;
     headless::Account account_;
@@ -45,8 +57,15 @@ private:
     std::set<std::string> taken_;
     int combosSeen_ = 0;
     int weaponsSeen_ = 0;
-    std::uint64_t roundSeenFrame_ = 0;
-    std::uint64_t resultSeenFrame_ = 0;
+    Phase entry_[3];
+    Phase introPlayer_;
+    Phase introOpponent_;
+    Phase fight_;
+    Phase roundEnd_;
+    Phase circling_;
+    Phase result_;
+    std::uint64_t entryTapUp_ = 0; // frame the script's finger leaves the entry tile, 0 = none
+    glm::vec2 entryTapAt_{0.0f};
     std::uint64_t comboDue_ = 0;
     std::uint64_t weaponDue_ = 0;
     std::uint64_t frames_ = 0;

@@ -58,13 +58,17 @@ constexpr float kDanceLegSeconds = 1.0f;
 constexpr float kDancerSpread = 3.2f;
 constexpr float kDancersBehind = 1.8f;
 
-// The car entry: the car drives a loop of the set; each point it passes calls one step of
-// the director: six views for the player's side, a fade, the opponents, six views, a fade.
+// The car entry: the car drives a loop of the set around the wrestlers, the way the six views
+// go round, inside the views' circle so that every view has it in frame; each point it passes
+// calls one step of the director: six views for the player's side, a fade, the opponents, six
+// views, a fade. The camera opens close on the wrestlers and pulls back to the first view.
 constexpr float kCarLegSeconds = 1.2f;
-constexpr float kCarLoopRadius = 6.0f;
-constexpr glm::vec3 kCarCameraSeedPosition{0.0f, 5.0f, 12.0f};
-constexpr glm::vec3 kCarCameraSeedAngles{15.0f, 180.0f, 0.0f};
-constexpr float kCarCameraSeedFov = 55.0f;
+constexpr float kCarLoopRadius = 3.6f;
+constexpr float kCarLoopStart = 3.7f; // radians: it sets off behind the wrestlers, seen past them
+constexpr glm::vec3 kCarHalfExtents{0.9f, 0.6f, 2.0f};
+constexpr glm::vec3 kCarCameraSeedPosition{0.0f, 2.2f, 5.5f};
+constexpr glm::vec3 kCarCameraSeedAngles{10.0f, 180.0f, 0.0f};
+constexpr float kCarCameraSeedFov = 45.0f;
 constexpr float kCameraMoveSeconds = 2.0f;
 
 // The run entry: two lanes along +z; three view changes, the ring steps, the ring places.
@@ -76,9 +80,16 @@ constexpr float kRingPlaceAt = 14.0f;
 constexpr float kSecondPlaceOffset = 1.4f; // partner and second opponent stand beside
 constexpr float kPartnerBehind = 1.5f;     // and start behind
 constexpr glm::vec3 kVolumeHalfExtents{2.0f, 1.5f, 0.3f};
-constexpr glm::vec3 kRunCameraSeedPosition{0.0f, 3.0f, -6.0f};
-constexpr glm::vec3 kRunCameraSeedAngles{10.0f, 0.0f, 0.0f};
-constexpr float kRunCameraSeedFov = 45.0f;
+// The run cameras hang on the walker they follow. Each opens on a view of its own and glides
+// at its first view change from the other camera's scene tweeners, so each camera's tweeners
+// hold the other's opening view: the player's camera opens close in front of the wrestler
+// (then pulls back to its long front view), the opponents' camera at the opponent's right
+// (then swings behind, never through the figure).
+constexpr glm::vec3 kRunPlayerOpening{0.3f, 1.9f, 3.2f};
+constexpr glm::vec3 kRunPlayerOpeningAngles{11.002f, -179.1f, 3.14f}; // the player's first views' angles
+constexpr glm::vec3 kRunOpponentOpening{3.0f, 2.2f, 1.5f};
+constexpr glm::vec3 kRunOpponentOpeningAngles{10.0f, -115.0f, 0.0f};
+constexpr float kRunCameraFov = 50.0f;
 constexpr float kWalkerRadius = 0.3f;
 constexpr float kWalkerHeight = 1.8f;
 
@@ -125,7 +136,7 @@ Object& entryCamera(Scene& scene, Object& parent, const char* name)
 }
 
 // The scene tweeners of a sequence camera: their ends seed the first move.
-void seedTweeners(Object& camera, glm::vec3 position, glm::vec3 angles, float fov)
+void addTweeners(Object& camera, glm::vec3 position, glm::vec3 angles, float fov)
 {
     PositionTweener& p = camera.add<PositionTweener>();
     RotationTweener& r = camera.add<RotationTweener>();
@@ -137,9 +148,15 @@ void seedTweeners(Object& camera, glm::vec3 position, glm::vec3 angles, float fo
     p.setEnabled(false);
     r.setEnabled(false);
     f.setEnabled(false);
+    camera.get<Camera>()->fieldOfView = fov;
+}
+
+// The same, with the camera standing where its tweeners end.
+void seedTweeners(Object& camera, glm::vec3 position, glm::vec3 angles, float fov)
+{
+    addTweeners(camera, position, angles, fov);
     camera.transform().setLocalPosition(position);
     camera.transform().setLocalEulerAngles(angles);
-    camera.get<Camera>()->fieldOfView = fov;
 }
 
 class PresentationBuilder {
@@ -290,13 +307,14 @@ private:
         cut._Camera = camera;
 
         Object& car = scene_.create("Car", &root);
+        car.add<Collider>().asBox(kCarHalfExtents, {0.0f, kCarHalfExtents.y, 0.0f}); // its body, as drawn
         PathFollower& drive = car.add<PathFollower>(); // created off; the director starts it
         drive.space = Space::Local;
         drive.faceAlongPath = true;
         constexpr int kViews = 6;
         const int points = 2 * kViews + 2;
         for (int i = 0; i < points; ++i) {
-            const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(points);
+            const float angle = kCarLoopStart - 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(points);
             PathPoint p;
             p.position = {kCarLoopRadius * std::sin(angle), 0.0f, kCarLoopRadius * std::cos(angle)};
             p.seconds = i == 0 ? 0.0f : kCarLegSeconds;
@@ -358,11 +376,18 @@ private:
             volume(root, "Victory", "RingPlace", {lane, 1.0f, kRingPlaceAt});
         }
 
+        // The opponents stand at their start from the beginning, so the camera keeps its place
+        // beside the first opponent whether it is hung on before or after the walker is placed.
+        for (const Ref<Object>& e : figures.enemies)
+            e->transform().setLocalPosition(run.EP2->transform().localPosition());
         Object& playerCamera = entryCamera(scene_, root, "RunCameraPlayer");
-        seedTweeners(playerCamera, kRunCameraSeedPosition, kRunCameraSeedAngles, kRunCameraSeedFov);
+        addTweeners(playerCamera, kRunOpponentOpening, kRunOpponentOpeningAngles, kRunCameraFov);
+        playerCamera.transform().setLocalPosition(run.PP2->transform().localPosition() + kRunPlayerOpening);
+        playerCamera.transform().setLocalEulerAngles(kRunPlayerOpeningAngles);
         Object& opponentCamera = entryCamera(scene_, root, "RunCameraOpponents");
-        seedTweeners(opponentCamera, kRunCameraSeedPosition + glm::vec3(kOpponentLaneX, 0.0f, 0.0f), kRunCameraSeedAngles,
-                     kRunCameraSeedFov);
+        addTweeners(opponentCamera, kRunPlayerOpening, kRunPlayerOpeningAngles, kRunCameraFov);
+        opponentCamera.transform().setLocalPosition(run.EP2->transform().localPosition() + kRunOpponentOpening);
+        opponentCamera.transform().setLocalEulerAngles(kRunOpponentOpeningAngles);
         run._Camera = playerCamera;
         run._camera2 = opponentCamera;
 

@@ -52,7 +52,11 @@ constexpr glm::vec3 kChest{0.0f, 1.25f, 0.15f};
 constexpr glm::vec3 kHands{0.3f, 1.1f, 0.3f};
 constexpr glm::vec3 kOverhead{0.0f, 2.1f, 0.1f};
 constexpr glm::vec3 kCameraTracker{0.0f, 1.6f, 0.0f};
-constexpr glm::vec3 kCineTracker{0.0f, 1.6f, 2.2f}; // in front, looking back at the face
+// In front and to the right, looking back down at the wrestler: far enough that the whole
+// upper body fills the intro's shot, and clear of an opponent standing at arm's length in front
+// (the round end's last shot looks from here at the winner and the loser together).
+constexpr glm::vec3 kCineTracker{1.6f, 2.3f, 4.2f};
+constexpr glm::vec3 kCineTrackerAngles{12.5f, 200.9f, 0.0f};
 
 // Where the sides' figures outside the fight stand.
 constexpr glm::vec3 kPlayerWaiting{-3.4f, kMatHeight, -3.4f};
@@ -173,7 +177,7 @@ private:
         stats.DistanceToStay = kSpacing;
         stats.UserCam = stage_.rigObject;
         stats.CameraTracker = point(fighter, "CameraTracker", kCameraTracker, side.trackerYaw);
-        stats.CineTracker = point(fighter, "CineTracker", kCineTracker, 180.0f);
+        stats.CineTracker = marker(scene_, fighter, "CineTracker", kCineTracker, kCineTrackerAngles);
 
         HitReaction& hits = fighter.add<HitReaction>();
         hits.SlowmotionKO = kSlowMotionKnockOut;
