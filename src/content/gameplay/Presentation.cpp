@@ -52,8 +52,8 @@ constexpr glm::vec3 kLineUpCamera{0.0f, 1.3f, -4.6f};
 
 // The dance entry: the camera circles the dancers once, then the fight begins.
 constexpr int kDanceCameraStops = 8;
-constexpr float kDanceCameraRadius = 5.0f;
-constexpr float kDanceCameraHeight = 1.8f;
+constexpr float kDanceCameraRadius = 6.5f; // clear of the dancers at the sides
+constexpr float kDanceCameraHeight = 2.0f;
 constexpr float kDanceLegSeconds = 1.0f;
 constexpr float kDancerSpread = 3.2f;
 constexpr float kDancersBehind = 1.8f;
@@ -71,10 +71,12 @@ constexpr glm::vec3 kCarCameraSeedAngles{10.0f, 180.0f, 0.0f};
 constexpr float kCarCameraSeedFov = 45.0f;
 constexpr float kCameraMoveSeconds = 2.0f;
 
-// The run entry: two lanes along +z; three view changes, the ring steps, the ring places.
+// The run entry: two lanes along +z; two view changes, the ring steps, the ring places. Each
+// view change moves the camera on by two views: the first two the player's camera shows are
+// its long and its close front view; a third would look ahead of the wrestler, at an empty set.
 constexpr float kPlayerLaneX = 0.0f;
 constexpr float kOpponentLaneX = 8.0f;
-constexpr float kCameraRotAt[] = {3.0f, 6.0f, 9.0f};
+constexpr float kCameraRotAt[] = {3.0f, 7.0f};
 constexpr float kStepsAt = 12.0f;
 constexpr float kRingPlaceAt = 14.0f;
 constexpr float kSecondPlaceOffset = 1.4f; // partner and second opponent stand beside
