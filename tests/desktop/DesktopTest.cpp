@@ -139,12 +139,13 @@ std::map<std::string, Box> readLayout(const fs::path& file)
 bool reddish(glm::vec3 c) { return c.r > 120.0f && c.r > c.g + 60.0f && c.r > c.b + 60.0f; }
 
 // Every moment of the script: the menus, the line-up, each of the three entries, the intro's
-// shots of both fighters, the fight, a combo, a weapon attack, the camera circling the winner,
-// the match's end on the winner's shot, and the result.
+// shots of both fighters, the fight, a combo, a weapon attack, a partner called in a tag
+// match, the camera circling the winner, the match's end on the winner's shot, and the result.
 const std::vector<std::string> kMoments{"splash",       "main_menu",      "wrestler_screen", "level_screen",
                                         "lineup",       "dance_entry",    "car_entry",       "run_entry",
                                         "intro_player", "intro_opponent", "fight",           "combo",
-                                        "weapon",       "circling",       "round_end",       "result"};
+                                        "weapon",       "tag_call",       "circling",        "round_end",
+                                        "result"};
 
 TEST(Desktop, ScreenshotScriptUnderXvfb)
 {

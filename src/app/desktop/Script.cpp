@@ -24,19 +24,23 @@ namespace {
 
 // A session gives up after this many game seconds at 60 frames a second.
 constexpr std::uint64_t kCapFrames = 60ull * 60 * 12;
-constexpr int kMatches = 4;
+// Enough matches for the three entries and for the first tag match (the easy mode's fifth
+// level, which the bot reaches by winning the four before it) with a partner call in it.
+constexpr int kMatches = 8;
 // Frames a screen is given to settle (fades, the camera) before it is saved.
 constexpr std::uint64_t kSettle = 40;
 // Frames into a phase at which it is saved. An entry is seen before the bot may skip it
 // (1.5 s after it starts at the earliest); an intro shot halfway through its 3 s; the
-// circling round the winner a quarter of the way round; the match's end on the winner's
-// shot, before the result panel comes over it.
+// tag call's side view once its glide has landed; the circling round the winner a quarter
+// of the way round; the match's end on the winner's shot, before the result panel comes
+// over it.
 constexpr std::uint64_t kEntryLook = 80;
 constexpr std::uint64_t kIntroLook = 90;
 constexpr std::uint64_t kFightLook = 60;
 constexpr std::uint64_t kRoundEndLook = 120;
 constexpr std::uint64_t kCirclingLook = 110;
 constexpr std::uint64_t kResultLook = 60;
+constexpr std::uint64_t kTagCallLook = 100;
 
 // The entries as the line-up offers them: moment, tile operation, number stored in "Entry".
 constexpr const char* kEntryMoments[3] = {"dance_entry", "car_entry", "run_entry"};
@@ -51,7 +55,7 @@ const std::vector<std::string>& ScreenshotScript::moments()
     static const std::vector<std::string> kMoments{
         "splash",       "main_menu",      "wrestler_screen", "level_screen", "lineup", "dance_entry",
         "car_entry",    "run_entry",      "intro_player",    "intro_opponent", "fight", "combo",
-        "weapon",       "circling",       "round_end",       "result"};
+        "weapon",       "tag_call",       "circling",        "round_end",    "result"};
     return kMoments;
 }
 
@@ -133,8 +137,8 @@ std::optional<std::string> ScreenshotScript::afterTick()
 }
 
 // The fight scene after its line-up: the entry played, the intro's first two shots, the
-// fight, the first combo and weapon attack, the camera circling the winner, the match's end
-// on the winner's shot, and the result panel. Every phase check runs each frame so that its stretch is timed.
+// fight, the first combo and weapon attack, a partner called in a tag match, the camera
+// circling the winner, the match's end on the winner's shot, and the result panel. Every phase check runs each frame so that its stretch is timed.
 std::optional<std::string> ScreenshotScript::gamePlayMoment()
 {
     std::optional<std::string> moment;
@@ -177,9 +181,10 @@ std::optional<std::string> ScreenshotScript::gamePlayMoment()
         if (!taken_.count("weapon"))
             weaponDue_ = frames_ + 20;
     }
-    due(comboDue_ && frames_ == comboDue_, "combo");
-    due(weaponDue_ && frames_ == weaponDue_, "weapon");
+    due(comboDue_ && frames_ >= comboDue_, "combo");
+    due(weaponDue_ && frames_ >= weaponDue_, "weapon");
 
+    due(heldFor(tagCall_, v.combo && (v.combo->isSecondCall || v.combo->isSecondCallForEnemy), kTagCallLook), "tag_call");
     const Camera* main = Camera::main(world_.scene());
     const RotateArounds* circling = main ? main->object().get<RotateArounds>() : nullptr;
     due(heldFor(circling_, circling && circling->enabled() && circling->object().activeInHierarchy(), kCirclingLook), "circling");

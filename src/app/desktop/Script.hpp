@@ -61,6 +61,7 @@ private:
     Phase introPlayer_;
     Phase introOpponent_;
     Phase fight_;
+    Phase tagCall_;
     Phase roundEnd_;
     Phase circling_;
     Phase result_;
