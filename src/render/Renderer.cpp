@@ -239,13 +239,13 @@ const std::array<glm::vec3, kJointCount>& boneOffsets()
 }
 
 // A figure is an object with an animator that poses a body: its graph has clips with pose
-// keys (the camera pivot's only drive parameters), it is not a camera rig (a camera on it or
-// under it) and not a frame of solid pieces (like the ring's cage, whose children have
-// colliders).
+// keys (the cameras' and the camera pivot's graphs only drive parameters) and it is not a
+// frame of solid pieces (like the ring's cage, whose children have colliders). A camera
+// carried on a figure (the run entry's walkers) leaves it a figure.
 bool isFigure(const Object& o)
 {
     const Animator* animator = o.get<Animator>();
-    if (!animator || !animator->graph() || o.getInChildren<Camera>(true))
+    if (!animator || !animator->graph())
         return false;
     const auto& states = animator->graph()->states();
     if (std::none_of(states.begin(), states.end(), [](const AnimState& s) { return s.clip && !s.clip->poseKeys().empty(); }))
