@@ -68,7 +68,7 @@ void Object::send(std::string_view operation, const OpArg& arg)
     bool received = false;
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+        auto* b = componentAs<Behaviour>(components_[i].get());
         if (!b || b->destroyed())
             continue;
         if (const Operation* op = b->operations().find(operation)) {

@@ -125,7 +125,7 @@ void Scene::goLive()
 
 void Scene::componentAdded(Component& component)
 {
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = componentAs<Behaviour>(&component)) {
         b->order_ = world_->nextBehaviourSequence();
         joining_.push_back(b);
     }
@@ -148,8 +148,25 @@ void Scene::disable(Object& object)
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         c.runDisable();
-        if (auto* b = dynamic_cast<Behaviour*>(&c))
+        if (auto* b = componentAs<Behaviour>(&c))
             b->stopAllRoutines();
+    }
+}
+
+void Scene::runningChanged(Component& component)
+{
+    if (component.running_)
+        startsDue_ = true;
+    if (const Behaviour* b = componentAs<Behaviour>(&component); b && b->place_ < running_.size())
+        running_.mark(b->place_, component.running_);
+}
+
+void Scene::placeBehaviours()
+{
+    running_.assign(behaviours_.size());
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        behaviours_[i]->place_ = i;
+        running_.mark(i, behaviours_[i]->running_);
     }
 }
 
@@ -168,6 +185,7 @@ const std::vector<Behaviour*>& Scene::behaviours()
             std::inplace_merge(list->begin(), middle, list->end(), key);
         }
         joining_.clear();
+        placeBehaviours();
     }
     return behaviours_;
 }
@@ -189,7 +207,7 @@ void Scene::tearDown(Component& component, bool objectWasActive)
 {
     if (objectWasActive) {
         component.runDisable();
-        if (auto* b = dynamic_cast<Behaviour*>(&component))
+        if (auto* b = componentAs<Behaviour>(&component))
             b->stopAllRoutines();
     }
     component.destroyed_ = true;
@@ -203,7 +221,8 @@ void Scene::forget(const std::vector<Component*>& gone)
     if (gone.empty())
         return;
     const std::unordered_set<const void*> set(gone.begin(), gone.end());
-    std::erase_if(behaviours_, [&](Behaviour* b) { return set.count(static_cast<Component*>(b)) > 0; });
+    if (std::erase_if(behaviours_, [&](Behaviour* b) { return set.count(static_cast<Component*>(b)) > 0; }) > 0)
+        placeBehaviours();
     std::erase_if(joining_, [&](Behaviour* b) { return set.count(static_cast<Component*>(b)) > 0; });
     std::erase_if(unstarted_, [&](Behaviour* b) { return set.count(static_cast<Component*>(b)) > 0; });
 }
@@ -271,6 +290,7 @@ void Scene::unload()
         removeDestroyed();
     }
     behaviours_.clear();
+    running_.assign(0);
     joining_.clear();
     unstarted_.clear();
     live_ = false;

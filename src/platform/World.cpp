@@ -90,7 +90,7 @@ void World::tick(double realSeconds)
         runPendingStarts();
         time_.inFixedStep_ = true;
         const auto& list = scene_->behaviours();
-        for (std::size_t i = 0; i < list.size(); ++i)
+        for (std::size_t i = scene_->nextRunning(0); i < list.size(); i = scene_->nextRunning(i + 1))
             if (list[i]->started_ && list[i]->isActiveAndEnabled())
                 list[i]->fixedUpdate();
         physics_.step(*scene_, static_cast<float>(Time::kFixedStep));
@@ -104,7 +104,7 @@ void World::tick(double realSeconds)
     runPendingStarts();
     {
         const auto& list = scene_->behaviours();
-        for (std::size_t i = 0; i < list.size(); ++i)
+        for (std::size_t i = scene_->nextRunning(0); i < list.size(); i = scene_->nextRunning(i + 1))
             if (list[i]->started_ && list[i]->isActiveAndEnabled())
                 list[i]->update();
     }
@@ -119,7 +119,7 @@ void World::tick(double realSeconds)
     // 6. After-frame steps.
     {
         const auto& list = scene_->behaviours();
-        for (std::size_t i = 0; i < list.size(); ++i)
+        for (std::size_t i = scene_->nextRunning(0); i < list.size(); i = scene_->nextRunning(i + 1))
             if (list[i]->started_ && list[i]->isActiveAndEnabled())
                 list[i]->lateUpdate();
     }

@@ -7,19 +7,39 @@
 
 namespace tb {
 
-void Animation::add(Animator& animator) { controllers_.push_back(&animator); }
+void Animation::add(Animator& animator)
+{
+    animator.place_ = controllers_.size();
+    controllers_.push_back(&animator);
+    running_.resize(controllers_.size());
+    running_.mark(animator.place_, animator.running());
+}
+
+bool Animation::holds(const Animator& animator) const
+{
+    return animator.place_ < controllers_.size() && controllers_[animator.place_] == &animator;
+}
 
 void Animation::remove(Animator& animator)
 {
-    const auto it = std::find(controllers_.begin(), controllers_.end(), &animator);
-    if (it == controllers_.end())
+    if (!holds(animator))
         return;
+    const std::size_t at = animator.place_;
+    animator.place_ = static_cast<std::size_t>(-1);
+    running_.mark(at, false);
     if (passes_ > 0) {
-        *it = nullptr;
+        controllers_[at] = nullptr;
         ++holes_;
     } else {
-        controllers_.erase(it);
+        controllers_.erase(controllers_.begin() + static_cast<std::ptrdiff_t>(at));
+        place();
     }
+}
+
+void Animation::runningChanged(Animator& animator)
+{
+    if (holds(animator))
+        running_.mark(animator.place_, animator.running());
 }
 
 void Animation::compact()
@@ -28,6 +48,16 @@ void Animation::compact()
         return;
     std::erase(controllers_, nullptr);
     holes_ = 0;
+    place();
+}
+
+void Animation::place()
+{
+    running_.assign(controllers_.size());
+    for (std::size_t i = 0; i < controllers_.size(); ++i) {
+        controllers_[i]->place_ = i;
+        running_.mark(i, controllers_[i]->running());
+    }
 }
 
 void Animation::advance(Scene& scene, float dt)
@@ -35,7 +65,7 @@ void Animation::advance(Scene& scene, float dt)
     ++passes_;
     // Controllers that join during the pass (copies made by an event) start next frame.
     const std::size_t count = controllers_.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = running_.next(0); i < count; i = running_.next(i + 1)) {
         Animator* a = controllers_[i];
         if (a && &a->scene() == &scene && a->isActiveAndEnabled())
             a->advance(dt);
@@ -48,7 +78,7 @@ void Animation::solveIk(Scene& scene)
 {
     ++passes_;
     const std::size_t count = controllers_.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = running_.next(0); i < count; i = running_.next(i + 1)) {
         Animator* a = controllers_[i];
         if (a && &a->scene() == &scene && a->isActiveAndEnabled())
             a->solveIk();

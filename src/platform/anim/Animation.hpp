@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RunningMarks.hpp"
+
 #include <cstddef>
 #include <vector>
 
@@ -25,9 +27,14 @@ private:
 
     void add(Animator& animator);
     void remove(Animator& animator);
+    // The controller was just enabled or disabled.
+    void runningChanged(Animator& animator);
+    bool holds(const Animator& animator) const;
     void compact();
+    void place();
 
     std::vector<Animator*> controllers_; // null where one left during a pass
+    RunningMarks running_;               // parallel to controllers_
     std::size_t holes_ = 0;
     int passes_ = 0;
 };

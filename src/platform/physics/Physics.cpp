@@ -304,7 +304,7 @@ void Physics::dispatch(const std::vector<ContactTracker::Event>& events)
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (!receiver.activeInHierarchy() || receiver.destroyed())
                 return; // a handler switched it off
-            auto* b = dynamic_cast<Behaviour*>(list[i].get());
+            auto* b = componentAs<Behaviour>(list[i].get());
             if (!b || b->destroyed())
                 continue;
             switch (kind) {
