@@ -3,6 +3,8 @@
 #include "platform/Scene.hpp"
 #include "platform/World.hpp"
 
+#include <utility>
+
 namespace tb {
 
 Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
@@ -10,6 +12,14 @@ Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move
 Object::~Object() = default;
 
 World& Object::world() const { return scene_->world(); }
+
+void Object::setTag(std::string tag)
+{
+    if (tag == tag_)
+        return;
+    const std::string old = std::exchange(tag_, std::move(tag));
+    scene_->retagged(*this, old);
+}
 
 void Object::setActive(bool active)
 {

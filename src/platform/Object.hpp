@@ -31,7 +31,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
@@ -130,6 +130,7 @@ private:
     Scene* scene_;
     std::string name_;
     std::string tag_{kUntagged};
+    std::uint64_t sequence_ = 0; // creation order within the scene
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     int layer_ = 0;

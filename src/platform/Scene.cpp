@@ -19,6 +19,8 @@ Object& Scene::create(std::string name, Object* parent)
 {
     objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
     Object& o = *objects_.back();
+    o.sequence_ = ++created_;
+    addTagged(o);
     if (parent) {
         ++suspended_; // a new object has nothing to wake yet
         o.transform().setParent(parent, false);
@@ -45,7 +47,7 @@ Object& Scene::instantiate(const Object& original, Object* parent)
 
 void Scene::copyInto(const Object& from, Object& to)
 {
-    to.tag_ = from.tag_;
+    to.setTag(from.tag_);
     to.layer_ = from.layer_;
     to.transform().setLocalPosition(from.transform().localPosition());
     to.transform().setLocalRotation(from.transform().localRotation());
@@ -85,20 +87,41 @@ Ref<Object> Scene::find(std::string_view name) const
     return {};
 }
 
+void Scene::addTagged(Object& object)
+{
+    std::vector<Object*>& list = tagged_[object.tag_];
+    const auto at = std::upper_bound(list.begin(), list.end(), object.sequence_,
+                                     [](std::uint64_t sequence, const Object* o) { return sequence < o->sequence_; });
+    list.insert(at, &object);
+}
+
+void Scene::retagged(Object& object, const std::string& oldTag)
+{
+    if (const auto it = tagged_.find(oldTag); it != tagged_.end())
+        std::erase(it->second, &object);
+    addTagged(object);
+}
+
 Ref<Object> Scene::findWithTag(std::string_view tag) const
 {
-    for (const auto& o : objects_)
-        if (!o->destroyed() && o->activeInHierarchy() && o->tag() == tag)
-            return Ref<Object>(o.get());
+    const auto it = tagged_.find(tag);
+    if (it == tagged_.end())
+        return {};
+    for (Object* o : it->second)
+        if (!o->destroyed() && o->activeInHierarchy())
+            return Ref<Object>(o);
     return {};
 }
 
 std::vector<Ref<Object>> Scene::findAllWithTag(std::string_view tag) const
 {
     std::vector<Ref<Object>> found;
-    for (const auto& o : objects_)
-        if (!o->destroyed() && o->activeInHierarchy() && o->tag() == tag)
-            found.emplace_back(o.get());
+    const auto it = tagged_.find(tag);
+    if (it == tagged_.end())
+        return found;
+    for (Object* o : it->second)
+        if (!o->destroyed() && o->activeInHierarchy())
+            found.emplace_back(o);
     return found;
 }
 
@@ -273,6 +296,9 @@ void Scene::removeDestroyed()
     }
     // Only what was torn down goes now; anything a teardown step destroyed waits a frame.
     const std::unordered_set<const Object*> freed(doomedObjects.begin(), doomedObjects.end());
+    if (!freed.empty())
+        for (auto& [tag, list] : tagged_)
+            std::erase_if(list, [&](const Object* o) { return freed.count(o) > 0; });
     std::erase_if(objects_, [&](const std::unique_ptr<Object>& o) { return freed.count(o.get()) > 0; });
     pendingRemoval_ = !doomedComponents_.empty() ||
                       std::any_of(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed(); });

@@ -4,6 +4,8 @@
 #include "platform/Ref.hpp"
 #include "platform/RunningMarks.hpp"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +89,8 @@ private:
 
     void componentAdded(Component& component);
     void objectDestroyed(Object&) { pendingRemoval_ = true; }
+    void retagged(Object& object, const std::string& oldTag);
+    void addTagged(Object& object);
     // A component was just enabled or disabled (its running flag says which).
     void runningChanged(Component& component);
     void placeBehaviours();
@@ -100,6 +104,9 @@ private:
     World* world_;
     std::string name_;
     std::vector<std::unique_ptr<Object>> objects_;
+    // Every object under its tag, each list in creation order: the tag searches read these.
+    std::map<std::string, std::vector<Object*>, std::less<>> tagged_;
+    std::uint64_t created_ = 0;
     std::vector<Behaviour*> behaviours_;
     RunningMarks running_; // parallel to behaviours_
     std::vector<Behaviour*> joining_;
