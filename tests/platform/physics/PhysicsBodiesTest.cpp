@@ -243,7 +243,7 @@ TEST_F(PhysicsBodies, TwoDynamicBodiesMeetAndMoveOnTogether)
 // leave exactly the others moving and touching, step after step.
 TEST_F(PhysicsBodies, SwitchedBodiesAndCollidersBetweenStepsTable)
 {
-    using Act = std::function<void(std::map<std::string, Object*>&)>;
+    using Act = std::function<void(std::map<std::string, Ref<Object>>&)>;
     struct Case {
         const char* name;
         std::vector<Act> acts;            // each followed by one step
@@ -274,7 +274,7 @@ TEST_F(PhysicsBodies, SwitchedBodiesAndCollidersBetweenStepsTable)
         world.loadSceneNow(c.name);
         make = std::make_unique<Build>(Build{scene()});
         ContactLog& zone = listen(make->box("zone", {3, 0, 0}, {10.0f, 10.0f, 10.0f}, BodyKind::None, true));
-        std::map<std::string, Object*> objects;
+        std::map<std::string, Ref<Object>> objects; // empty once removed
         for (const char* n : {"a", "b", "c"})
             objects[n] = &make->sphere(n, {static_cast<float>(2 * (n[0] - 'a')), 0, 0}, 0.25f, BodyKind::Dynamic);
         steps(1);
@@ -284,6 +284,8 @@ TEST_F(PhysicsBodies, SwitchedBodiesAndCollidersBetweenStepsTable)
             act(objects);
             std::map<std::string, float> before;
             for (const auto& [n, o] : objects) {
+                if (!o)
+                    continue;
                 if (Rigidbody* b = o->get<Rigidbody>())
                     b->velocity = {0, 0, 1};
                 before[n] = o->transform().position().z;
@@ -291,10 +293,9 @@ TEST_F(PhysicsBodies, SwitchedBodiesAndCollidersBetweenStepsTable)
             steps(1);
             std::string line;
             for (const auto& [n, o] : objects)
-                if (scene().find(n) && o->transform().position().z > before[n])
+                if (o && before.count(n) && o->transform().position().z > before[n])
                     line += (line.empty() ? "" : " ") + n;
             moved.push_back(line);
-            std::erase_if(objects, [&](const auto& e) { return !scene().find(e.first) && e.second->destroyed(); });
         }
         EXPECT_EQ(moved, c.moved);
         EXPECT_EQ(zone.heard, c.touched);
