@@ -40,6 +40,21 @@ public:
     }
     bool marked(std::size_t place) const { return (words_[place / kBits] >> (place % kBits)) & 1u; }
 
+    // Removes one place: the places after it move down by one and keep their marks.
+    void erase(std::size_t place)
+    {
+        const std::size_t first = place / kBits;
+        const std::uint64_t below = (std::uint64_t{1} << (place % kBits)) - 1;
+        const std::uint64_t above = words_[first] & ~below & ~(std::uint64_t{1} << (place % kBits));
+        words_[first] = (words_[first] & below) | (above >> 1);
+        for (std::size_t w = first + 1; w < words_.size(); ++w) {
+            words_[w - 1] |= (words_[w] & 1u) << (kBits - 1);
+            words_[w] >>= 1;
+        }
+        --size_;
+        words_.resize((size_ + kBits - 1) / kBits);
+    }
+
     // The first marked place at or after `from`; size() when there is none.
     std::size_t next(std::size_t from) const
     {

@@ -9,55 +9,44 @@ namespace tb {
 
 void Animation::add(Animator& animator)
 {
-    animator.place_ = controllers_.size();
     controllers_.push_back(&animator);
     running_.resize(controllers_.size());
-    running_.mark(animator.place_, animator.running());
-}
-
-bool Animation::holds(const Animator& animator) const
-{
-    return animator.place_ < controllers_.size() && controllers_[animator.place_] == &animator;
+    running_.mark(controllers_.size() - 1, animator.running());
 }
 
 void Animation::remove(Animator& animator)
 {
-    if (!holds(animator))
+    const auto it = std::find(controllers_.begin(), controllers_.end(), &animator);
+    if (it == controllers_.end())
         return;
-    const std::size_t at = animator.place_;
-    animator.place_ = static_cast<std::size_t>(-1);
-    running_.mark(at, false);
+    const auto at = static_cast<std::size_t>(it - controllers_.begin());
     if (passes_ > 0) {
-        controllers_[at] = nullptr;
+        *it = nullptr;
+        running_.mark(at, false);
         ++holes_;
     } else {
-        controllers_.erase(controllers_.begin() + static_cast<std::ptrdiff_t>(at));
-        place();
+        controllers_.erase(it);
+        running_.erase(at);
     }
 }
 
 void Animation::runningChanged(Animator& animator)
 {
-    if (holds(animator))
-        running_.mark(animator.place_, animator.running());
+    const auto it = std::find(controllers_.begin(), controllers_.end(), &animator);
+    if (it != controllers_.end())
+        running_.mark(static_cast<std::size_t>(it - controllers_.begin()), animator.running());
 }
 
 void Animation::compact()
 {
     if (passes_ > 0 || holes_ == 0)
         return;
-    std::erase(controllers_, nullptr);
+    for (std::size_t i = controllers_.size(); i-- > 0;)
+        if (!controllers_[i]) {
+            controllers_.erase(controllers_.begin() + static_cast<std::ptrdiff_t>(i));
+            running_.erase(i);
+        }
     holes_ = 0;
-    place();
-}
-
-void Animation::place()
-{
-    running_.assign(controllers_.size());
-    for (std::size_t i = 0; i < controllers_.size(); ++i) {
-        controllers_[i]->place_ = i;
-        running_.mark(i, controllers_[i]->running());
-    }
 }
 
 void Animation::advance(Scene& scene, float dt)

@@ -29,9 +29,7 @@ private:
     void remove(Animator& animator);
     // The controller was just enabled or disabled.
     void runningChanged(Animator& animator);
-    bool holds(const Animator& animator) const;
     void compact();
-    void place();
 
     std::vector<Animator*> controllers_; // null where one left during a pass
     RunningMarks running_;               // parallel to controllers_

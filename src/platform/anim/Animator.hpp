@@ -197,7 +197,6 @@ private:
     std::size_t ikComponents_ = static_cast<std::size_t>(-1);
 
     Animation* system_ = nullptr; // registered with while in a scene
-    std::size_t place_ = static_cast<std::size_t>(-1); // in the system's join order
 };
 
 } // namespace tb

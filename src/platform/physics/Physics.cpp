@@ -93,10 +93,11 @@ void join(std::vector<Ref<T>>& list, RunningMarks& running, T& member)
 template <class T>
 void leave(std::vector<Ref<T>>& list, RunningMarks& running, T& member)
 {
-    std::erase_if(list, [&](const Ref<T>& r) { return !r || r.get() == &member; });
-    running.assign(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        running.mark(i, list[i]->running());
+    for (std::size_t i = list.size(); i-- > 0;)
+        if (!list[i] || list[i].get() == &member) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            running.erase(i);
+        }
 }
 
 template <class T>
