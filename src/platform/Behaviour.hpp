@@ -70,6 +70,7 @@ private:
     const Operations* operations_ = nullptr;
     std::vector<std::uint64_t> routines_;
     std::uint64_t order_ = 0; // creation sequence, for stable ordering
+    std::size_t place_ = static_cast<std::size_t>(-1); // in the scene's step order, once joined
     bool started_ = false;
 };
 

@@ -6,9 +6,17 @@
 namespace tb {
 
 Component::Component(const Component& other)
-    : Trackable(other), cloner_(other.cloner_), enabled_(other.enabled_)
+    : Trackable(other), cloner_(other.cloner_), class_(other.class_), enabled_(other.enabled_)
 {
 }
+
+namespace detail {
+std::uint32_t newComponentClass()
+{
+    static std::uint32_t last = 0;
+    return ++last;
+}
+} // namespace detail
 
 Transform& Component::transform() const { return owner_->transform(); }
 Scene& Component::scene() const { return owner_->scene(); }
@@ -45,7 +53,7 @@ void Component::runEnable()
     if (running_ || !enabled_ || destroyed_)
         return;
     running_ = true;
-    owner_->scene().enabled();
+    owner_->scene().runningChanged(*this);
     onEnable();
 }
 
@@ -54,6 +62,7 @@ void Component::runDisable()
     if (!running_)
         return;
     running_ = false;
+    owner_->scene().runningChanged(*this);
     onDisable();
 }
 

@@ -3,6 +3,8 @@
 #include "platform/Scene.hpp"
 #include "platform/World.hpp"
 
+#include <utility>
+
 namespace tb {
 
 Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
@@ -10,6 +12,14 @@ Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move
 Object::~Object() = default;
 
 World& Object::world() const { return scene_->world(); }
+
+void Object::setTag(std::string tag)
+{
+    if (tag == tag_)
+        return;
+    const std::string old = std::exchange(tag_, std::move(tag));
+    scene_->retagged(*this, old);
+}
 
 void Object::setActive(bool active)
 {
@@ -68,7 +78,7 @@ void Object::send(std::string_view operation, const OpArg& arg)
     bool received = false;
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+        auto* b = componentAs<Behaviour>(components_[i].get());
         if (!b || b->destroyed())
             continue;
         if (const Operation* op = b->operations().find(operation)) {

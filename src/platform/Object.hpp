@@ -31,7 +31,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
@@ -52,6 +52,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "only components can be added");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
+        component->class_ = detail::componentClassOf<T>();
         if constexpr (std::is_copy_constructible_v<T>)
             component->cloner_ = [](const Component& c) -> std::unique_ptr<Component> {
                 return std::make_unique<T>(static_cast<const T&>(c));
@@ -68,7 +69,7 @@ public:
     {
         for (const auto& c : components_)
             if (!c->destroyed())
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = componentAs<T>(c.get()))
                     return t;
         return nullptr;
     }
@@ -78,7 +79,7 @@ public:
         std::vector<T*> found;
         for (const auto& c : components_)
             if (!c->destroyed())
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = componentAs<T>(c.get()))
                     found.push_back(t);
         return found;
     }
@@ -129,6 +130,7 @@ private:
     Scene* scene_;
     std::string name_;
     std::string tag_{kUntagged};
+    std::uint64_t sequence_ = 0; // creation order within the scene
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     int layer_ = 0;

@@ -3,22 +3,24 @@
 #include <vector>
 
 namespace tb {
+namespace detail {
+constinit const TrackSlot* trackSlots = nullptr;
+constinit std::uint32_t trackSlotCount = 0;
+} // namespace detail
+
 namespace {
 
-struct Slot {
-    Trackable* target = nullptr;
-    std::uint32_t generation = 1;
-};
+using detail::TrackSlot;
 
-// Slot 0 stays empty so a default Ref never matches anything.
 struct Table {
-    std::vector<Slot> slots{Slot{}};
+    std::vector<TrackSlot> slots{TrackSlot{}};
     std::vector<std::uint32_t> free;
 };
 
+// Never freed: a Trackable with static storage may outlive every other static.
 Table& table()
 {
-    static Table t;
+    static Table& t = *new Table;
     return t;
 }
 
@@ -31,7 +33,9 @@ std::uint32_t acquire(Trackable* target)
         t.free.pop_back();
     } else {
         slot = static_cast<std::uint32_t>(t.slots.size());
-        t.slots.push_back(Slot{});
+        t.slots.push_back(TrackSlot{});
+        detail::trackSlots = t.slots.data();
+        detail::trackSlotCount = static_cast<std::uint32_t>(t.slots.size());
     }
     t.slots[slot].target = target;
     return slot;
@@ -45,24 +49,12 @@ Trackable::Trackable(const Trackable&) : slot_(acquire(this)) {}
 
 Trackable::~Trackable()
 {
-    Slot& s = table().slots[slot_];
+    TrackSlot& s = table().slots[slot_];
     s.target = nullptr;
     ++s.generation;
     table().free.push_back(slot_);
 }
 
-std::uint32_t Trackable::trackGeneration() const { return table().slots[slot_].generation; }
+std::uint32_t Trackable::trackGeneration() const { return detail::trackSlots[slot_].generation; }
 
-namespace detail {
-
-Trackable* lookupTrackable(std::uint32_t slot, std::uint32_t generation)
-{
-    const Table& t = table();
-    if (slot == 0 || slot >= t.slots.size())
-        return nullptr;
-    const Slot& s = t.slots[slot];
-    return s.generation == generation ? s.target : nullptr;
-}
-
-} // namespace detail
 } // namespace tb

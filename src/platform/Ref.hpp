@@ -25,7 +25,24 @@ private:
 };
 
 namespace detail {
-Trackable* lookupTrackable(std::uint32_t slot, std::uint32_t generation);
+
+struct TrackSlot {
+    Trackable* target = nullptr;
+    std::uint32_t generation = 1;
+};
+// The table's slots as they are now, for the lookups every Ref makes (kept by Ref.cpp). Slot 0
+// stays empty so a default Ref never matches anything.
+extern constinit const TrackSlot* trackSlots;
+extern constinit std::uint32_t trackSlotCount;
+
+inline Trackable* lookupTrackable(std::uint32_t slot, std::uint32_t generation)
+{
+    if (slot >= trackSlotCount)
+        return nullptr;
+    const TrackSlot& s = trackSlots[slot];
+    return s.generation == generation ? s.target : nullptr;
+}
+
 } // namespace detail
 
 // A checked handle to an object or component that may go missing: empty when unset or

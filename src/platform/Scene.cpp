@@ -19,6 +19,8 @@ Object& Scene::create(std::string name, Object* parent)
 {
     objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
     Object& o = *objects_.back();
+    o.sequence_ = ++created_;
+    addTagged(o);
     if (parent) {
         ++suspended_; // a new object has nothing to wake yet
         o.transform().setParent(parent, false);
@@ -45,7 +47,7 @@ Object& Scene::instantiate(const Object& original, Object* parent)
 
 void Scene::copyInto(const Object& from, Object& to)
 {
-    to.tag_ = from.tag_;
+    to.setTag(from.tag_);
     to.layer_ = from.layer_;
     to.transform().setLocalPosition(from.transform().localPosition());
     to.transform().setLocalRotation(from.transform().localRotation());
@@ -85,20 +87,41 @@ Ref<Object> Scene::find(std::string_view name) const
     return {};
 }
 
+void Scene::addTagged(Object& object)
+{
+    std::vector<Object*>& list = tagged_[object.tag_];
+    const auto at = std::upper_bound(list.begin(), list.end(), object.sequence_,
+                                     [](std::uint64_t sequence, const Object* o) { return sequence < o->sequence_; });
+    list.insert(at, &object);
+}
+
+void Scene::retagged(Object& object, const std::string& oldTag)
+{
+    if (const auto it = tagged_.find(oldTag); it != tagged_.end())
+        std::erase(it->second, &object);
+    addTagged(object);
+}
+
 Ref<Object> Scene::findWithTag(std::string_view tag) const
 {
-    for (const auto& o : objects_)
-        if (!o->destroyed() && o->activeInHierarchy() && o->tag() == tag)
-            return Ref<Object>(o.get());
+    const auto it = tagged_.find(tag);
+    if (it == tagged_.end())
+        return {};
+    for (Object* o : it->second)
+        if (!o->destroyed() && o->activeInHierarchy())
+            return Ref<Object>(o);
     return {};
 }
 
 std::vector<Ref<Object>> Scene::findAllWithTag(std::string_view tag) const
 {
     std::vector<Ref<Object>> found;
-    for (const auto& o : objects_)
-        if (!o->destroyed() && o->activeInHierarchy() && o->tag() == tag)
-            found.emplace_back(o.get());
+    const auto it = tagged_.find(tag);
+    if (it == tagged_.end())
+        return found;
+    for (Object* o : it->second)
+        if (!o->destroyed() && o->activeInHierarchy())
+            found.emplace_back(o);
     return found;
 }
 
@@ -125,7 +148,7 @@ void Scene::goLive()
 
 void Scene::componentAdded(Component& component)
 {
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = componentAs<Behaviour>(&component)) {
         b->order_ = world_->nextBehaviourSequence();
         joining_.push_back(b);
     }
@@ -148,8 +171,25 @@ void Scene::disable(Object& object)
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         c.runDisable();
-        if (auto* b = dynamic_cast<Behaviour*>(&c))
+        if (auto* b = componentAs<Behaviour>(&c))
             b->stopAllRoutines();
+    }
+}
+
+void Scene::runningChanged(Component& component)
+{
+    if (component.running_)
+        startsDue_ = true;
+    if (const Behaviour* b = componentAs<Behaviour>(&component); b && b->place_ < running_.size())
+        running_.mark(b->place_, component.running_);
+}
+
+void Scene::placeBehaviours()
+{
+    running_.assign(behaviours_.size());
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        behaviours_[i]->place_ = i;
+        running_.mark(i, behaviours_[i]->running_);
     }
 }
 
@@ -168,6 +208,7 @@ const std::vector<Behaviour*>& Scene::behaviours()
             std::inplace_merge(list->begin(), middle, list->end(), key);
         }
         joining_.clear();
+        placeBehaviours();
     }
     return behaviours_;
 }
@@ -189,7 +230,7 @@ void Scene::tearDown(Component& component, bool objectWasActive)
 {
     if (objectWasActive) {
         component.runDisable();
-        if (auto* b = dynamic_cast<Behaviour*>(&component))
+        if (auto* b = componentAs<Behaviour>(&component))
             b->stopAllRoutines();
     }
     component.destroyed_ = true;
@@ -203,7 +244,8 @@ void Scene::forget(const std::vector<Component*>& gone)
     if (gone.empty())
         return;
     const std::unordered_set<const void*> set(gone.begin(), gone.end());
-    std::erase_if(behaviours_, [&](Behaviour* b) { return set.count(static_cast<Component*>(b)) > 0; });
+    if (std::erase_if(behaviours_, [&](Behaviour* b) { return set.count(static_cast<Component*>(b)) > 0; }) > 0)
+        placeBehaviours();
     std::erase_if(joining_, [&](Behaviour* b) { return set.count(static_cast<Component*>(b)) > 0; });
     std::erase_if(unstarted_, [&](Behaviour* b) { return set.count(static_cast<Component*>(b)) > 0; });
 }
@@ -254,6 +296,9 @@ void Scene::removeDestroyed()
     }
     // Only what was torn down goes now; anything a teardown step destroyed waits a frame.
     const std::unordered_set<const Object*> freed(doomedObjects.begin(), doomedObjects.end());
+    if (!freed.empty())
+        for (auto& [tag, list] : tagged_)
+            std::erase_if(list, [&](const Object* o) { return freed.count(o) > 0; });
     std::erase_if(objects_, [&](const std::unique_ptr<Object>& o) { return freed.count(o.get()) > 0; });
     pendingRemoval_ = !doomedComponents_.empty() ||
                       std::any_of(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed(); });
@@ -271,6 +316,7 @@ void Scene::unload()
         removeDestroyed();
     }
     behaviours_.clear();
+    running_.assign(0);
     joining_.clear();
     unstarted_.clear();
     live_ = false;

@@ -2,7 +2,10 @@
 
 #include "platform/Object.hpp"
 #include "platform/Ref.hpp"
+#include "platform/RunningMarks.hpp"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +73,9 @@ public:
     void removeDestroyed();
     // Behaviours in step order; those added since the last call join here.
     const std::vector<Behaviour*>& behaviours();
+    // The first place at or after `from` in that order whose behaviour runs (between its
+    // enable and its disable), or the order's size: the steps of a frame walk only these.
+    std::size_t nextRunning(std::size_t from) const { return running_.next(from); }
     // The behaviours not started yet, in step order (the world drops them once started).
     std::vector<Behaviour*>& unstarted();
     // Whether a behaviour may have become ready to start since the last call: one joined, or
@@ -83,7 +89,11 @@ private:
 
     void componentAdded(Component& component);
     void objectDestroyed(Object&) { pendingRemoval_ = true; }
-    void enabled() { startsDue_ = true; }
+    void retagged(Object& object, const std::string& oldTag);
+    void addTagged(Object& object);
+    // A component was just enabled or disabled (its running flag says which).
+    void runningChanged(Component& component);
+    void placeBehaviours();
     void wakeAndEnable(Object& object);
     void disable(Object& object);
     void copyInto(const Object& from, Object& to);
@@ -94,7 +104,11 @@ private:
     World* world_;
     std::string name_;
     std::vector<std::unique_ptr<Object>> objects_;
+    // Every object under its tag, each list in creation order: the tag searches read these.
+    std::map<std::string, std::vector<Object*>, std::less<>> tagged_;
+    std::uint64_t created_ = 0;
     std::vector<Behaviour*> behaviours_;
+    RunningMarks running_; // parallel to behaviours_
     std::vector<Behaviour*> joining_;
     std::vector<Behaviour*> unstarted_;
     std::vector<Component*> doomedComponents_;

@@ -65,6 +65,16 @@ void World::runPendingStarts()
         std::erase_if(pending, [](const Behaviour* b) { return b->started_; });
 }
 
+void World::runSteps(void (Behaviour::*step)())
+{
+    // Only the running behaviours, in step order; one switched on or off by an earlier step
+    // counts from its own place in this same pass.
+    const auto& list = scene_->behaviours();
+    for (std::size_t i = scene_->nextRunning(0); i < list.size(); i = scene_->nextRunning(i + 1))
+        if (list[i]->started_ && list[i]->isActiveAndEnabled())
+            (list[i]->*step)();
+}
+
 void World::tick(double realSeconds)
 {
     const double dt = std::clamp(realSeconds, 0.0, Time::kMaxFrame);
@@ -89,10 +99,7 @@ void World::tick(double realSeconds)
         ++steps;
         runPendingStarts();
         time_.inFixedStep_ = true;
-        const auto& list = scene_->behaviours();
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (list[i]->started_ && list[i]->isActiveAndEnabled())
-                list[i]->fixedUpdate();
+        runSteps(&Behaviour::fixedUpdate);
         physics_.step(*scene_, static_cast<float>(Time::kFixedStep));
         time_.inFixedStep_ = false;
     }
@@ -102,12 +109,7 @@ void World::tick(double realSeconds)
 
     // 3. Per-frame steps.
     runPendingStarts();
-    {
-        const auto& list = scene_->behaviours();
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (list[i]->started_ && list[i]->isActiveAndEnabled())
-                list[i]->update();
-    }
+    runSteps(&Behaviour::update);
 
     // 4. Delayed calls and routines.
     scheduler_.runDue();
@@ -117,12 +119,7 @@ void World::tick(double realSeconds)
     animation_.solveIk(*scene_);
 
     // 6. After-frame steps.
-    {
-        const auto& list = scene_->behaviours();
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (list[i]->started_ && list[i]->isActiveAndEnabled())
-                list[i]->lateUpdate();
-    }
+    runSteps(&Behaviour::lateUpdate);
 
     // 7. End of frame.
     scene_->removeDestroyed();

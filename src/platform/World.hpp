@@ -21,6 +21,7 @@
 namespace tb {
 
 class Advertising;
+class Behaviour;
 class Analytics;
 class Links;
 class Network;
@@ -88,6 +89,8 @@ private:
     const Build* findBuild(std::string_view name) const;
     void replaceScene(const Build& build);
     void runPendingStarts();
+    // One of the behaviours' steps (fixed, per-frame, after-frame) for every started, running one.
+    void runSteps(void (Behaviour::*step)());
 
     Log log_;
     Time time_;

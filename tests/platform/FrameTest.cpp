@@ -2,6 +2,8 @@
 #include "support/WorldFixture.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 namespace tb::test {
 namespace {
@@ -61,6 +63,99 @@ TEST_F(FrameTest, LifecycleCasesTable)
         c.act(o, p);
         frames(1, 0.01);
         EXPECT_EQ(of("p"), c.afterwards);
+    }
+}
+
+// Objects "a", then one that acts during its own per-frame step, then "b" and "c", each with a
+// probe; the actor's step in frame n does the n-th act. The frame walks only the behaviours that
+// run, so what an act switches on or off must show in the same pass exactly where it would if
+// the frame looked at every behaviour: ahead of the actor at once, behind it from the next frame.
+TEST_F(FrameTest, ChangesDuringAPassTable)
+{
+    struct Cast {
+        std::map<std::string, Probe*> probes;
+        Object* extra = nullptr;
+        Probe& operator[](const std::string& label) { return *probes.at(label); }
+    };
+    using Act = std::function<void(Cast&)>;
+    struct Actor : Behaviour {
+        std::vector<Act> acts;
+        Cast* cast = nullptr;
+        std::size_t done = 0;
+        void update() override
+        {
+            if (done < acts.size())
+                acts[done++](*cast);
+        }
+    };
+    struct Case {
+        const char* name;
+        Act before;                           // between the settling frame and the first act
+        std::vector<Act> acts;                // one per frame, in the actor's step
+        std::vector<std::string> updates;     // per-frame steps of the probes over those frames
+    };
+    const auto off = [](const char* label) { return [label](Cast& c) { c[label].setEnabled(false); }; };
+    const auto on = [](const char* label) { return [label](Cast& c) { c[label].setEnabled(true); }; };
+    const auto keep = [](Cast&) {};
+    const std::vector<Case> cases = {
+        {"disable one ahead", {}, {off("b"), keep}, {"a", "c", "a", "c"}},
+        {"disable one behind", {}, {off("a"), keep}, {"a", "b", "c", "b", "c"}},
+        {"re-enable one ahead", off("b"), {on("b"), keep}, {"a", "b", "c", "a", "b", "c"}},
+        {"re-enabled keeps its place", off("a"), {on("a"), keep}, {"b", "c", "a", "b", "c"}},
+        {"disable and re-enable one behind", {}, {[](Cast& c) { c["a"].setEnabled(false); c["a"].setEnabled(true); }, keep},
+         {"a", "b", "c", "a", "b", "c"}},
+        {"deactivate an object ahead", {}, {[](Cast& c) { c["c"].object().setActive(false); }, keep}, {"a", "b", "a", "b"}},
+        {"reactivate an object ahead", [](Cast& c) { c["b"].object().setActive(false); },
+         {[](Cast& c) { c["b"].object().setActive(true); }, keep}, {"a", "b", "c", "a", "b", "c"}},
+        {"destroy one ahead: it steps until the end of the frame", {},
+         {[](Cast& c) { c["c"].object().destroy(); }, keep}, {"a", "b", "c", "a", "b"}},
+        {"after one behind is removed the others keep their places", {},
+         {[](Cast& c) { c["a"].object().destroy(); }, off("c"), on("c")}, {"a", "b", "c", "b", "b", "c"}},
+        {"one made during the pass starts and steps from the next frame, last", {},
+         {[this](Cast& c) {
+              c.extra = &make("d");
+              c.probes["d"] = &c.extra->add<Probe>(journal, "d");
+          },
+          keep},
+         {"a", "b", "c", "a", "b", "c", "d"}},
+        {"one made during the pass with an early order steps first", {},
+         {[this](Cast& c) {
+              c.extra = &make("d");
+              c.probes["d"] = &c.extra->add<Probe>(journal, "d", -1);
+          },
+          keep},
+         {"a", "b", "c", "d", "a", "b", "c"}},
+        {"one made disabled runs once enabled", {},
+         {[this](Cast& c) {
+              c.extra = &make("d");
+              c.probes["d"] = &c.extra->add<Probe>(journal, "d");
+              c["d"].setEnabled(false);
+          },
+          keep, on("d"), keep},
+         {"a", "b", "c", "a", "b", "c", "a", "b", "c", "a", "b", "c", "d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.addScene(c.name, [](Scene&) {}); // a fresh scene each case
+        world.loadSceneNow(c.name);
+        Cast cast;
+        cast.probes["a"] = &probe(make("a"), "a");
+        Actor& actor = make("actor").add<Actor>();
+        cast.probes["b"] = &probe(make("b"), "b");
+        cast.probes["c"] = &probe(make("c"), "c");
+        frames(1, 0.01);
+        if (c.before)
+            c.before(cast);
+        frames(1, 0.01);
+        actor.cast = &cast;
+        actor.acts = c.acts;
+        journal->clear();
+        frames(static_cast<int>(c.acts.size()), 0.01);
+        std::vector<std::string> updates;
+        for (const auto& line : *journal)
+            if (line.ends_with(":update"))
+                updates.push_back(line.substr(0, line.find(':')));
+        EXPECT_EQ(updates, c.updates);
     }
 }
 

@@ -147,6 +147,36 @@ TEST(Preferences, EntriesAreInByteOrderOfKeysWithTheirTypes)
     EXPECT_TRUE(sameEntries(prefs.entries(), expected));
 }
 
+// A watcher skips reading the store while its change count stands still, so every write that
+// changes what a read returns must move it, and only those.
+TEST(Preferences, TheChangeCountMovesExactlyWhenAReadWouldDiffer)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Preferences&)> write;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"a new int key", [](Preferences& p) { p.setInt("Fresh", 0); }, true},
+        {"a new string key", [](Preferences& p) { p.setString("Name", ""); }, true},
+        {"another int value", [](Preferences& p) { p.setInt("Coin", 450); }, true},
+        {"the same int value", [](Preferences& p) { p.setInt("Coin", 500); }, false},
+        {"another string value", [](Preferences& p) { p.setString("Music", "Off"); }, true},
+        {"the same string value", [](Preferences& p) { p.setString("Music", "On"); }, false},
+        {"the other type, refused", [](Preferences& p) { p.setString("Coin", "many"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        Preferences prefs(log);
+        prefs.setInt("Coin", 500);
+        prefs.setString("Music", "On");
+        const std::uint64_t before = prefs.changes();
+        c.write(prefs);
+        EXPECT_EQ(prefs.changes() != before, c.moves);
+    }
+}
+
 // A key keeps the type of its first write, in memory and on disk.
 TEST_F(PreferencesFile, WritingTheOtherTypeIsRefusedAndTheValueKept)
 {

@@ -2,6 +2,11 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace tb::test {
 namespace {
 
@@ -96,6 +101,72 @@ TEST_F(TransformTest, FindByNameAndTagSeeOnlyActiveObjects)
     Object& hidden = make("hidden", &parent);
     hidden.setActive(false);
     EXPECT_EQ(parent.findChild("hidden"), &hidden) << "a child is found active or not";
+}
+
+// The tag searches read per-tag lists; they must answer as a walk over every object in creation
+// order would, however the tags, activity and the objects themselves changed since.
+TEST_F(TransformTest, TagSearchesFollowCreationOrderTable)
+{
+    struct Case {
+        const char* name;
+        std::function<void(std::map<std::string, Object*>&)> act; // on x, y, z
+        std::vector<std::string> found;                          // with tag "T"
+    };
+    const std::vector<Case> cases = {
+        {"an earlier object tagged later comes first",
+         [](auto& o) {
+             o["z"]->setTag("T");
+             o["x"]->setTag("T");
+         },
+         {"x", "z"}},
+        {"tagged away and back keeps its place",
+         [](auto& o) {
+             o["x"]->setTag("T");
+             o["y"]->setTag("T");
+             o["x"]->setTag("U");
+             o["x"]->setTag("T");
+         },
+         {"x", "y"}},
+        {"a destroyed one is skipped at once and gone after the frame",
+         [this](auto& o) {
+             o["x"]->setTag("T");
+             o["y"]->setTag("T");
+             o["x"]->destroy();
+             EXPECT_EQ(scene().findWithTag("T").get(), o["y"]);
+             frames(1);
+             make("w").setTag("T");
+         },
+         {"y", "w"}},
+        {"under an inactive parent, not found",
+         [this](auto& o) {
+             o["x"]->setActive(false);
+             make("child", o["x"]).setTag("T");
+             o["z"]->setTag("T");
+         },
+         {"z"}},
+        {"a copy keeps the tag and comes last",
+         [this](auto& o) {
+             o["y"]->setTag("T");
+             o["x"]->setTag("T");
+             scene().instantiate(*o["y"]).setName("copy");
+         },
+         {"x", "y", "copy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.addScene(c.name, [](Scene&) {}); // a fresh scene each case
+        world.loadSceneNow(c.name);
+        std::map<std::string, Object*> objects;
+        for (const char* n : {"x", "y", "z"})
+            objects[n] = &make(n);
+        c.act(objects);
+        std::vector<std::string> found;
+        for (const Ref<Object>& r : scene().findAllWithTag("T"))
+            found.push_back(r->name());
+        EXPECT_EQ(found, c.found);
+        const Ref<Object> first = scene().findWithTag("T");
+        EXPECT_EQ(first ? first->name() : "", found.empty() ? "" : found.front());
+    }
 }
 
 TEST_F(TransformTest, CopiesOfATemplateObject)

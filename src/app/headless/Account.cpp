@@ -117,8 +117,13 @@ void Account::afterTick()
 
 void Account::watchStore()
 {
+    const Preferences& prefs = world_.prefs();
+    if (&prefs == storeSeen_ && prefs.changes() == storeChangesSeen_)
+        return; // nothing was written since the last look
+    storeSeen_ = &prefs;
+    storeChangesSeen_ = prefs.changes();
     for (auto& [key, last] : store_) {
-        const int now = world_.prefs().getInt(key);
+        const int now = prefs.getInt(key);
         if (now == last)
             continue;
         if (key == keys::Coin) {

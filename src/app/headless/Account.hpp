@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace tb {
+class Preferences;
 class World;
 }
 
@@ -78,6 +79,8 @@ private:
     std::uint64_t sceneFrame_ = 0;
     std::vector<MatchRecord> matches_;
     std::map<std::string, int> store_; // the int keys the account follows
+    const Preferences* storeSeen_ = nullptr; // and the store's change count when last read
+    std::uint64_t storeChangesSeen_ = 0;
     std::size_t analyticsSeen_ = 0;
 
     // The fight as last seen.

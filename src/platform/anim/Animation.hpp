@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RunningMarks.hpp"
+
 #include <cstddef>
 #include <vector>
 
@@ -25,9 +27,12 @@ private:
 
     void add(Animator& animator);
     void remove(Animator& animator);
+    // The controller was just enabled or disabled.
+    void runningChanged(Animator& animator);
     void compact();
 
     std::vector<Animator*> controllers_; // null where one left during a pass
+    RunningMarks running_;               // parallel to controllers_
     std::size_t holes_ = 0;
     int passes_ = 0;
 };

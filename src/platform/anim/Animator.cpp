@@ -63,13 +63,20 @@ void Animator::detached()
 
 void Animator::onEnable()
 {
+    if (system_)
+        system_->runningChanged(*this);
     if (restartOnEnable_) {
         restartOnEnable_ = false;
         restart();
     }
 }
 
-void Animator::onDisable() { restartOnEnable_ = true; }
+void Animator::onDisable()
+{
+    if (system_)
+        system_->runningChanged(*this);
+    restartOnEnable_ = true;
+}
 
 void Animator::setGraph(std::shared_ptr<const AnimGraph> graph)
 {
@@ -556,7 +563,7 @@ void Animator::bindIfStale()
     for (std::size_t slot = 0; slot < operations.size(); ++slot) {
         slotBegin_[slot] = receivers_.size();
         for (const auto& c : components) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = componentAs<Behaviour>(c.get());
             if (!b || b->destroyed())
                 continue;
             if (const Operation* op = b->operations().find(operations[slot]))
@@ -587,7 +594,7 @@ void Animator::solveIk()
         ikComponents_ = components.size();
         ikReceivers_.clear();
         for (const auto& c : components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+            if (auto* b = componentAs<Behaviour>(c.get()))
                 ikReceivers_.emplace_back(b);
     }
     for (std::size_t i = 0; i < ikReceivers_.size(); ++i)

@@ -58,6 +58,12 @@ void Collider::attached() { world().physics().addCollider(*this); }
 
 void Collider::detached() { world().physics().removeCollider(*this); }
 
-void Collider::onDisable() { world().physics().colliderLeft(*this); }
+void Collider::onEnable() { world().physics().runningChanged(*this); }
+
+void Collider::onDisable()
+{
+    world().physics().runningChanged(*this);
+    world().physics().colliderLeft(*this);
+}
 
 } // namespace tb

@@ -78,24 +78,57 @@ bool Physics::layersCollide(int a, int b) const
 
 // ---- membership ----
 
-void Physics::addCollider(Collider& c) { colliders_.emplace_back(c); }
+namespace {
+
+// Members join at the end with their running state; a member that left without saying so
+// (freed unseen) reads as empty and is skipped, and dropped at the next leave.
+template <class T>
+void join(std::vector<Ref<T>>& list, RunningMarks& running, T& member)
+{
+    list.emplace_back(member);
+    running.resize(list.size());
+    running.mark(list.size() - 1, member.running());
+}
+
+template <class T>
+void leave(std::vector<Ref<T>>& list, RunningMarks& running, T& member)
+{
+    for (std::size_t i = list.size(); i-- > 0;)
+        if (!list[i] || list[i].get() == &member) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            running.erase(i);
+        }
+}
+
+template <class T>
+void markRunning(const std::vector<Ref<T>>& list, RunningMarks& running, T& member)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &member)
+            running.mark(i, member.running());
+}
+
+} // namespace
+
+void Physics::addCollider(Collider& c) { join(colliders_, runningColliders_, c); }
 
 void Physics::removeCollider(Collider& c)
 {
     colliderLeft(c);
-    std::erase_if(colliders_, [&](const Ref<Collider>& r) { return !r || r.get() == &c; });
+    leave(colliders_, runningColliders_, c);
     const TrackKey key = TrackKey::of(c);
     std::erase_if(ignored_, [&](const ColliderPair& p) { return p.holds(key); });
 }
 
 void Physics::colliderLeft(Collider& c) { dispatch(contacts_.leave(TrackKey::of(c))); }
 
-void Physics::addBody(Rigidbody& b) { bodies_.emplace_back(b); }
+void Physics::addBody(Rigidbody& b) { join(bodies_, runningBodies_, b); }
 
-void Physics::removeBody(Rigidbody& b)
-{
-    std::erase_if(bodies_, [&](const Ref<Rigidbody>& r) { return !r || r.get() == &b; });
-}
+void Physics::removeBody(Rigidbody& b) { leave(bodies_, runningBodies_, b); }
+
+void Physics::runningChanged(Collider& c) { markRunning(colliders_, runningColliders_, c); }
+
+void Physics::runningChanged(Rigidbody& b) { markRunning(bodies_, runningBodies_, b); }
 
 void Physics::reset()
 {
@@ -124,17 +157,14 @@ void Physics::gather(Scene& scene)
 {
     entries_.clear();
     moving_.clear();
-    std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r; });
-    std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r; });
-
-    for (const Ref<Rigidbody>& ref : bodies_) {
-        Rigidbody* b = ref.get();
-        if (b->isActiveAndEnabled() && !b->isKinematic)
+    for (std::size_t i = runningBodies_.next(0); i < bodies_.size(); i = runningBodies_.next(i + 1)) {
+        Rigidbody* b = bodies_[i].get();
+        if (b && b->isActiveAndEnabled() && !b->isKinematic)
             moving_.push_back(Moving{b, 1.0f / std::max(b->mass, kLightestKilograms), {}, 0.0f});
     }
-    for (const Ref<Collider>& ref : colliders_) {
-        Collider* c = ref.get();
-        if (!c->isActiveAndEnabled())
+    for (std::size_t i = runningColliders_.next(0); i < colliders_.size(); i = runningColliders_.next(i + 1)) {
+        Collider* c = colliders_[i].get();
+        if (!c || !c->isActiveAndEnabled())
             continue;
         Object& o = c->object();
         if (!validLayer(o.layer())) {
@@ -304,7 +334,7 @@ void Physics::dispatch(const std::vector<ContactTracker::Event>& events)
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (!receiver.activeInHierarchy() || receiver.destroyed())
                 return; // a handler switched it off
-            auto* b = dynamic_cast<Behaviour*>(list[i].get());
+            auto* b = componentAs<Behaviour>(list[i].get());
             if (!b || b->destroyed())
                 continue;
             switch (kind) {

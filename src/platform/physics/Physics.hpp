@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Ref.hpp"
+#include "platform/RunningMarks.hpp"
 #include "platform/physics/ContactTracker.hpp"
 #include "platform/physics/ConvexShape.hpp"
 
@@ -131,6 +132,9 @@ private:
     void colliderLeft(Collider& c);
     void addBody(Rigidbody& b);
     void removeBody(Rigidbody& b);
+    // A collider or body was just enabled or disabled.
+    void runningChanged(Collider& c);
+    void runningChanged(Rigidbody& b);
 
     void gather(Scene& scene);
     void integrate(float dt);
@@ -147,6 +151,8 @@ private:
 
     std::vector<Ref<Collider>> colliders_; // in the order they joined
     std::vector<Ref<Rigidbody>> bodies_;
+    RunningMarks runningColliders_; // parallel to colliders_: the step gathers only these
+    RunningMarks runningBodies_;    // parallel to bodies_
     std::set<ColliderPair> ignored_;
     std::array<std::uint32_t, 32> layerMasks_{};
     glm::vec3 gravity_{0.0f};

@@ -23,6 +23,12 @@ void Rigidbody::attached() { world().physics().addBody(*this); }
 
 void Rigidbody::detached() { world().physics().removeBody(*this); }
 
-void Rigidbody::onDisable() { force_ = glm::vec3(0.0f); }
+void Rigidbody::onEnable() { world().physics().runningChanged(*this); }
+
+void Rigidbody::onDisable()
+{
+    world().physics().runningChanged(*this);
+    force_ = glm::vec3(0.0f);
+}
 
 } // namespace tb

@@ -34,6 +34,7 @@ public:
 protected:
     void attached() override;
     void detached() override;
+    void onEnable() override;
     void onDisable() override;
 
 private:

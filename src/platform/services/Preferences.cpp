@@ -357,9 +357,12 @@ void Preferences::set(std::string_view key, Value value)
         // Already on disk: nothing to write.
         if (it->second == value && !saveFailed_)
             return;
+        if (it->second != value)
+            ++changes_;
         it->second = std::move(value);
     } else {
         values_.emplace(std::string(key), std::move(value));
+        ++changes_;
     }
     save();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -51,6 +52,9 @@ public:
 
     void setInt(std::string_view key, int value);
     void setString(std::string_view key, std::string_view value);
+    // Counts the writes that changed a value or added a key: a watcher that saw the store at
+    // one count has nothing new to read until the count moves.
+    std::uint64_t changes() const { return changes_; }
 
     // Every key with its type and value, in byte order of the keys.
     std::vector<Entry> entries() const;
@@ -79,6 +83,7 @@ private:
     Log& log_;
     std::filesystem::path file_;
     Map values_;
+    std::uint64_t changes_ = 0;
     // The main file on disk is known to hold a good store (ours, or one that was read back
     // whole). Only then may it become the backup.
     bool mainGood_ = false;

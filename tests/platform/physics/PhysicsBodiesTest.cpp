@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace tb::test {
 namespace {
@@ -235,6 +236,70 @@ TEST_F(PhysicsBodies, TwoDynamicBodiesMeetAndMoveOnTogether)
     EXPECT_GE(glm::distance(heavy.transform().position(), light.transform().position()), 0.5f - 1e-3f);
     EXPECT_EQ(heavyLog.heard, (Heard{"hit light"}));
     EXPECT_EQ(lightLog.heard, (Heard{"hit heavy"}));
+}
+
+// Bodies "a", "b" and "c" drift along z inside a trigger zone; the step gathers only the
+// bodies and colliders that run, so switching one off, on, or removing one before it must
+// leave exactly the others moving and touching, step after step.
+TEST_F(PhysicsBodies, SwitchedBodiesAndCollidersBetweenStepsTable)
+{
+    using Act = std::function<void(std::map<std::string, Ref<Object>>&)>;
+    struct Case {
+        const char* name;
+        std::vector<Act> acts;            // each followed by one step
+        std::vector<std::string> moved;   // per step, the bodies that moved
+        std::vector<std::string> touched; // the zone's events over those steps
+    };
+    const auto body = [](const char* n, bool on) { return [n, on](auto& o) { o.at(n)->template get<Rigidbody>()->setEnabled(on); }; };
+    const auto collider = [](const char* n, bool on) { return [n, on](auto& o) { o.at(n)->template get<Collider>()->setEnabled(on); }; };
+    const auto active = [](const char* n, bool on) { return [n, on](auto& o) { o.at(n)->setActive(on); }; };
+    const Act keep = [](auto&) {};
+    std::unique_ptr<Build> make; // the builder of the current case's scene
+    const std::vector<Case> cases = {
+        {"a disabled body stays put, enabled it moves again", {body("b", false), body("b", true)}, {"a c", "a b c"},
+         {"exit b", "enter b"}}, // a collider without a running body meets no static trigger
+        {"an inactive object stays put", {active("c", false), active("c", true)}, {"a b", "a b c"}, {"exit c", "enter c"}},
+        {"a disabled collider leaves the zone, enabled it comes back", {collider("a", false), keep, collider("a", true)},
+         {"a b c", "a b c", "a b c"}, {"exit a", "enter a"}},
+        {"after one before them leaves, the others keep their own state",
+         {[](auto& o) { o.at("a")->destroy(); }, body("c", false), collider("b", false), body("c", true)},
+         {"b c", "b", "b", "b c"}, {"exit a", "exit c", "exit b", "enter c"}},
+        {"one that joins later moves and touches",
+         {[&make](auto& o) { o["d"] = &make->sphere("d", {6, 0, 0}, 0.25f, BodyKind::Dynamic); }, keep},
+         {"a b c d", "a b c d"}, {"enter d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.addScene(c.name, [](Scene&) {}); // a fresh scene each case
+        world.loadSceneNow(c.name);
+        make = std::make_unique<Build>(Build{scene()});
+        ContactLog& zone = listen(make->box("zone", {3, 0, 0}, {10.0f, 10.0f, 10.0f}, BodyKind::None, true));
+        std::map<std::string, Ref<Object>> objects; // empty once removed
+        for (const char* n : {"a", "b", "c"})
+            objects[n] = &make->sphere(n, {static_cast<float>(2 * (n[0] - 'a')), 0, 0}, 0.25f, BodyKind::Dynamic);
+        steps(1);
+        zone.heard.clear();
+        std::vector<std::string> moved;
+        for (const Act& act : c.acts) {
+            act(objects);
+            std::map<std::string, float> before;
+            for (const auto& [n, o] : objects) {
+                if (!o)
+                    continue;
+                if (Rigidbody* b = o->get<Rigidbody>())
+                    b->velocity = {0, 0, 1};
+                before[n] = o->transform().position().z;
+            }
+            steps(1);
+            std::string line;
+            for (const auto& [n, o] : objects)
+                if (o && before.count(n) && o->transform().position().z > before[n])
+                    line += (line.empty() ? "" : " ") + n;
+            moved.push_back(line);
+        }
+        EXPECT_EQ(moved, c.moved);
+        EXPECT_EQ(zone.heard, c.touched);
+    }
 }
 
 TEST_F(PhysicsBodies, CopiesOfATemplateKeepTheirSettingsButNothingPending)
