@@ -53,6 +53,5 @@ const Wrestler* opponent(std::string_view name)
 
 std::string portraitPicture(int number) { return "wrestler_" + std::to_string(number) + "_portrait"; }
 
-std::string figurePicture(int number) { return "wrestler_" + std::to_string(number) + "_figure"; }
 
 } // namespace tb::roster

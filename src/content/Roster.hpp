@@ -62,6 +62,5 @@ const Wrestler* opponent(std::string_view name);
 // Picture names: the opponents' portraits are named like the opponents themselves, as the
 // level screen reads them back off its cards.
 std::string portraitPicture(int number); // "wrestler_<n>_portrait"
-std::string figurePicture(int number);   // "wrestler_<n>_figure"
 
 } // namespace tb::roster

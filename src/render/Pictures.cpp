@@ -50,17 +50,12 @@ void ellipse(FlatBatch& b, const Rect& r, const glm::vec4& colour) { b.rect(r, c
 struct Palette {
     glm::vec3 skin, hair, costume, trim;
     float alpha;
-    bool trimOnly; // only the trim, in the trim colour
 };
 
 // A face on an oval: hair cap, headband in the trim, eyes, brows and mouth.
 void face(FlatBatch& b, const Frame& f, float u, float v, float ru, float rv, const Palette& p)
 {
     const Rect headband = f.span(u - ru * 0.95f, v + rv * 0.28f, u + ru * 0.95f, v + rv * 0.5f);
-    if (p.trimOnly) {
-        b.rect(headband, with(p.trim, p.alpha));
-        return;
-    }
     const glm::vec3 dark = p.skin * 0.25f;
     ellipse(b, f.oval(u, v + rv * 0.3f, ru * 1.08f, rv * 0.82f), with(p.hair, p.alpha));
     ellipse(b, f.oval(u, v, ru, rv), with(p.skin, p.alpha));
@@ -103,8 +98,7 @@ void headAndShoulders(FlatBatch& b, const Rect& r, const Palette& p)
     b.rect({{r.max.x - e, r.min.y}, r.max}, trim);
 }
 
-// A wrestler standing, facing out of the picture, filling the height of `r`. Only the trim
-// when the palette says so, in the same places, so a trim picture lies on its figure.
+// A wrestler standing, facing out of the picture, filling the height of `r`.
 void standing(FlatBatch& b, const Rect& r, const Palette& p)
 {
     const glm::vec2 size = r.size();
@@ -113,15 +107,12 @@ void standing(FlatBatch& b, const Rect& r, const Palette& p)
     const float x = r.center().x - width * 0.5f;
     const Frame f{{{x, r.min.y}, {x + width, r.min.y + height}}};
     const glm::vec4 trim = with(p.trim, p.alpha);
-    // Everything but the trim is clear (and so left out) on a trim picture.
-    const auto body = [&](glm::vec3 colour) { return p.trimOnly ? glm::vec4(0.0f) : with(colour, p.alpha); };
-    const glm::vec4 skin = body(p.skin);
-    const glm::vec4 shade = body(p.skin * 0.78f);
-    const glm::vec4 costume = body(p.costume);
-    const glm::vec4 boots = body(p.costume * 0.45f);
+    const glm::vec4 skin = with(p.skin, p.alpha);
+    const glm::vec4 shade = with(p.skin * 0.78f, p.alpha);
+    const glm::vec4 costume = with(p.costume, p.alpha);
+    const glm::vec4 boots = with(p.costume * 0.45f, p.alpha);
 
-    if (!p.trimOnly)
-        ellipse(b, f.oval(0.0f, 0.015f, 0.8f, 0.015f), glm::vec4(0.0f, 0.0f, 0.0f, 0.3f * p.alpha));
+    ellipse(b, f.oval(0.0f, 0.015f, 0.8f, 0.015f), glm::vec4(0.0f, 0.0f, 0.0f, 0.3f * p.alpha));
     for (float s : {-1.0f, 1.0f}) {
         // Legs, boots with trimmed tops, knee pads.
         b.polygon(f.at(s * 0.12f, 0.08f), f.at(s * 0.5f, 0.08f), f.at(s * 0.56f, 0.47f), f.at(s * 0.04f, 0.47f), skin);
@@ -150,7 +141,7 @@ void standing(FlatBatch& b, const Rect& r, const Palette& p)
 
 void wrestler(FlatBatch& b, const WrestlerLook& look, bool standingUp, const Rect& r, float alpha)
 {
-    const Palette p{look.skin, look.hair, look.costume, look.trim, alpha, false};
+    const Palette p{look.skin, look.hair, look.costume, look.trim, alpha};
     standingUp ? standing(b, r, p) : headAndShoulders(b, r, p);
 }
 
@@ -255,14 +246,11 @@ void drawPicture(FlatBatch& b, std::string_view picture, const Rect& r, const gl
     if (size.x <= 0.0f || size.y <= 0.0f || tint.a <= 0.0f)
         return;
     if (const roster::Wrestler* w = wrestlerOfPicture(picture)) {
-        const bool figure = has(lower(picture), "figure") || size.y > size.x * kTallAspect;
-        wrestler(b, lookOf(*w), figure, r, tint.a);
+        wrestler(b, lookOf(*w), size.y > size.x * kTallAspect, r, tint.a);
         return;
     }
     const std::string n = lower(picture);
-    if (has(n, "trim")) {
-        standing(b, r, Palette{{}, {}, {}, glm::vec3(tint), tint.a, true});
-    } else if (has(n, "lock")) {
+    if (has(n, "lock")) {
         padlock(b, r, tint);
     } else if (has(n, "coin")) {
         coin(b, r, tint);

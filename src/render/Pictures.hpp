@@ -11,11 +11,9 @@ namespace tb::render {
 
 // The game's pictures, drawn in code from their names, at any size and aspect and never
 // outside their rectangle:
-// - a wrestler's ("wrestler_<n>_portrait", "wrestler_<n>_figure", an opponent's "E<n>"):
-//   head and shoulders in a squarish rectangle, the whole standing figure in a tall one, in the
-//   roster's colours; the tint only fades it;
-// - "wrestler_trim": the costume's trim of a standing figure, in the tint (laid over a figure
-//   in the same rectangle);
+// - a wrestler's ("wrestler_<n>_portrait", an opponent's "E<n>"): head and shoulders in a
+//   squarish rectangle, the whole standing figure in a tall one, in the roster's colours; the
+//   tint only fades it;
 // - a padlock for any name with "lock", the coin, the arena backdrop and the loading sign;
 //   these are multiplied by the tint;
 // - anything else: the tint, with a faint pattern for the obvious surfaces (see patternOf).

@@ -44,7 +44,6 @@ std::set<std::string> pictureNames()
                     names.insert(name);
     for (const tb::roster::Wrestler& w : tb::roster::all()) {
         names.insert(tb::roster::portraitPicture(w.number));
-        names.insert(tb::roster::figurePicture(w.number));
         names.insert(tb::roster::opponentName(w.number));
     }
     return names;
@@ -127,8 +126,8 @@ TEST(Pictures, AWrestlersPictureIsInTheirCostumeAndFitsItsShape)
         {"wrestler_3_portrait", 3, square, false},
         {"E7", 7, square, false},
         {"wrestler_3_portrait", 3, tall, true},
-        {"wrestler_9_figure", 9, tall, true},
-        {"wrestler_9_figure", 9, {{0.0f, 0.0f}, {300.0f, 200.0f}}, true},
+        {"E9", 9, tall, true},
+        {"E9", 9, {{0.0f, 0.0f}, {300.0f, 200.0f}}, false},
     };
     for (const Case& c : cases) {
         const tb::roster::Looks& looks = tb::roster::wrestler(c.wrestler).looks;
@@ -146,7 +145,7 @@ TEST(Pictures, AWrestlersPictureIsInTheirCostumeAndFitsItsShape)
 TEST(Pictures, IconsTakeTheirTint)
 {
     const Rect r{{0.0f, 0.0f}, {90.0f, 90.0f}};
-    for (const char* name : {"padlock", "Lock", "coin", "wrestler_trim", "loading_sign"}) {
+    for (const char* name : {"padlock", "Lock", "coin", "loading_circle"}) {
         const Drawn white = draw(name, r);
         const Drawn red = draw(name, r, {1.0f, 0.0f, 0.0f, 1.0f});
         EXPECT_NE(white.colours, red.colours) << name;
