@@ -11,6 +11,8 @@
 #include "state/AudioSwitch.hpp"
 #include "state/LevelManager.hpp"
 
+#include <array>
+
 namespace tb {
 namespace {
 
@@ -197,6 +199,23 @@ void handBackAfterEntry(Object* firstFighter, Object* firstDouble, Object* secon
     firstDouble->setActive(false);
     secondFighter->setActive(true);
     secondDouble->setActive(false);
+}
+
+// One of the objects by the ring (chair, stair, table, in the order they are looked at), the
+// flag that offers it, and the other two flags, which keep it from being offered.
+struct ObjectWatch {
+    const Ref<Object>* thing;
+    bool* near;
+    const bool* otherA;
+    const bool* otherB;
+};
+
+std::array<ObjectWatch, 3> objectWatches(const Ref<Object>& chair, const Ref<Object>& stair, const Ref<Object>& table,
+                                         bool& chairNear, bool& stairNear, bool& tableNear)
+{
+    return {{{&chair, &chairNear, &stairNear, &tableNear},
+             {&stair, &stairNear, &chairNear, &tableNear},
+             {&table, &tableNear, &chairNear, &stairNear}}};
 }
 
 } // namespace
@@ -624,18 +643,8 @@ void ComboManager::playerObjectProximity()
     Object* e = enemyFighter();
     if (!p || !e)
         return;
-    struct Candidate {
-        const Ref<Object>* thing;
-        bool* near;
-        const bool* otherA;
-        const bool* otherB;
-    };
-    const Candidate candidates[] = {
-        {&chairOnGround, &isChairNear, &isStairNear, &isTableNear},
-        {&stairOnGround, &isStairNear, &isChairNear, &isTableNear},
-        {&tableOnGround, &isTableNear, &isChairNear, &isStairNear},
-    };
-    for (const Candidate& c : candidates) {
+    for (const ObjectWatch& c :
+         objectWatches(chairOnGround, stairOnGround, tableOnGround, isChairNear, isStairNear, isTableNear)) {
         const Ref<Object>& thing = *c.thing;
         if (!thing)
             return;
@@ -665,18 +674,8 @@ void ComboManager::opponentObjectProximity()
     Object* e = enemyFighter();
     if (!p || !e)
         return;
-    struct Candidate {
-        const Ref<Object>* thing;
-        bool* near;
-        const bool* otherA;
-        const bool* otherB;
-    };
-    const Candidate candidates[] = {
-        {&chairOnGround, &isChairNear_Enemy, &isStairNear_Enemy, &isTableNear_Enemy},
-        {&stairOnGround, &isStairNear_Enemy, &isChairNear_Enemy, &isTableNear_Enemy},
-        {&tableOnGround, &isTableNear_Enemy, &isChairNear_Enemy, &isStairNear_Enemy},
-    };
-    for (const Candidate& c : candidates) {
+    for (const ObjectWatch& c : objectWatches(chairOnGround, stairOnGround, tableOnGround, isChairNear_Enemy,
+                                              isStairNear_Enemy, isTableNear_Enemy)) {
         const Ref<Object>& thing = *c.thing;
         if (!thing)
             return;

@@ -97,26 +97,19 @@ void CutSceneManager::CameraMovementManager()
     ++counter;
     if (!_Camera)
         return;
-    RotationTweener& r = _Camera->add<RotationTweener>();
-    PositionTweener& p = _Camera->add<PositionTweener>();
-    rot = r;
-    pos = p;
-    fov = _Camera->get<FovTweener>();
-    r.duration = kCameraMoveSeconds;
-    p.duration = kCameraMoveSeconds;
-    if (!fov)
+    FovTweener* f = lineup::startCameraMove(*_Camera, kCameraMoveSeconds, rot, pos, fov);
+    if (!f)
         return;
-    fov->duration = kCameraMoveSeconds;
     if (counter < 0 || counter >= static_cast<int>(kViews.size()))
         return;
     // The scene's field-of-view tweener is given its new ends but not restarted.
     const CameraView& view = kViews[static_cast<std::size_t>(counter)];
-    r.setFrom(lastToRot);
-    r.setTo(view.rotation);
-    p.setFrom(lastToPos);
-    p.setTo(view.position);
-    fov->setFrom(lastFOV);
-    fov->setTo(view.fieldOfView);
+    rot->setFrom(lastToRot);
+    rot->setTo(view.rotation);
+    pos->setFrom(lastToPos);
+    pos->setTo(view.position);
+    f->setFrom(lastFOV);
+    f->setTo(view.fieldOfView);
     lastToPos = view.position;
     lastToRot = view.rotation;
     lastFOV = view.fieldOfView;

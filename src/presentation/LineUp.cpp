@@ -159,4 +159,20 @@ bool readCameraTweens(const Ref<Object>& camera, glm::vec3& position, glm::vec3&
     return true;
 }
 
+FovTweener* startCameraMove(Object& camera, float seconds, Ref<RotationTweener>& rot, Ref<PositionTweener>& pos,
+                            Ref<FovTweener>& fov)
+{
+    RotationTweener& r = camera.add<RotationTweener>();
+    PositionTweener& p = camera.add<PositionTweener>();
+    rot = r;
+    pos = p;
+    fov = camera.get<FovTweener>();
+    r.duration = seconds;
+    p.duration = seconds;
+    if (!fov)
+        return nullptr;
+    fov->duration = seconds;
+    return fov.get();
+}
+
 } // namespace tb::lineup

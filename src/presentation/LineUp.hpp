@@ -10,8 +10,10 @@
 namespace tb {
 
 class Behaviour;
-
+class FovTweener;
+class PositionTweener;
 class Random;
+class RotationTweener;
 class World;
 
 // What the line-up and the three entry sequences share: showing, hiding and placing display
@@ -37,6 +39,12 @@ void fade(Behaviour& entry, int& count, const Ref<Object>& fadeObject, float han
 // The end values of the position, rotation and field-of-view tweeners on `camera`: where an
 // entry's camera path starts from. False when the camera or one of its tweeners is missing.
 bool readCameraTweens(const Ref<Object>& camera, glm::vec3& position, glm::vec3& rotation, float& fieldOfView);
+
+// The start of an entry camera's next move: fresh rotation and position tweeners of `seconds`
+// on `camera` (kept in `rot` and `pos`), and the scene's field-of-view tweener (kept in `fov`)
+// given the same duration. Null when the camera has no field-of-view tweener.
+FovTweener* startCameraMove(Object& camera, float seconds, Ref<RotationTweener>& rot, Ref<PositionTweener>& pos,
+                            Ref<FovTweener>& fov);
 
 // Entry `index` of a figure list; empty outside the list.
 Ref<Object> figure(const std::vector<Ref<Object>>& figures, int index);

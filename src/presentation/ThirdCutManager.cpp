@@ -175,27 +175,20 @@ void ThirdCutManager::moveCamera(const Ref<Object>& camera, bool playerSide)
     ++counter;
     if (!camera)
         return;
-    RotationTweener& r = camera->add<RotationTweener>();
-    PositionTweener& p = camera->add<PositionTweener>();
-    rot = r;
-    pos = p;
-    fov = camera->get<FovTweener>();
-    r.duration = kCameraMoveSeconds;
-    p.duration = kCameraMoveSeconds;
-    if (!fov)
+    FovTweener* f = lineup::startCameraMove(*camera, kCameraMoveSeconds, rot, pos, fov);
+    if (!f)
         return;
-    fov->duration = kCameraMoveSeconds;
     const auto& views = playerSide ? kPlayerViews : kOpponentViews;
     if (counter < 0 || counter >= static_cast<int>(views.size()))
         return;
     // The scene's field-of-view tweener is given its new ends but not restarted.
     const View& view = views[static_cast<std::size_t>(counter)];
-    r.setFrom(view.fixedRotation ? view.rotation : lastToRot);
-    r.setTo(view.rotation);
-    p.setFrom(lastToPos);
-    p.setTo(view.position);
-    fov->setFrom(lastFOV);
-    fov->setTo(view.fieldOfView);
+    rot->setFrom(view.fixedRotation ? view.rotation : lastToRot);
+    rot->setTo(view.rotation);
+    pos->setFrom(lastToPos);
+    pos->setTo(view.position);
+    f->setFrom(lastFOV);
+    f->setTo(view.fieldOfView);
     lastToPos = view.position;
     lastToRot = view.rotation;
     lastFOV = view.fieldOfView;

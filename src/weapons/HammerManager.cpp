@@ -55,6 +55,21 @@ Animator* animatorOf(const Ref<Object>& o) { return o ? o->get<Animator>() : nul
 
 Animator* pivotAnimator(const ComboManager& cm) { return animatorOf(cm.cameraPivot); }
 
+// On a swing that names its sides, `set` goes to the animator of `who`, one of its doubles;
+// false when that double has none, which ends the step. A swing naming neither side sets
+// nothing and the step goes on.
+template <class Set>
+bool onNamedSide(const Sides& s, const Ref<Object>& who, Set set)
+{
+    if (!s.named)
+        return true;
+    Animator* anim = animatorOf(who);
+    if (!anim)
+        return false;
+    set(*anim);
+    return true;
+}
+
 } // namespace
 
 void HammerManager::declare(Operations& ops)
@@ -116,13 +131,9 @@ void HammerManager::ReactionOnHammerHit()
     if (!cm || !roster)
         return;
     const Sides s = sidesOf(*cm, *roster);
-    Animator* victim = animatorOf(s.victim);
     if (cm->hammerAttackCount == kCloseSwing) {
-        if (s.named) {
-            if (!victim)
-                return;
-            victim->setInteger("HammerReaction", kCloseSwing);
-        }
+        if (!onNamedSide(s, s.victim, [](Animator& a) { a.setInteger("HammerReaction", kCloseSwing); }))
+            return;
         invoke("IdleStateAfterReaction", kReactionResetDelay);
         // A second impact event of the same swing must not schedule a second fall.
         if (!isLowerReaction) {
@@ -131,11 +142,8 @@ void HammerManager::ReactionOnHammerHit()
         }
     }
     if (cm->hammerAttackCount == kHeavySwing) {
-        if (s.named) {
-            if (!victim)
-                return;
-            victim->setInteger("HammerReaction", kHeavySwing);
-        }
+        if (!onNamedSide(s, s.victim, [](Animator& a) { a.setInteger("HammerReaction", kHeavySwing); }))
+            return;
         invoke("WaitForHeavyAttack", kHeavyEndDelay);
     }
     invoke("WaitForHammerButtonTrue", kBusyDelay);
@@ -148,12 +156,8 @@ void HammerManager::IdleStateAfterReaction()
     if (!cm || !roster)
         return;
     const Sides s = sidesOf(*cm, *roster);
-    if (s.named) {
-        Animator* victim = animatorOf(s.victim);
-        if (!victim)
-            return;
-        victim->setInteger("HammerReaction", 0);
-    }
+    if (!onNamedSide(s, s.victim, [](Animator& a) { a.setInteger("HammerReaction", 0); }))
+        return;
     Animator* pivot = pivotAnimator(*cm);
     if (!pivot)
         return;
@@ -167,12 +171,8 @@ void HammerManager::GettingDownOnHammer()
     if (!cm || !roster)
         return;
     const Sides s = sidesOf(*cm, *roster);
-    if (s.named) {
-        Animator* victim = animatorOf(s.victim);
-        if (!victim)
-            return;
-        victim->setBool("LowReactionDown", true);
-    }
+    if (!onNamedSide(s, s.victim, [](Animator& a) { a.setBool("LowReactionDown", true); }))
+        return;
     invoke("OnHammerAttackHappend", kDownTime);
 }
 
@@ -183,12 +183,8 @@ void HammerManager::WaitForHeavyAttack()
     if (!cm || !roster)
         return;
     const Sides s = sidesOf(*cm, *roster);
-    if (s.named) {
-        Animator* attacker = animatorOf(s.attacker);
-        if (!attacker)
-            return;
-        attacker->setBool("hammerPick", false);
-    }
+    if (!onNamedSide(s, s.attacker, [](Animator& a) { a.setBool("hammerPick", false); }))
+        return;
     invoke("OnHammerAttackHappend", kHeavyReturnDelay);
     invoke("IdleStateAfterReaction", kReactionResetDelay);
 }

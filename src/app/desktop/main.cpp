@@ -119,6 +119,9 @@ private:
     void setUpWorld();
     bool touchControls() const;
     void watchScene();
+    // One frame of the game for the real time since `last` (moved on to `now`); a stall (a
+    // dragged window, a debugger) counts as a quarter of a second at most. Returns its dt.
+    double tickFrom(Clock::time_point& last, Clock::time_point now);
     void openAudio();
     void pumpAudio();
     void handle(const SDL_Event& e);
@@ -271,6 +274,16 @@ bool Desktop::touchControls() const
 
 // The device's side of the control scheme, given to a fight scene as it arrives (after the
 // tick that loaded it, or after loading it at once) and before anything in it has started.
+double Desktop::tickFrom(Clock::time_point& last, Clock::time_point now)
+{
+    world_->input().setScreenSize(drawable());
+    const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
+    last = now;
+    world_->tick(dt);
+    watchScene();
+    return dt;
+}
+
 void Desktop::watchScene()
 {
     const std::string& scene = world_->scene().name();
@@ -438,13 +451,8 @@ int Desktop::runPlay()
             handle(e);
         if (!running_)
             break;
-        world_->input().setScreenSize(drawable());
         const Clock::time_point now = Clock::now();
-        // A stall (a dragged window, a debugger) counts as a quarter of a second at most.
-        const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
-        last = now;
-        world_->tick(dt);
-        watchScene();
+        const double dt = tickFrom(last, now);
         const double tickSeconds = secondsSince(now);
         if (world_->quitRequested())
             break;
@@ -550,12 +558,7 @@ int Desktop::runBench()
         while (SDL_PollEvent(&e))
             if (e.type == SDL_QUIT)
                 running_ = false;
-        world_->input().setScreenSize(drawable());
-        const Clock::time_point now = Clock::now();
-        const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
-        last = now;
-        world_->tick(dt);
-        watchScene();
+        tickFrom(last, Clock::now());
         draw();
         SDL_GL_SwapWindow(window_);
         if (firstFrame < 0.0)
