@@ -252,6 +252,31 @@ TEST_F(PreferencesFile, WritesSurviveReopeningAndFirstRunIsQuiet)
     EXPECT_TRUE(warnings(log).empty());
 }
 
+TEST_F(PreferencesFile, ABatchLandsWholeWithEachWritesRules)
+{
+    auto intWrite = [](std::string key, int value) {
+        Preferences::Entry e;
+        e.key = std::move(key);
+        e.intValue = value;
+        return e;
+    };
+    {
+        Preferences prefs(log, file());
+        prefs.setString("Mode", "Easy");
+        Preferences::Entry modeAsInt = intWrite("Mode", 3);
+        prefs.setBatch({intWrite("Coin", 600), intWrite("E_UnlockLevel", 2), modeAsInt});
+        EXPECT_EQ(prefs.getInt("Coin"), 600);
+        EXPECT_EQ(prefs.getInt("E_UnlockLevel"), 2);
+        EXPECT_EQ(prefs.getString("Mode"), "Easy") << "a wrong-typed write in a batch is refused like a single one";
+        const std::uint64_t before = prefs.changes();
+        prefs.setBatch({intWrite("Coin", 600), intWrite("E_UnlockLevel", 2)});
+        EXPECT_EQ(prefs.changes(), before) << "a batch that changes nothing is no change";
+    }
+    const Preferences reopened(log, file());
+    EXPECT_EQ(reopened.getInt("Coin"), 600);
+    EXPECT_EQ(reopened.getInt("E_UnlockLevel"), 2);
+}
+
 TEST_F(PreferencesFile, AnyBytesInKeysAndValuesRoundTrip)
 {
     using namespace std::string_literals;

@@ -345,6 +345,21 @@ void Preferences::setString(std::string_view key, std::string_view value)
 
 void Preferences::set(std::string_view key, Value value)
 {
+    if (apply(key, std::move(value)))
+        save();
+}
+
+void Preferences::setBatch(const std::vector<Entry>& writes)
+{
+    bool dirty = false;
+    for (const Entry& w : writes)
+        dirty |= apply(w.key, w.type == Entry::Type::Int ? Value(w.intValue) : Value(w.stringValue));
+    if (dirty)
+        save();
+}
+
+bool Preferences::apply(std::string_view key, Value value)
+{
     const auto it = values_.find(key);
     if (it != values_.end()) {
         if (it->second.index() != value.index()) {
@@ -352,11 +367,11 @@ void Preferences::set(std::string_view key, Value value)
             const char* offered = std::holds_alternative<int>(value) ? "an int" : "a string";
             log_.warning("Preferences: key '" + escape(key) + "' holds " + held + "; refused to write " +
                          offered + " to it");
-            return;
+            return false;
         }
         // Already on disk: nothing to write.
         if (it->second == value && !saveFailed_)
-            return;
+            return false;
         if (it->second != value)
             ++changes_;
         it->second = std::move(value);
@@ -364,7 +379,7 @@ void Preferences::set(std::string_view key, Value value)
         values_.emplace(std::string(key), std::move(value));
         ++changes_;
     }
-    save();
+    return true;
 }
 
 std::vector<Preferences::Entry> Preferences::entries() const

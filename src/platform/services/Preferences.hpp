@@ -52,6 +52,10 @@ public:
 
     void setInt(std::string_view key, int value);
     void setString(std::string_view key, std::string_view value);
+    // Writes that belong together (the coins and the unlock a win pays, a price list and its
+    // marker) in one durable replace: after a crash the file holds all of them or none. Each
+    // entry follows the rules of setInt / setString.
+    void setBatch(const std::vector<Entry>& writes);
     // Counts the writes that changed a value or added a key: a watcher that saw the store at
     // one count has nothing new to read until the count moves.
     std::uint64_t changes() const { return changes_; }
@@ -76,6 +80,8 @@ private:
     using Value = std::variant<int, std::string>;
     using Map = std::map<std::string, Value, std::less<>>;
 
+    // Applies one write to memory; true when the disk must be brought up to it.
+    bool apply(std::string_view key, Value value);
     void set(std::string_view key, Value value);
     void open();
     void save();
