@@ -4,11 +4,11 @@
 
 #include "app/desktop/Options.hpp"
 #include "app/desktop/Png.hpp"
+#include "app/system/SystemLinks.hpp"
+#include "app/system/SystemNetwork.hpp"
 #include "autoplay/ScreenshotScript.hpp"
 #include "content/Build.hpp"
 #include "platform/World.hpp"
-#include "platform/services/Links.hpp"
-#include "platform/services/Network.hpp"
 #include "platform/services/Preferences.hpp"
 #include "render/FrameStep.hpp"
 #include "render/Renderer.hpp"
