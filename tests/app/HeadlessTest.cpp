@@ -1,6 +1,7 @@
 // The headless front-end, run as the player would run it: the built binary as a child
 // process, each case with its own store in a fresh folder.
 
+#include "app/system/FileStorage.hpp"
 #include "platform/Log.hpp"
 #include "platform/services/Preferences.hpp"
 
@@ -294,7 +295,7 @@ TEST_F(Headless, DumpPrefsPrintsOneSortedLinePerKey)
     const fs::path prefs = file("prefs");
     {
         tb::Log log;
-        tb::Preferences store(log, prefs);
+        tb::Preferences store(log, std::make_unique<tb::FileStorage>(prefs));
         store.setString("Music", "On");
         store.setInt("Coin", 640);
         store.setString("Enemy1", "E3");
