@@ -207,13 +207,14 @@ std::string syncDirectory(const fs::path& dir)
 // Makes the current main file the backup without a moment in which either name is missing
 // or half written: a second name for the main file's data (or, where the filesystem has no
 // hard links, a synced copy), renamed over the old backup. Something other than a store
-// file or a link at the backup's name is left as it is, and so is the old backup whenever
-// the new one cannot be staged: the new main file matters more than a fresher backup.
+// file at the backup's name (or named by a link there) is left as it is, and so is the old
+// backup whenever the new one cannot be staged: the new main file matters more than a
+// fresher backup.
 void keepBackup(const fs::path& main, unsigned& serial)
 {
     const fs::path backup = withSuffix(main, ".bak");
     struct stat info {};
-    if (::lstat(backup.c_str(), &info) == 0 && !S_ISLNK(info.st_mode) && !refusal(info).empty())
+    if (::stat(backup.c_str(), &info) == 0 && !refusal(info).empty())
         return;
 
     const fs::path base = withSuffix(main, ".bak.tmp-");
@@ -349,9 +350,11 @@ bool FileStorage::setAside(Copy copy, std::string& where, std::string& error)
         error = "cannot look at it: " + errnoText(errno);
         return false;
     }
-    // A link moves aside without touching what it names.
-    if (!S_ISLNK(info.st_mode)) {
-        if (std::string refused = refusal(info); !refused.empty()) {
+    // A link to a damaged store moves aside without touching the file it names; a link to
+    // something that is not a store file stays, like that thing itself.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0) {
+        if (std::string refused = refusal(named); !refused.empty()) {
             error = "it is " + refused;
             return false;
         }
