@@ -4,6 +4,7 @@
 
 #include "app/desktop/Options.hpp"
 #include "app/desktop/Png.hpp"
+#include "app/system/FileStorage.hpp"
 #include "autoplay/ScreenshotScript.hpp"
 #include "content/Build.hpp"
 #include "platform/World.hpp"
@@ -212,7 +213,8 @@ void Desktop::setUpWorld()
     // The script keeps away from the player's store unless one is named.
     if (options_.prefs || !options_.script)
         w.setPreferences(std::make_unique<tb::Preferences>(
-            w.log(), options_.prefs ? std::filesystem::path(*options_.prefs) : tb::Preferences::defaultFile()));
+            w.log(), std::make_unique<tb::FileStorage>(options_.prefs ? std::filesystem::path(*options_.prefs)
+                                                                      : tb::FileStorage::defaultFile())));
     if (!options_.script) {
         w.setLinks(std::make_unique<tb::SystemLinks>(w.log()));
         w.setNetwork(std::make_unique<tb::SystemNetwork>());
