@@ -5,7 +5,7 @@
 #include "fight/CameraRig.hpp"
 #include "fight/User_Stats.hpp"
 #include "fight/VFXManager.hpp"
-#include "menus/UI.hpp"
+#include "fight/UI.hpp"
 #include "platform/World.hpp"
 #include "platform/camera/Camera.hpp"
 

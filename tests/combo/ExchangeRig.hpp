@@ -4,7 +4,7 @@
 #include "combo/ComboManager.hpp"
 #include "combo/InsideManager.hpp"
 #include "fight/User_Stats.hpp"
-#include "menus/UI.hpp"
+#include "fight/UI.hpp"
 #include "platform/anim/AnimClipBuilder.hpp"
 #include "platform/anim/AnimGraphBuilder.hpp"
 #include "platform/anim/Animator.hpp"

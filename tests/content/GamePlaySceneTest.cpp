@@ -8,7 +8,7 @@
 #include "fight/HitReaction.hpp"
 #include "fight/LeftAndroidController.hpp"
 #include "fight/User_Stats.hpp"
-#include "menus/UI.hpp"
+#include "fight/UI.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/ui/Button.hpp"
 #include "content/Roster.hpp"

@@ -1,4 +1,4 @@
-#include "menus/UI.hpp"
+#include "fight/UI.hpp"
 
 #include "fight/HealthManagerAccordingLevel.hpp"
 #include "platform/World.hpp"
