@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClip.hpp"
 #include "platform/tween/PositionTweener.hpp"
 #include "platform/tween/RotationTweener.hpp"
+#include "state/DoublesHold.hpp"
 
 #include <glm/glm.hpp>
 
@@ -190,7 +191,9 @@ private:
     void showFightControls();
     void copyRosterIndices();
     void resetFighterTaunts();
+    void readyComboHits();
     void assignComboGraphs(const std::string& attacker);
+    void endOverlappedExchange(Exchange ended);
     void lowerVictimDouble();
     void startPlayerHammer();
     void startEnemyHammer();
