@@ -894,6 +894,14 @@ void ComboManager::opponentHammerApproach()
 
 void ComboManager::EnemyDelayForAttack()
 {
+    tryEnemyHammer();
+    // A try that started no attack of its own leaves the opponent free to go for the hammer again.
+    if (!holdsDoubles(Exchange::Hammer) || hammerPerson != kEnemy)
+        isEnemyAttacking = false;
+}
+
+void ComboManager::tryEnemyHammer()
+{
     if (hammerButtonClickByPlayer)
         return;
     Object* p = playerFighter();
@@ -906,9 +914,6 @@ void ComboManager::EnemyDelayForAttack()
         return;
     if (!pd->activeSelf() && !IsAttackByEnemy)
         HammerAttack(kEnemy);
-    // A request that started nothing leaves the opponent free to go for the hammer again.
-    if (!holdsDoubles(Exchange::Hammer))
-        isEnemyAttacking = false;
 }
 
 void ComboManager::HammerAttack(const std::string& HammerAttackPerson)
@@ -916,19 +921,19 @@ void ComboManager::HammerAttack(const std::string& HammerAttackPerson)
     if (!healthyForScriptedAttack(playerFighter(), enemyFighter()) || !isComboOver || hammerAttackHappening ||
         !doublesFree())
         return;
-    hammerPerson = HammerAttackPerson;
     if (HammerAttackPerson == kPlayer)
         startPlayerHammer();
     // Also ends an opponent's request while a player's attack is marked.
     if (hammerButtonClickByPlayer)
         return;
-    if (hammerPerson == kEnemy)
+    if (HammerAttackPerson == kEnemy)
         startEnemyHammer();
 }
 
 void ComboManager::startPlayerHammer()
 {
     takeDoubles(Exchange::Hammer);
+    hammerPerson = kPlayer;
     hammerButtonClick = hammerButtonClickByPlayer = hammerAttackHappening = isHammerAttackHappend = true;
     hammerAttackGreater1 = false;
     Object* p = playerFighter();
@@ -957,7 +962,9 @@ void ComboManager::startEnemyHammer()
         isEnemyAttacking = false;
         return;
     }
+    // Named only once the attack starts: a try that fails leaves no attacker behind.
     takeDoubles(Exchange::Hammer);
+    hammerPerson = kEnemy;
     hammerAttackGreater1 = false;
     hammerButtonClick = hammerAttackHappening = isHammerAttackHappend = true;
     Object* e = enemyFighter();

@@ -197,6 +197,7 @@ private:
     void lowerVictimDouble();
     void startPlayerHammer();
     void startEnemyHammer();
+    void tryEnemyHammer();
     void startPlayerObjectAttack();
     void startEnemyObjectAttack();
     void showGroundObjects();

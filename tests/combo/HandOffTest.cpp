@@ -167,7 +167,7 @@ TEST_P(OpponentHammerTest, TheOpponentGoesForTheHammerWhereItsDoubleStands)
     EXPECT_FALSE(enemy().double_->activeSelf()) << "the start waits for the delayed call";
     const double tried = now() + kFrame;
     frames(1);
-    EXPECT_EQ(combo->hammerPerson, "Enemy");
+    EXPECT_EQ(combo->hammerPerson, doubleNear ? "Enemy" : "") << "named only when the attack starts";
     EXPECT_TRUE(combo->IsAttackByEnemy);
     EXPECT_EQ(enemy().double_->activeSelf(), doubleNear);
     if (doubleNear) {
