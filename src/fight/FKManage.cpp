@@ -3,6 +3,7 @@
 #include "combo/ComboManager.hpp"
 #include "fight/AIControlInput.hpp"
 #include "fight/CameraRig.hpp"
+#include "fight/HitReaction.hpp"
 #include "fight/IKControl.hpp"
 #include "fight/LeftAndroidController.hpp"
 #include "fight/User_Stats.hpp"
@@ -258,8 +259,12 @@ bool FKManage::SetUpStamina()
 
 bool FKManage::TimeWorks()
 {
-    if (!RoundStarted || (minutes <= 0.0f && seconds <= 0.0f))
+    if (!RoundStarted)
         return true;
+    if (minutes <= 0.0f && seconds <= 0.0f) {
+        decideOnHealth();
+        return true;
+    }
     seconds -= world().time().deltaTime();
     if (seconds <= 0.0f) {
         if (minutes > 0.0f) {
@@ -270,6 +275,24 @@ bool FKManage::TimeWorks()
         }
     }
     return true;
+}
+
+// The round clock has run out: the round goes against the wrestler with less health, as a
+// knock-out would end it, once both fighters are back in the fight (an exchange under way
+// plays to its end first). Equal health goes the player's way.
+void FKManage::decideOnHealth()
+{
+    const LevelManager* roster = LevelManager::level_Manager.get();
+    if (!roster || !roster->doubles.free() || !LocalPlayer || !Enemy || !LocalPlayer->activeSelf() ||
+        !Enemy->activeSelf())
+        return;
+    const User_Stats* local = LocalPlayer->get<User_Stats>();
+    const User_Stats* enemy = Enemy->get<User_Stats>();
+    if (!local || !enemy)
+        return;
+    Object& loser = local->Health < enemy->Health ? *LocalPlayer : *Enemy;
+    if (HitReaction* hits = loser.get<HitReaction>())
+        hits->knockOut();
 }
 
 bool FKManage::TimeUISetup()

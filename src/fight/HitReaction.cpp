@@ -91,6 +91,11 @@ void HitReaction::SetupHealth()
         U_S->Alive = true;
         return;
     }
+    knockOut();
+}
+
+void HitReaction::knockOut()
+{
     // The hand-over below deactivates this fighter, which ends the watch; the latch keeps a
     // scene without a combo manager or doubles from starting the timeline every frame.
     if (knockOutStarted_)

@@ -225,6 +225,7 @@ int runReport(const Options& options)
     int totalFights = 0;
     int totalWins = 0;
     int problems = 0;
+    int broken = 0;
     for (int mode = 1; mode <= 3; ++mode) {
         for (int level = 1; level <= 10; ++level) {
             int fights = 0;
@@ -250,6 +251,10 @@ int runReport(const Options& options)
                     continue;
                 }
                 const autoplay::MatchRecord& m = out.matches.back();
+                if (!m.brokenRules.empty()) {
+                    ++broken;
+                    notes = "seed " + std::to_string(o.seed) + ": " + m.brokenRules.front();
+                }
                 if (notes.empty())
                     notes = (m.tag ? "tag, " : "") + m.opponent;
                 ++fights;
@@ -266,9 +271,10 @@ int runReport(const Options& options)
             std::fflush(stdout);
         }
     }
-    std::printf("all: %d fights, %d won (%.0f%%), %d run%s without a result\n", totalFights, totalWins,
-                totalFights > 0 ? 100.0 * totalWins / totalFights : 0.0, problems, problems == 1 ? "" : "s");
-    return problems == 0 ? 0 : 1;
+    std::printf("all: %d fights, %d won (%.0f%%), %d run%s without a result, %d breaking the match rules\n",
+                totalFights, totalWins, totalFights > 0 ? 100.0 * totalWins / totalFights : 0.0, problems,
+                problems == 1 ? "" : "s", broken);
+    return problems == 0 && broken == 0 ? 0 : 1;
 }
 
 int runDumpPrefs(const Options& options)
