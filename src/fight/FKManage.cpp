@@ -9,6 +9,7 @@
 #include "platform/World.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/Camera.hpp"
+#include "state/AudioSwitch.hpp"
 #include "state/LevelManager.hpp"
 
 #include <algorithm>
@@ -295,7 +296,7 @@ bool FKManage::RoundSetup()
         if (AIControlInput* ai = Enemy->get<AIControlInput>())
             ai->setEnabled(true);
         if (!bellplayed) {
-            world().audio().playClipAtPoint(StartingBell, transform().position(), kBellVolume);
+            playEffectAt(world(), StartingBell, transform().position(), kBellVolume);
             bellplayed = true;
         }
     } else {
@@ -325,7 +326,7 @@ bool FKManage::MatchSetup()
             RoundStarted = false;
             RoundEnded = false;
             if (playerwon && !AddedReward && (OfflineReward || OnlineReward)) {
-                world().audio().playClipAtPoint(StartingBell, transform().position(), kBellVolume);
+                playEffectAt(world(), StartingBell, transform().position(), kBellVolume);
                 AddedReward = true;
             }
         }
