@@ -11,6 +11,7 @@
 #include "platform/camera/Camera.hpp"
 #include "platform/ui/Button.hpp"
 #include "state/AudioSwitch.hpp"
+#include "state/Keys.hpp"
 #include "state/LevelManager.hpp"
 
 #include <array>
@@ -363,6 +364,7 @@ void ComboManager::zoom(int framing, bool enablePivot)
 void ComboManager::start()
 {
     claimSingleton(cm_Instance, *this);
+    applyAudioSwitch(world(), Ref<Object>(object()), keys::Sound); // the hammer's pain cry plays here
     showFightControls();
 
     isComboActive = isPostioned = isComboOver = isEntryCombo = false;
