@@ -222,6 +222,7 @@ protected:
         world.prefs().setString(keys::Enemy1, "E1");
         world.prefs().setString(keys::Enemy2, "E2");
         world.prefs().setString(keys::Music, keys::On);
+        world.prefs().setString(keys::Sound, keys::On);
 
         roster = &make("Roster").add<LevelManager>();
         for (int i = 0; i < 2; ++i) {

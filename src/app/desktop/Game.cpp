@@ -1,6 +1,7 @@
 #include "app/desktop/Game.hpp"
 
 #include "app/desktop/DeviceInput.hpp"
+#include "app/system/FileStorage.hpp"
 #include "app/system/SystemLinks.hpp"
 #include "app/system/SystemNetwork.hpp"
 #include "content/Build.hpp"
@@ -30,7 +31,8 @@ bool Game::open(glm::ivec2 drawable, std::string& error)
     // The script keeps away from the player's store unless one is named.
     if (options_.prefs || !options_.script)
         w.setPreferences(std::make_unique<Preferences>(
-            w.log(), options_.prefs ? std::filesystem::path(*options_.prefs) : Preferences::defaultFile()));
+            w.log(), std::make_unique<FileStorage>(options_.prefs ? std::filesystem::path(*options_.prefs)
+                                                                  : FileStorage::defaultFile())));
     if (!options_.script) {
         w.setLinks(std::make_unique<SystemLinks>(w.log()));
         w.setNetwork(std::make_unique<SystemNetwork>());

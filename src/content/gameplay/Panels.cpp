@@ -140,7 +140,6 @@ public:
         stage_.canvas = &root;
 
         Object& uiHolder = scene_.create("UI", stage_.gameplay);
-        uiHolder.add<AudioSource>();
         ui_ = &uiHolder.add<UI>();
         Object& levelHolder = scene_.create("LevelSelection", stage_.gameplay);
         level_ = &levelHolder.add<LevelSelection>();
