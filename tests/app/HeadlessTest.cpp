@@ -320,6 +320,9 @@ TEST_F(Headless, DumpPrefsOfAMissingStoreIsEmpty)
     EXPECT_FALSE(fs::exists(file("none"))) << "printing the store writes nothing";
 }
 
+// The plain runner opens a store: a refused option must stop it before it reads one.
+constexpr const char* kNoStore = "/nonexistent/turnbuckle/prefs";
+
 struct BadOption {
     std::vector<std::string> args;
     const char* says; // part of the error message
@@ -347,9 +350,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{{"--headless", "--matches", "0"}, "--matches takes a number of matches"},
                       BadOption{{"--headless", "--screen", "wide"}, "--screen takes a size in pixels"},
                       BadOption{{"--headless", "--prefs"}, "'--prefs' needs a file path"},
+                      BadOption{{"--prefs", kNoStore, "--seconds", "1e9"}, "--seconds takes a number of seconds 0..86400"},
+                      BadOption{{"--prefs", kNoStore, "--seconds", "1e300"}, "--seconds takes a number of seconds 0..86400"},
+                      BadOption{{"--prefs", kNoStore, "--seconds", "nan"}, "--seconds takes a number of seconds 0..86400"},
+                      BadOption{{"--prefs", kNoStore, "--seconds", "inf"}, "--seconds takes a number of seconds 0..86400"},
+                      BadOption{{"--prefs", kNoStore, "--seconds", "-1"}, "--seconds takes a number of seconds 0..86400"},
+                      BadOption{{"--headless", "--match-cap", "nan"}, "--match-cap takes a positive number of seconds"},
+                      BadOption{{"--headless", "--match-cap", "-inf"}, "--match-cap takes a positive number of seconds"},
+                      BadOption{{"--headless", "--match-cap", "1e300"}, "--match-cap takes a positive number of seconds"},
+                      BadOption{{"--headless", "--match-cap", "0"}, "--match-cap takes a positive number of seconds"},
+                      BadOption{{"--headless", "--seed", "-1"}, "--seed takes a whole number"},
+                      BadOption{{"--headless", "--seed", "18446744073709551616"}, "--seed takes a whole number"},
+                      BadOption{{"--headless", "--level", "4294967297"}, "--level takes a level card number 1..10"},
+                      BadOption{{"--headless", "--matches", "-3"}, "--matches takes a number of matches"},
+                      BadOption{{"--headless", "--runs", "101"}, "--runs takes a number of fights per level"},
+                      BadOption{{"--headless", "--screen", "99999x1080"}, "--screen takes a size in pixels"},
                       BadOption{{"--dump-prefs"}, "--dump-prefs needs --prefs PATH"},
                       BadOption{{"--headless", "--report", "--replay", "x"}, "--report plays fresh stores"},
                       BadOption{{"--headless", "--replay", "/nonexistent/run.trace"}, "cannot read the trace"}));
+
+TEST_F(Headless, HelpPrintsTheUsageAndExitsZero)
+{
+    const Ran r = run({"--help"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("usage: turnbuckle"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--match-cap S"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("state hash"), std::string::npos) << "nothing was played";
+}
 
 TEST_F(Headless, MalformedTraceIsRefusedWithItsLine)
 {

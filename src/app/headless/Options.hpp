@@ -40,6 +40,7 @@ struct Options {
 struct Parsed {
     std::optional<Options> options;
     std::string error;
+    bool help = false; // --help: print the usage, exit 0
 };
 
 Parsed parseOptions(const std::vector<std::string>& args);

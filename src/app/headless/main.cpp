@@ -13,6 +13,10 @@ int main(int argc, char** argv)
     using namespace tb::headless;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const Parsed parsed = parseOptions(args);
+    if (parsed.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
     if (!parsed.options) {
         std::fprintf(stderr, "turnbuckle: %s\n%s", parsed.error.c_str(), usageText());
         return 2;
