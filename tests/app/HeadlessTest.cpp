@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -384,6 +385,65 @@ TEST_F(Headless, MalformedTraceIsRefusedWithItsLine)
     const Ran r = run({"--headless", "--replay", file("bad.trace").string()});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+}
+
+// What is not a trace is refused with what it is, never read forever or played.
+TEST_F(Headless, ReplayOfANonTraceFileSaysWhatIsWrong)
+{
+    struct Case {
+        const char* name;
+        std::string bytes; // written to the file; a name without bytes is made by the case
+        const char* says;
+    };
+    const Case cases[] = {
+        {"empty", "", "empty file, not a turnbuckle trace"},
+        {"picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "binary data, not a turnbuckle trace"},
+        {"store", "turnbuckle prefs 1\n0 00000000\n", "not a turnbuckle trace: it starts 'turnbuckle prefs 1'"},
+        {"newer", "turnbuckle-trace 2\nend 3\n", "a trace of another format ('turnbuckle-trace 2')"},
+        {"endless", "turnbuckle-trace 1\nend 18446744073709551615\n", "at most a day of frames"},
+        {"nan touch", "turnbuckle-trace 1\n1 touch-down 0 nan 5\nend 3\n", "X and Y finite pixels"},
+        {"huge screen", "turnbuckle-trace 1\nscreen 99999 1080\nend 3\n", "each 1..16384 pixels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = file("case.trace");
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const Ran r = run({"--headless", "--replay", path.string()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("state hash"), std::string::npos) << "nothing was played";
+    }
+    fs::create_directories(file("folder"));
+    ASSERT_EQ(::mkfifo(file("pipe").c_str(), 0600), 0);
+    const std::pair<std::string, const char*> special[] = {
+        {file("folder").string(), "is a folder, not a trace file"},
+        {file("pipe").string(), "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+    };
+    for (const auto& [path, says] : special) {
+        SCOPED_TRACE(path);
+        const Ran r = run({"--headless", "--replay", path});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+    }
+}
+
+// A recording whose fingers are never lifted replays at the pace of any other: the held
+// touches stay bounded.
+TEST_F(Headless, ReplayOfManyUnreleasedTouchesFinishes)
+{
+    constexpr int kTouches = 400000;
+    constexpr int kPerFrame = 100;
+    {
+        std::ofstream trace(file("fingers.trace"));
+        trace << "turnbuckle-trace 1\nseed 1\nscreen 1920 1080\nmobile 1\n";
+        for (int id = 0; id < kTouches; ++id)
+            trace << id / kPerFrame << " touch-down " << id << ' ' << (id * 37) % 1920 << ' ' << (id * 11) % 1080 << '\n';
+        trace << "end " << kTouches / kPerFrame << '\n';
+    }
+    const Ran r = run({"--headless", "--quiet", "--replay", file("fingers.trace").string()});
+    EXPECT_EQ(r.exitCode, 0) << tail(r);
+    EXPECT_NE(r.out.find("replay: 400000 events over 4000 frames"), std::string::npos) << tail(r);
 }
 
 } // namespace
