@@ -370,6 +370,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{{"--headless", "--report", "--replay", "x"}, "--report plays fresh stores"},
                       BadOption{{"--headless", "--replay", "/nonexistent/run.trace"}, "cannot read the trace"}));
 
+// The soak: matches over the whole game with a random hand in each fight, every one checked.
+// The sanitizer build plays a few, the plain build more.
+TEST_F(Headless, SoakPlaysCheckedMatchesAcrossTheGame)
+{
+    const std::string matches = std::to_string(TB_SOAK_MATCHES);
+    const Ran r = run({"--headless", "--soak", matches, "--seed", "1"});
+    EXPECT_EQ(r.exitCode, 0) << tail(r);
+    const std::string summary = r.out;
+    for (const std::string& line : std::vector<std::string>
+         {"soak: matches " + matches, "soak: results " + matches + " (", "soak: content errors 0",
+          "soak: exchange flags left set 0", "soak: round frames with a side not standing once 0",
+          "soak: matches with a failed check 0\n"})
+        EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << tail(r);
+    EXPECT_NE(summary.find("(flat)"), std::string::npos) << tail(r);
+    EXPECT_NE(summary.find("without a result 0"), std::string::npos) << tail(r);
+}
+
 TEST_F(Headless, HelpPrintsTheUsageAndExitsZero)
 {
     const Ran r = run({"--help"});

@@ -63,6 +63,7 @@ const char* usageText()
 {
     return "usage: turnbuckle --headless [options]           play from the splash to a fight's result\n"
            "       turnbuckle --headless --report [options]  the bot's results over every level\n"
+           "       turnbuckle --headless --soak N [options]   N checked matches with random taps, drags and keys\n"
            "       turnbuckle --prefs PATH --dump-prefs       print the saved store\n"
            "       turnbuckle [--seconds S] [options]         run S seconds (0..86400) of frames, print the hash\n"
            "options:\n"
@@ -163,6 +164,10 @@ Parsed parseOptions(const std::vector<std::string>& args)
             if (!hasValue || !parseNumber(value, o.reportRuns) || o.reportRuns < 1 || o.reportRuns > 100)
                 return fail("--runs takes a number of fights per level 1..100, not '" + std::string(value) + "'");
             ++i;
+        } else if (arg == "--soak") {
+            if (!hasValue || !parseNumber(value, o.soak) || o.soak < 1 || o.soak > 100000)
+                return fail("--soak takes a number of matches 1..100000, not '" + std::string(value) + "'");
+            ++i;
         } else if (arg == "--screen") {
             if (!hasValue || !parseScreen(value, o.screen))
                 return fail("--screen takes a size in pixels such as 2340x1080, not '" + std::string(value) + "'");
@@ -187,8 +192,14 @@ Parsed parseOptions(const std::vector<std::string>& args)
     if (secondsGiven && o.replay)
         return fail("--seconds belongs to the plain runner; --replay runs as long as its trace");
 
+    const bool soak = o.soak > 0;
+    if (soak && (report || dump || secondsGiven || o.replay || o.trace || o.prefs))
+        return fail("--soak plays its own matches on fresh stores; it takes only --seed, --screen and --match-cap");
+
     if (dump)
         o.task = Task::DumpPrefs;
+    else if (soak)
+        o.task = Task::Soak;
     else if (report)
         o.task = Task::Report;
     else if (secondsGiven)

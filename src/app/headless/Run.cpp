@@ -68,7 +68,25 @@ void useTouchScheme(World& world)
 
 } // namespace
 
-RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>& startStore, std::FILE* out)
+std::vector<Preferences::Entry> storeReaching(int mode, int level)
+{
+    std::vector<Preferences::Entry> store;
+    auto put = [&store](std::string_view key, int value) {
+        Preferences::Entry e;
+        e.key = std::string(key);
+        e.intValue = value;
+        store.push_back(e);
+    };
+    put(keys::PrivacyPolicy, keys::PrivacyNoticeShown);
+    for (int earlier = 1; earlier < mode; ++earlier)
+        put(modes::keysOf(earlier)->unlockLevel, keys::LevelsPerMode);
+    put(modes::keysOf(mode)->unlockLevel, level);
+    put(keys::Mode, mode);
+    return store;
+}
+
+RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>& startStore, std::FILE* out,
+                   const RunHooks& hooks)
 {
     // Quiet: the summary only.
     std::FILE* const summaryOut = out;
@@ -143,6 +161,8 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
                 break;
             bot.setPlayOn(watched.finishedMatches() < options.matches);
             bot.beforeTick();
+            if (hooks.beforeTick)
+                hooks.beforeTick(world, port, watched.matches().empty() ? nullptr : &watched.matches().back());
             if (bot.givenUp()) {
                 outcome.exitCode = 1;
                 outcome.problem = "the bot cannot go on: " + *bot.givenUp();
@@ -152,7 +172,10 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
         world.tick(kFrameSeconds);
         if (mobile && world.scene().name() == scenes::GamePlay && watched.scene() != scenes::GamePlay)
             useTouchScheme(world);
+        const int finishedBefore = watched.finishedMatches();
         watched.afterTick();
+        if (hooks.matchFinished && watched.finishedMatches() > finishedBefore)
+            hooks.matchFinished(world, watched.matches().back());
 
         if (world.quitRequested()) {
             if (!replay) {
@@ -180,6 +203,12 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
     outcome.frames = world.time().frameCount();
     outcome.hash = world.stateHash();
     outcome.matches = watched.matches();
+    outcome.contentErrors = world.log().contentErrors();
+    for (const Log::Line& line : world.log().lines())
+        if (line.level == Log::Level::ContentError) {
+            outcome.firstContentError = line.text;
+            break;
+        }
     if (options.trace) {
         recording.events = port.reported();
         recording.frames = outcome.frames;
@@ -234,7 +263,6 @@ int runReport(const Options& options)
     int totalWins = 0;
     int problems = 0;
     for (int mode = 1; mode <= 3; ++mode) {
-        const modes::ModeKeys* mk = modes::keysOf(mode);
         for (int level = 1; level <= 10; ++level) {
             int fights = 0;
             int wins = 0;
@@ -251,21 +279,7 @@ int runReport(const Options& options)
                 o.level = level;
                 o.matches = 1;
                 o.seed = options.seed + static_cast<std::uint64_t>(run);
-                // What a save that reached this level holds: the notice seen, the earlier
-                // modes finished, this mode unlocked up to the level.
-                std::vector<Preferences::Entry> store;
-                auto put = [&store](std::string_view key, int value) {
-                    Preferences::Entry e;
-                    e.key = std::string(key);
-                    e.intValue = value;
-                    store.push_back(e);
-                };
-                put(keys::PrivacyPolicy, keys::PrivacyNoticeShown);
-                for (int earlier = 1; earlier < mode; ++earlier)
-                    put(modes::keysOf(earlier)->unlockLevel, keys::LevelsPerMode);
-                put(mk->unlockLevel, level);
-                put(keys::Mode, mode);
-                const RunOutcome out = playRun(o, store, nullptr);
+                const RunOutcome out = playRun(o, storeReaching(mode, level), nullptr);
                 if (out.exitCode != 0 || out.matches.empty()) {
                     ++problems;
                     if (notes.empty())

@@ -6,8 +6,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace tb {
+class World;
+}
 
 namespace tb::headless {
 
@@ -18,12 +23,28 @@ struct RunOutcome {
     std::uint64_t hash = 0;
     std::uint64_t frames = 0;
     std::vector<MatchRecord> matches;
+    std::size_t contentErrors = 0;
+    std::string firstContentError;
 };
+
+class InputPort;
+
+// What a caller adds to a run: input on top of the bot's, before each tick (with the match
+// being played, if any), and a look at the game as each match finishes (its result panel done).
+struct RunHooks {
+    std::function<void(World& world, InputPort& port, const MatchRecord* match)> beforeTick;
+    std::function<void(World& world, const MatchRecord& match)> matchFinished;
+};
+
+// What a save that reached `level` of `mode` holds: the notice seen, the earlier modes
+// finished, this mode unlocked up to the level and chosen.
+std::vector<Preferences::Entry> storeReaching(int mode, int level);
 
 // One headless run: the world at a fixed 1/60 s per frame, the bot (or a replayed trace)
 // reporting input, the account telling what happened. `startStore` is written into a store
 // that starts empty (what a save would hold); `out` null prints nothing.
-RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>& startStore, std::FILE* out);
+RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>& startStore, std::FILE* out,
+                   const RunHooks& hooks = {});
 
 // The front-end's tasks; each returns the process exit code.
 int runPlay(const Options& options);

@@ -195,8 +195,10 @@ std::optional<Trace> readTrace(const std::string& path, std::string& error)
     // of a trace's size is read.
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status))
-        return refuse("cannot be read: " + (ec ? ec.message() : std::string("no such file")));
+    if (ec || !fs::exists(status)) {
+        error = "cannot read the trace '" + path + "': " + (ec ? ec.message() : std::string("no such file"));
+        return std::nullopt;
+    }
     if (fs::is_directory(status))
         return refuse("is a folder, not a trace file");
     if (!fs::is_regular_file(status))

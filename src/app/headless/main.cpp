@@ -3,6 +3,7 @@
 
 #include "app/headless/Options.hpp"
 #include "app/headless/Run.hpp"
+#include "app/headless/Soak.hpp"
 
 #include <cstdio>
 #include <string>
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     case Task::Report: return runReport(o);
     case Task::DumpPrefs: return runDumpPrefs(o);
     case Task::Frames: return runFrames(o);
+    case Task::Soak: return runSoak(o);
     }
     return 2;
 }
