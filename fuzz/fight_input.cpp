@@ -3,8 +3,9 @@
 // hang or raise a content error. The first bytes choose the seed, mode, level, wrestler and
 // control scheme.
 
-#include "app/headless/InputNoise.hpp"
 #include "app/headless/Run.hpp"
+#include "autoplay/InputNoise.hpp"
+#include "autoplay/SavedProgress.hpp"
 #include "platform/World.hpp"
 #include "state/SceneNames.hpp"
 
@@ -36,12 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     o.wrestler = bytes.ConsumeIntegralInRange(1, 11);
     o.mobile = bytes.ConsumeBool();
     o.matchCapSeconds = kFightSeconds;
-    std::vector<tb::Preferences::Entry> store = storeReaching(o.mode, o.level);
+    std::vector<tb::Preferences::Entry> store = tb::autoplay::savedProgressAt(o.mode, o.level);
     store.push_back({"Coin", tb::Preferences::Entry::Type::Int, 1000000, {}});
 
-    std::optional<InputNoise> noise;
+    std::optional<tb::autoplay::InputNoise> noise;
     RunHooks hooks;
-    hooks.beforeTick = [&](tb::World& world, InputPort& port, const MatchRecord*) {
+    hooks.beforeTick = [&](tb::World& world, tb::autoplay::InputPort& port, const tb::autoplay::MatchRecord*) {
         if (!noise)
             noise.emplace(port, world.input().screenSize(), [&bytes] { return bytes.ConsumeIntegral<std::uint32_t>(); });
         if (world.scene().name() == tb::scenes::GamePlay)

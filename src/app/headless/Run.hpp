@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/headless/Account.hpp"
+#include "autoplay/Account.hpp"
+#include "autoplay/InputPort.hpp"
 #include "app/headless/Options.hpp"
 #include "platform/services/Preferences.hpp"
 
@@ -22,23 +23,17 @@ struct RunOutcome {
     std::string problem;        // why it did not finish, for the user
     std::uint64_t hash = 0;
     std::uint64_t frames = 0;
-    std::vector<MatchRecord> matches;
+    std::vector<autoplay::MatchRecord> matches;
     std::size_t contentErrors = 0;
     std::string firstContentError;
 };
 
-class InputPort;
-
 // What a caller adds to a run: input on top of the bot's, before each tick (with the match
 // being played, if any), and a look at the game as each match finishes (its result panel done).
 struct RunHooks {
-    std::function<void(World& world, InputPort& port, const MatchRecord* match)> beforeTick;
-    std::function<void(World& world, const MatchRecord& match)> matchFinished;
+    std::function<void(World& world, autoplay::InputPort& port, const autoplay::MatchRecord* match)> beforeTick;
+    std::function<void(World& world, const autoplay::MatchRecord& match)> matchFinished;
 };
-
-// What a save that reached `level` of `mode` holds: the notice seen, the earlier modes
-// finished, this mode unlocked up to the level and chosen.
-std::vector<Preferences::Entry> storeReaching(int mode, int level);
 
 // One headless run: the world at a fixed 1/60 s per frame, the bot (or a replayed trace)
 // reporting input, the account telling what happened. `startStore` is written into a store

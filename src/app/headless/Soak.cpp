@@ -1,7 +1,8 @@
 #include "app/headless/Soak.hpp"
 
-#include "app/headless/InputNoise.hpp"
 #include "app/headless/Run.hpp"
+#include "autoplay/InputNoise.hpp"
+#include "autoplay/SavedProgress.hpp"
 #include "combo/ComboManager.hpp"
 #include "platform/World.hpp"
 #include "state/Keys.hpp"
@@ -116,19 +117,19 @@ int runSoak(const Options& options)
         o.level = 1 + (i / 3) % 10;
         o.wrestler = 1 + static_cast<int>(random() % 11);
         o.mobile = random() % 2 == 1;
-        std::vector<Preferences::Entry> store = storeReaching(o.mode, o.level);
+        std::vector<Preferences::Entry> store = autoplay::savedProgressAt(o.mode, o.level);
         Preferences::Entry coins;
         coins.key = std::string(keys::Coin);
         coins.intValue = kSoakCoins;
         store.push_back(coins);
 
         std::vector<std::string> problems;
-        std::optional<InputNoise> noise;
+        std::optional<autoplay::InputNoise> noise;
         std::uint64_t noiseSeed = random();
         std::mt19937 noiseRandom(static_cast<std::mt19937::result_type>(noiseSeed));
         bool inFight = false;
         RunHooks hooks;
-        hooks.beforeTick = [&](World& world, InputPort& port, const MatchRecord* match) {
+        hooks.beforeTick = [&](World& world, autoplay::InputPort& port, const autoplay::MatchRecord* match) {
             const bool fight = world.scene().name() == scenes::GamePlay;
             if (!noise)
                 noise.emplace(port, world.input().screenSize(), [&noiseRandom] { return noiseRandom(); });
@@ -145,7 +146,7 @@ int runSoak(const Options& options)
                 problems.push_back("at frame " + std::to_string(frame) + ": " + wrong);
             sidesWrong += wrong.empty() ? 0 : 1;
         };
-        hooks.matchFinished = [&](World& world, const MatchRecord&) {
+        hooks.matchFinished = [&](World& world, const autoplay::MatchRecord&) {
             const std::string flags = flagsLeftSet();
             if (!flags.empty()) {
                 ++flagsLeft;

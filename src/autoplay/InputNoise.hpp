@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/headless/Trace.hpp"
+#include "autoplay/InputPort.hpp"
 
 #include <glm/glm.hpp>
 
@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-namespace tb::headless {
+namespace tb::autoplay {
 
 // A hand that does not know the game: random taps, drags and key presses, reported through
 // the port on top of whatever else plays. Every choice is a number from `draw`, so a seeded
@@ -44,4 +44,4 @@ private:
     int nextId_ = 0;
 };
 
-} // namespace tb::headless
+} // namespace tb::autoplay

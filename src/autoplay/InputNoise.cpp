@@ -1,8 +1,8 @@
-#include "app/headless/InputNoise.hpp"
+#include "autoplay/InputNoise.hpp"
 
 #include <algorithm>
 
-namespace tb::headless {
+namespace tb::autoplay {
 namespace {
 
 // Out of 64 draws a frame: how many start each kind of action (the rest do nothing, so a
@@ -106,4 +106,4 @@ void InputNoise::releaseAll(std::uint64_t frame)
     keys_.clear();
 }
 
-} // namespace tb::headless
+} // namespace tb::autoplay
