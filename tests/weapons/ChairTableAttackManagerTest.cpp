@@ -197,7 +197,8 @@ class ThrowTest : public ChairTableAttackTest, public ::testing::WithParamInterf
 
 TEST_P(ThrowTest, ObjectGoesUpFliesIntoTheVictimAndStaysWhereItStruck)
 {
-    const auto [side, kind] = GetParam();
+    const std::string side = GetParam().side;
+    const Kind kind = GetParam().kind;
     const std::string victim = ExchangeScene::otherSide(side);
     ChairTableAttackManager& thrower = *managers[side];
     const Object& aim = *targets[victim]->chairTarget;
