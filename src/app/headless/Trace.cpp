@@ -1,6 +1,8 @@
 #include "app/headless/Trace.hpp"
 
 #include <array>
+#include "platform/CharConv.hpp"
+
 #include <charconv>
 #include <cstdio>
 #include <sstream>
@@ -41,7 +43,7 @@ bool isTouchKind(InputEvent::Kind k)
 std::string floatText(float v)
 {
     char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    const auto [end, ec] = tb::toChars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
@@ -50,7 +52,7 @@ bool number(std::string_view text, T& out)
 {
     if (text.empty())
         return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = tb::fromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
 

@@ -186,12 +186,18 @@ void SystemLinks::reap()
     });
 }
 
+bool acceptAddress(Log& log, std::string_view address)
+{
+    if (isOpenableAddress(address))
+        return true;
+    refuse(log, address);
+    return false;
+}
+
 bool RecordingLinks::open(std::string_view address)
 {
-    if (!isOpenableAddress(address)) {
-        refuse(log_, address);
+    if (!acceptAddress(log_, address))
         return false;
-    }
     opened_.emplace_back(address);
     return true;
 }

@@ -14,6 +14,8 @@ class Log;
 // an optional path, query and fragment. Only printable ASCII without spaces is allowed
 // (other characters must be percent-encoded); no user name in the address, no leading '-'.
 bool isOpenableAddress(std::string_view address);
+// isOpenableAddress, with the one warning a refused address gets; what every Links checks first.
+bool acceptAddress(Log& log, std::string_view address);
 
 // Opens outside addresses (store pages, privacy policy, share page).
 class Links {
