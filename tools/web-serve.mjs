@@ -2,6 +2,7 @@
 // Prints the address once it listens; port 0 picks a free one.
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
+import { networkInterfaces } from "node:os";
 import { extname, join, normalize, resolve, sep } from "node:path";
 
 const TYPES = {
@@ -45,5 +46,11 @@ if (import.meta.url === `file://${process.argv[1]}`) {
     const [folder, host = "127.0.0.1", port = "8080"] = process.argv.slice(2);
     const server = await serve(folder, host, Number(port));
     const { port: bound } = server.address();
-    console.log(`Turnbuckle is served at http://${host === "0.0.0.0" ? "<this machine's address>" : host}:${bound}/ (Ctrl-C stops)`);
+    const hosts = host !== "0.0.0.0" ? [host]
+        : Object.values(networkInterfaces()).flat().filter((a) => a.family === "IPv4").map((a) => a.address);
+    for (const h of hosts)
+        console.log(`Turnbuckle is served at http://${h}:${bound}/`);
+    if (host === "0.0.0.0")
+        console.log("The port is open to the local network. Over plain http a phone plays the game but does not install or cache it.");
+    console.log("Ctrl-C stops the server.");
 }

@@ -268,7 +268,8 @@ for (const [name, check] of Object.entries(checks)) {
         console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     } catch (e) {
         ++failed;
-        console.log(`FAIL ${name}\n     ${String(e.message || e).split("\n").join("\n     ")}`);
+        const why = [String(e.message || e), ...t.problems].join("\n");
+        console.log(`FAIL ${name}\n     ${why.split("\n").join("\n     ")}`);
         await t.page.screenshot({ path: join(shots, "failed-" + name.slice(0, 24).replace(/\W+/g, "-") + ".png") }).catch(() => {});
     }
     await t.context.close();
