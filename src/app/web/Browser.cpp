@@ -4,7 +4,6 @@
 #include "app/web/BrowserStorage.hpp"
 #include "app/web/PageHook.hpp"
 #include "content/Build.hpp"
-#include "fight/FKManage.hpp"
 #include "platform/services/Preferences.hpp"
 #include "state/SceneNames.hpp"
 
@@ -17,7 +16,6 @@
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr double kStallSeconds = 0.25;  // a longer gap between frames counts as this much
 constexpr double kAudioAheadSeconds = 0.1; // sound kept queued ahead of the speakers
 constexpr int kChannels = 2;
 
@@ -48,6 +46,11 @@ EM_JS(void, tb_audio_queue, (const float* samples, int frames), {
     Module.tbAudioNext += frames / audio.sampleRate;
 });
 EM_JS(int, tb_page_autoplay, (), { return new URLSearchParams(location.search).has("autoplay") ? 1 : 0; });
+// The page's safe-area insets in drawable pixels: left, right, top, bottom.
+EM_JS(double, tb_page_safe_area, (int side), {
+    const insets = window.turnbuckle && window.turnbuckle.safeArea;
+    return insets ? insets[side] : 0;
+});
 EM_JS(void, tb_page_first_frame, (), {
     if (Module.onFirstFrame)
         Module.onFirstFrame();
@@ -100,6 +103,7 @@ bool Browser::open(std::string& error)
     }
 
     world_ = std::make_unique<World>();
+    frameStep_ = std::make_unique<FrameStep>(*world_, *renderer_);
     World& w = *world_;
     w.log().setSink([](const Log::Line& line) {
         if (line.level != Log::Level::Info)
@@ -109,13 +113,14 @@ bool Browser::open(std::string& error)
     w.setLinks(std::make_unique<BrowserLinks>(w.log()));
     w.setNetwork(std::make_unique<BrowserNetwork>());
     w.input().setScreenSize(drawable());
+    w.input().setTouchScreen(true);
     w.audio().setPulledByOutput(true);
     addBuild(w);
     if (tb_page_autoplay()) {
-        botPort_ = std::make_unique<headless::InputPort>(w.input());
-        headless::Bot::Goal goal;
+        botPort_ = std::make_unique<autoplay::InputPort>(w.input());
+        autoplay::Bot::Goal goal;
         goal.mobile = true;
-        bot_ = std::make_unique<headless::Bot>(w, *botPort_, goal, 1, [](const std::string& text) {
+        bot_ = std::make_unique<autoplay::Bot>(w, *botPort_, goal, 1, [](const std::string& text) {
             tb_page_log(0, ("autoplay: " + text).c_str());
         });
     }
@@ -180,30 +185,19 @@ EM_BOOL Browser::onFrame(double millis, void* self)
 
 void Browser::frame(double millis)
 {
-    const double dt = lastMillis_ ? std::clamp((millis - *lastMillis_) / 1000.0, 0.0, kStallSeconds) : 1.0 / 60.0;
+    // The first frame, and the first after a hidden spell, counts as one frame of a 60 Hz screen.
+    const double dt = lastMillis_ ? (millis - *lastMillis_) / 1000.0 : 1.0 / 60.0;
     lastMillis_ = millis;
-    const glm::ivec2 size = drawable();
-    world_->input().setScreenSize(size);
+    world_->input().setSafeArea({static_cast<float>(tb_page_safe_area(0)), static_cast<float>(tb_page_safe_area(1)),
+                                 static_cast<float>(tb_page_safe_area(2)), static_cast<float>(tb_page_safe_area(3))});
     if (bot_ && world_->scene().name() == scenes::GamePlay)
         bot_->beforeTick();
-    world_->tick(dt);
-    watchScene();
-    renderer_->draw(world_->scene(), size.x, size.y);
+    frameStep_->step(dt, drawable());
     pumpAudio();
     if (!firstFrameTold_) {
         firstFrameTold_ = true;
         tb_page_first_frame();
     }
-}
-
-// The phone's controls in every fight: the device is a touch screen.
-void Browser::watchScene()
-{
-    const std::string& scene = world_->scene().name();
-    if (scene == scenes::GamePlay && sceneSeen_ != scene)
-        for (FKManage* match : world_->scene().findComponents<FKManage>(true))
-            match->ControlScheme = ControlSetUp::Mobile;
-    sceneSeen_ = scene;
 }
 
 void Browser::pumpAudio()
@@ -284,12 +278,15 @@ EM_BOOL Browser::onKey(int type, const EmscriptenKeyboardEvent* e, void* self)
     return EM_TRUE;
 }
 
-// A hidden tab draws no frames; the first one back starts the clock afresh.
+// A hidden tab draws no frames: the game hears of it (a fight pauses), and the first frame
+// back starts the clock afresh, so no game time piles up.
 EM_BOOL Browser::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self)
 {
     Browser& b = *static_cast<Browser*>(self);
-    if (e->hidden)
+    if (e->hidden) {
+        b.world_->input().reportOutOfSight();
         b.lastMillis_.reset();
+    }
     return EM_FALSE;
 }
 

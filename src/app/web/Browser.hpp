@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/headless/Bot.hpp"
-#include "app/headless/Trace.hpp"
+#include "autoplay/Bot.hpp"
+#include "autoplay/InputPort.hpp"
 #include "platform/World.hpp"
+#include "render/FrameStep.hpp"
 #include "render/Renderer.hpp"
 
 #include <emscripten/html5.h>
@@ -41,7 +42,6 @@ private:
     static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
 
     void frame(double millis);
-    void watchScene();
     void pumpAudio();
     glm::ivec2 drawable() const;
     float pixelsPerCss() const;
@@ -50,12 +50,12 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<World> world_;
-    std::unique_ptr<headless::InputPort> botPort_;
-    std::unique_ptr<headless::Bot> bot_; // the built-in player, with ?autoplay
+    std::unique_ptr<FrameStep> frameStep_;
+    std::unique_ptr<autoplay::InputPort> botPort_;
+    std::unique_ptr<autoplay::Bot> bot_; // the built-in player, with ?autoplay
     std::map<long, int> fingers_;        // the page's touch identifiers to the game's touch ids
     int nextFinger_ = 1;
     std::optional<double> lastMillis_;   // none after a hidden spell: the next frame counts as new
-    std::string sceneSeen_;
     bool firstFrameTold_ = false;
     std::vector<float> mixBuffer_;
     std::string hook_;

@@ -1,6 +1,6 @@
 #include "app/web/PageHook.hpp"
 
-#include "app/headless/GameView.hpp"
+#include "autoplay/GameView.hpp"
 #include "fight/LeftAndroidController.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/World.hpp"
@@ -62,7 +62,7 @@ std::string fighter(Object* body, User_Stats* stats)
 
 std::string pageHookJson(World& world, float cssPerPixel)
 {
-    using namespace headless;
+    using namespace autoplay;
     std::string json = "{\"scene\":" + jsonText(world.scene().name()) + ",\"timeScale\":" +
                        number(world.time().timeScale()) + ",\"coins\":" + number(world.prefs().getInt(keys::Coin));
     const FightView v = viewFight(world);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tb {
 namespace {
@@ -131,6 +132,7 @@ void Input::beginFrame()
     applyTouches();
     applyMouse();
     applyMap();
+    wentOutOfSight_ = std::exchange(outOfSightReported_, false);
 }
 
 void Input::applyKeys()
