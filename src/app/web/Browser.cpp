@@ -2,10 +2,9 @@
 
 #include "app/web/BrowserLinks.hpp"
 #include "app/web/BrowserStorage.hpp"
-#include "app/web/PageHook.hpp"
+#include "autoplay/PageHook.hpp"
 #include "content/Build.hpp"
 #include "platform/services/Preferences.hpp"
-#include "state/SceneNames.hpp"
 
 #include <emscripten/emscripten.h>
 
@@ -152,7 +151,7 @@ void Browser::back()
 
 const std::string& Browser::hook()
 {
-    hook_ = pageHookJson(*world_, 1.0f / pixelsPerCss());
+    hook_ = autoplay::pageHookJson(*world_, 1.0f / pixelsPerCss());
     return hook_;
 }
 

@@ -20,7 +20,7 @@ namespace tb::web {
 
 bool BrowserLinks::open(std::string_view address)
 {
-    if (!acceptAddress(log_, address))
+    if (!admits(log_, address))
         return false;
     // With "noopener" the browser answers null even when the tab opened, so only a refused
     // address counts as a failure here.

@@ -1,4 +1,4 @@
-#include "app/web/PageHook.hpp"
+#include "autoplay/PageHook.hpp"
 
 #include "autoplay/GameView.hpp"
 #include "fight/LeftAndroidController.hpp"
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace tb::web {
+namespace tb::autoplay {
 namespace {
 
 std::string jsonText(std::string_view text)
@@ -62,7 +62,6 @@ std::string fighter(Object* body, User_Stats* stats)
 
 std::string pageHookJson(World& world, float cssPerPixel)
 {
-    using namespace autoplay;
     std::string json = "{\"scene\":" + jsonText(world.scene().name()) + ",\"timeScale\":" +
                        number(world.time().timeScale()) + ",\"coins\":" + number(world.prefs().getInt(keys::Coin));
     const FightView v = viewFight(world);
@@ -87,4 +86,4 @@ std::string pageHookJson(World& world, float cssPerPixel)
     return json + "]}";
 }
 
-} // namespace tb::web
+} // namespace tb::autoplay
