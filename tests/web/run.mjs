@@ -15,6 +15,7 @@ if (!site || !shots) {
 mkdirSync(shots, { recursive: true });
 
 const PHONE = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const CHECK_SECONDS = 480; // the longest a check may take: a whole match under a software GPU
 const PUNCHES = ["Jab", "Cross", "Hook", "Uppercut", "Chop"];
 const OPENING = ["onClickNo", "SettingBack", "Play", "OnSelect", "Easy"];
 const ENTRY = "CutSceneManager_Dance";
@@ -191,7 +192,7 @@ const checks = {
         await startGame(t, "?autoplay");
         await toMainMenu(t);
         await toFight(t);
-        const end = await until(t.page, "the result panel", (s) => s.won || s.lost, 600);
+        const end = await until(t.page, "the result panel", (s) => s.won || s.lost, 420);
         await t.page.screenshot({ path: join(shots, end.won ? "won.png" : "lost.png") });
         const saved = await t.page.evaluate(() => localStorage.getItem("turnbuckle.prefs"));
         if (!saved)
@@ -264,7 +265,7 @@ for (const [name, check] of Object.entries(checks)) {
     const t = { ...(await openPhone(browser)), url };
     const started = Date.now();
     try {
-        await check(t);
+        await Promise.race([check(t), sleep(CHECK_SECONDS * 1000).then(() => { throw new Error(`no end after ${CHECK_SECONDS} s`); })]);
         console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     } catch (e) {
         ++failed;

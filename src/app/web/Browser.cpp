@@ -108,7 +108,7 @@ bool Browser::open(std::string& error)
         if (line.level != Log::Level::Info)
             tb_page_log(1, (std::string(line.level == Log::Level::Warning ? "warning: " : "content error: ") + line.text).c_str());
     });
-    w.setPreferences(std::make_unique<Preferences>(w.log()));
+    w.setPreferences(std::make_unique<Preferences>(w.log(), std::make_unique<BrowserStorage>()));
     w.setLinks(std::make_unique<BrowserLinks>(w.log()));
     w.setNetwork(std::make_unique<BrowserNetwork>());
     w.input().setScreenSize(drawable());
