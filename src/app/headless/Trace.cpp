@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include "platform/CharConv.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -54,7 +56,7 @@ bool isTouchKind(InputEvent::Kind k)
 std::string floatText(float v)
 {
     char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    const auto [end, ec] = tb::toChars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
@@ -63,7 +65,7 @@ bool number(std::string_view text, T& out)
 {
     if (text.empty())
         return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = tb::fromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 namespace tb {
 namespace {
@@ -154,6 +155,7 @@ void Input::beginFrame()
     applyTouches();
     applyMouse();
     applyMap();
+    wentOutOfSight_ = std::exchange(outOfSightReported_, false);
 }
 
 void Input::applyKeys()
