@@ -668,7 +668,7 @@ struct Renderer::Impl {
         const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
         const float nearPlane = std::max(camera.nearClipPlane, 0.001f);
         const float farPlane = std::max(camera.farClipPlane, nearPlane * 2.0f);
-        const float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
+        const float fov = glm::radians(std::clamp(camera.drawnFieldOfView(aspect), 1.0f, 179.0f));
         viewProjection = glm::perspective(fov, aspect, nearPlane, farPlane) * glm::lookAt(eye, eye + forward, up);
         cameraRight = t.right();
         cameraUp = up;
