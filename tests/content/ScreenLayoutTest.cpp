@@ -199,6 +199,8 @@ TEST_F(ScreenLayoutTest, FightScreenReadsOnEveryPhoneShape)
         expectApart(shape, {"HealthBar", "EnemyHBar", "healthImage"});
         expectApart(shape, {"StaminaBar", "EnemySBar", "healthImage"});
         expectApart(shape, {"Player1NameUI2", "Player2NameUI2", "healthImage", "PauseButton"});
+        // The knock-out's end counter runs while "K.O." is up.
+        expectApart(shape, {"KnockOut", "Counter"});
         for (const char* part : {"EndScreen", "PausePanel", "WinPanel", "FailPanel", "RatePanel"})
             expectReadableWith(shape, part);
     }
