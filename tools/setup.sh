@@ -20,12 +20,24 @@ tb_setup() {
     [ -z "$missing" ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
         echo "Turnbuckle needs these Debian packages:$missing" >&2
-        echo "Install them with: sudo apt-get install$missing" >&2
+        echo "Install them as root, then run this again:" >&2
+        echo "    su -c 'apt-get update && apt-get install -y$missing'" >&2
+        echo "(or the same with sudo where sudo is set up)" >&2
         return 1
     fi
     echo "Installing:$missing"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq || { echo "apt-get update failed; check the network or the package sources" >&2; return 1; }
+    echo "Reading the package lists (apt-get update)..."
+    apt-get update -q || { echo "apt-get update failed; check the network or the package sources" >&2; return 1; }
+    echo "Downloading and installing the packages (this takes a minute or two on a fresh machine)..."
+    # apt-get's own progress lines, without its long lists of what it unpacks and sets up.
     # shellcheck disable=SC2086
-    apt-get install -y -qq $missing >/dev/null || { echo "apt-get install failed for:$missing" >&2; return 1; }
+    apt-get install -y -q $missing |
+        grep --line-buffered -E '^(Get:|Fetched|Need to get|[0-9]+ upgraded|E:)' || true
+    missing=$(tb_missing_packages "$@")
+    if [ -n "$missing" ]; then
+        echo "apt-get install failed for:$missing" >&2
+        return 1
+    fi
+    echo "Installed."
 }

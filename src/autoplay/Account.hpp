@@ -15,7 +15,7 @@ class Preferences;
 class World;
 }
 
-namespace tb::headless {
+namespace tb::autoplay {
 
 // One match as it was played.
 struct MatchRecord {
@@ -110,4 +110,4 @@ private:
     bool hammerOnGround_ = false;
 };
 
-} // namespace tb::headless
+} // namespace tb::autoplay
