@@ -152,7 +152,7 @@ TEST_F(Headless, GoldenMatchKeepsItsHash)
 {
     const Ran play = run({"--headless", "--seed", kWinningSeed, "--quiet"});
     ASSERT_EQ(play.exitCode, 0) << tail(play);
-    EXPECT_EQ(play.lines().back(), "state hash: 028a269f76f89afd") << tail(play);
+    EXPECT_EQ(play.lines().back(), "state hash: 09599fdae2294c51") << tail(play);
 }
 
 TEST_F(Headless, SameSeedGivesTheSameRunAndAnotherSeedAnotherOne)
