@@ -31,6 +31,8 @@ constexpr std::array<std::pair<Key, std::string_view>, static_cast<std::size_t>(
     {Key::Down, "Down"},     {Key::W, "W"},       {Key::A, "A"},         {Key::S, "S"},
     {Key::D, "D"},           {Key::J, "J"},       {Key::K, "K"},         {Key::L, "L"},
     {Key::Space, "Space"},   {Key::Enter, "Enter"}, {Key::F3, "F3"},     {Key::F11, "F11"},
+    {Key::U, "U"},           {Key::O, "O"},       {Key::H, "H"},         {Key::T, "T"},
+    {Key::P, "P"},
 }};
 
 constexpr std::array<std::pair<InputEvent::Kind, std::string_view>, 9> kKindNames{{

@@ -22,6 +22,13 @@ Input::Input() : screenSize_(kDefaultScreenPixels)
     bindAxis("Vertical", {Key::Down, Key::S}, {Key::Up, Key::W});
     bindButton("Punch", {Key::J});
     bindButton("Kick", {Key::K});
+    bindButton("Block", {Key::L});
+    bindButton("Dodge", {Key::Space});
+    bindButton("Combo", {Key::U});
+    bindButton("Throw", {Key::O});
+    bindButton("Hammer", {Key::H});
+    bindButton("Partner", {Key::T});
+    bindButton("Pause", {Key::P, Key::Escape});
 }
 
 void Input::pressKey(Key key) { keyEvents_.push_back({key, true}); }

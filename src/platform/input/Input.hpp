@@ -12,7 +12,7 @@
 
 namespace tb {
 
-enum class Key : std::size_t { Escape, Left, Right, Up, Down, W, A, S, D, J, K, L, Space, Enter, F3, F11, Count };
+enum class Key : std::size_t { Escape, Left, Right, Up, Down, W, A, S, D, J, K, L, Space, Enter, F3, F11, U, O, H, T, P, Count };
 
 // Insets from the screen's edges, in pixels, that controls keep clear of.
 struct SafeArea {
