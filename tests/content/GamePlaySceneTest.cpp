@@ -707,8 +707,9 @@ TEST_F(GamePlaySceneTest, TheGuardIsRaisedWhileTheFighterBlocks)
 TEST_F(GamePlaySceneTest, TheTouchControlsDriveTheFighterOnAPhone)
 {
     store(kMatches[0]);
+    world.input().setTouchScreen(true); // the device's fact; the game picks the touch controls from it
     open(scenes::GamePlay);
-    must("GameSettings").get<FKManage>()->ControlScheme = ControlSetUp::Mobile; // the phone build's value
+    ASSERT_EQ(must("GameSettings").get<FKManage>()->ControlScheme, ControlSetUp::Mobile);
     ASSERT_TRUE(tap("DoneButton"));
     ASSERT_TRUE(tap("LetsFightButton"));
     ASSERT_TRUE(runUntil([&] { return shown("GamePlay"); }, kLongestEntry));

@@ -4,15 +4,14 @@
 
 #include "app/desktop/Options.hpp"
 #include "app/desktop/Png.hpp"
-#include "app/desktop/Script.hpp"
+#include "autoplay/ScreenshotScript.hpp"
 #include "content/Build.hpp"
-#include "fight/FKManage.hpp"
 #include "platform/World.hpp"
 #include "platform/services/Links.hpp"
 #include "platform/services/Network.hpp"
 #include "platform/services/Preferences.hpp"
+#include "render/FrameStep.hpp"
 #include "render/Renderer.hpp"
-#include "state/SceneNames.hpp"
 
 #include <SDL.h>
 
@@ -117,18 +116,15 @@ public:
 
 private:
     void setUpWorld();
-    bool touchControls() const;
-    void watchScene();
-    // One frame of the game for the real time since `last` (moved on to `now`); a stall (a
-    // dragged window, a debugger) counts as a quarter of a second at most. Returns its dt.
-    double tickFrom(Clock::time_point& last, Clock::time_point now);
+    bool touchScreen() const;
+    // One frame: the device's facts, then the shared frame step for `realSeconds`.
+    tb::FrameStep::Times step(double realSeconds);
     void openAudio();
     void pumpAudio();
     void handle(const SDL_Event& e);
     void toggleFullscreen();
     glm::ivec2 drawable() const;
     glm::vec2 windowToPixels(int x, int y) const;
-    void draw();
     void frameTimes(double frameSeconds, double tickSeconds, double drawSeconds);
     int runScript();
     int runBench();
@@ -143,7 +139,7 @@ private:
     int nextFinger_ = 1;
     std::unique_ptr<tb::Renderer> renderer_;
     std::unique_ptr<tb::World> world_;
-    std::string sceneSeen_; // the scene of the last tick, to see a fight scene arrive
+    std::unique_ptr<tb::FrameStep> frameStep_;
     bool running_ = true;
     bool sleepPaced_ = false; // no vsync: the loop sleeps to 60 frames a second instead
     bool overlay_ = false; // the frame-time panel
@@ -223,6 +219,7 @@ void Desktop::setUpWorld()
     }
     w.input().setScreenSize(drawable());
     tb::addBuild(w);
+    frameStep_ = std::make_unique<tb::FrameStep>(w, *renderer_);
 }
 
 void Desktop::openAudio()
@@ -262,37 +259,20 @@ void Desktop::pumpAudio()
     SDL_QueueAudio(audio_, mixBuffer_.data(), static_cast<Uint32>(mixBuffer_.size() * sizeof(float)));
 }
 
-// The fight's controls: as asked, else the on-screen ones when the system has a touch screen
-// (asked at every fight, so a screen plugged in later counts). The screenshot script shows
-// the phone's controls unless asked otherwise.
-bool Desktop::touchControls() const
+// The device's touch screen, as the fight's controls are chosen from it: as the command line
+// says, else whether the system has one (asked every frame, so a screen plugged in later
+// counts). The screenshot script shows the phone's controls unless asked otherwise.
+bool Desktop::touchScreen() const
 {
     if (options_.controls)
         return *options_.controls == tb::desktop::Controls::Touch;
     return options_.script || SDL_GetNumTouchDevices() > 0;
 }
 
-// The device's side of the control scheme, given to a fight scene as it arrives (after the
-// tick that loaded it, or after loading it at once) and before anything in it has started.
-double Desktop::tickFrom(Clock::time_point& last, Clock::time_point now)
+tb::FrameStep::Times Desktop::step(double realSeconds)
 {
-    world_->input().setScreenSize(drawable());
-    const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
-    last = now;
-    world_->tick(dt);
-    watchScene();
-    return dt;
-}
-
-void Desktop::watchScene()
-{
-    const std::string& scene = world_->scene().name();
-    if (scene == tb::scenes::GamePlay && sceneSeen_ != scene) {
-        const tb::ControlSetUp scheme = touchControls() ? tb::ControlSetUp::Mobile : tb::ControlSetUp::Keyboard;
-        for (tb::FKManage* match : world_->scene().findComponents<tb::FKManage>(true))
-            match->ControlScheme = scheme;
-    }
-    sceneSeen_ = scene;
+    world_->input().setTouchScreen(touchScreen());
+    return frameStep_->step(realSeconds, drawable(), overlay_ ? std::string_view(overlayText_) : std::string_view());
 }
 
 glm::ivec2 Desktop::drawable() const
@@ -410,14 +390,6 @@ void Desktop::handle(const SDL_Event& e)
     }
 }
 
-void Desktop::draw()
-{
-    const glm::ivec2 d = drawable();
-    renderer_->draw(world_->scene(), d.x, d.y);
-    if (overlay_)
-        renderer_->drawPanel(overlayText_, d.x, d.y);
-}
-
 // The frame-time panel's figures, over the last whole second: frames a second, the frame's
 // time (mean and worst), and the parts of it spent in the tick and in drawing.
 void Desktop::frameTimes(double frameSeconds, double tickSeconds, double drawSeconds)
@@ -452,16 +424,15 @@ int Desktop::runPlay()
         if (!running_)
             break;
         const Clock::time_point now = Clock::now();
-        const double dt = tickFrom(last, now);
-        const double tickSeconds = secondsSince(now);
+        tb::FrameStep::Times times = step(std::chrono::duration<double>(now - last).count());
+        last = now;
         if (world_->quitRequested())
             break;
-        const Clock::time_point drawStart = Clock::now();
-        draw();
+        const Clock::time_point swapStart = Clock::now();
         SDL_GL_SwapWindow(window_); // a software GL finishes the frame here: the drawing's share
-        const double drawSeconds = secondsSince(drawStart);
+        times.drawSeconds += secondsSince(swapStart);
         pumpAudio();
-        frameTimes(dt, tickSeconds, drawSeconds);
+        frameTimes(times.dt, times.tickSeconds, times.drawSeconds);
         if (sleepPaced_) {
             const double left = 1.0 / 60.0 - secondsSince(now);
             if (left > 0.0)
@@ -480,7 +451,7 @@ int Desktop::runScript()
         std::fprintf(stderr, "turnbuckle-desktop: cannot make %s: %s\n", options_.out.c_str(), ec.message().c_str());
         return 1;
     }
-    tb::desktop::ScreenshotScript script(*world_, options_.seed, touchControls());
+    tb::autoplay::ScreenshotScript script(*world_, options_.seed, touchScreen());
     world_->loadScene(tb::scenes::SplashBuildIndex);
     constexpr double kFrame = 1.0 / 60.0;
     std::uint64_t frame = 0;
@@ -489,11 +460,14 @@ int Desktop::runScript()
         while (SDL_PollEvent(&e))
             if (e.type == SDL_QUIT)
                 running_ = false;
+        // Game time by fixed frames, not the shared real-time step: the script draws only the
+        // frames it keeps and a few for the window, as drawing every frame under a software
+        // GL takes the run from seconds to minutes.
+        world_->input().setTouchScreen(touchScreen());
         world_->input().setScreenSize(drawable());
         const Clock::time_point start = Clock::now();
         script.beforeTick();
         world_->tick(kFrame);
-        watchScene();
         const double tickSeconds = secondsSince(start);
         const std::optional<std::string> moment = script.afterTick();
         if (const std::string why = script.problem(); !why.empty()) {
@@ -508,10 +482,12 @@ int Desktop::runScript()
         double drawSeconds = 0.0;
         if (moment || frame % 15 == 0) {
             const Clock::time_point drawStart = Clock::now();
-            draw();
+            const glm::ivec2 d = drawable();
+            renderer_->draw(world_->scene(), d.x, d.y);
+            if (overlay_)
+                renderer_->drawPanel(overlayText_, d.x, d.y);
             drawSeconds = secondsSince(drawStart);
             if (moment) {
-                const glm::ivec2 d = drawable();
                 const std::string path = (fs::path(options_.out) / (*moment + ".png")).string();
                 std::string error;
                 if (!tb::desktop::writeFramebufferPng(path, d.x, d.y, error)) {
@@ -536,8 +512,8 @@ int Desktop::runScript()
 
 int Desktop::runBench()
 {
+    world_->input().setTouchScreen(touchScreen());
     world_->loadSceneNow(tb::scenes::GamePlay);
-    watchScene();
     Clock::time_point last = Clock::now();
     double firstFrame = -1.0;
     int counted = 0;
@@ -558,8 +534,9 @@ int Desktop::runBench()
         while (SDL_PollEvent(&e))
             if (e.type == SDL_QUIT)
                 running_ = false;
-        tickFrom(last, Clock::now());
-        draw();
+        const Clock::time_point now = Clock::now();
+        step(std::chrono::duration<double>(now - last).count());
+        last = now;
         SDL_GL_SwapWindow(window_);
         if (firstFrame < 0.0)
             firstFrame = std::chrono::duration<double>(Clock::now() - kProcessStart).count();

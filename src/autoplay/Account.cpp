@@ -1,6 +1,6 @@
-#include "app/headless/Account.hpp"
+#include "autoplay/Account.hpp"
 
-#include "app/headless/GameView.hpp"
+#include "autoplay/GameView.hpp"
 #include "combo/ComboManager.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/User_Stats.hpp"
@@ -15,7 +15,7 @@
 #include <cmath>
 #include <string_view>
 
-namespace tb::headless {
+namespace tb::autoplay {
 namespace {
 
 // Health changes smaller than this are regeneration noise, not blows.
@@ -409,4 +409,4 @@ void Account::printSummary(std::FILE* out) const
     std::fprintf(out, "coins: %d\n", world_.prefs().getInt(keys::Coin));
 }
 
-} // namespace tb::headless
+} // namespace tb::autoplay

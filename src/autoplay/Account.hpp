@@ -15,7 +15,7 @@ class Preferences;
 class World;
 }
 
-namespace tb::headless {
+namespace tb::autoplay {
 
 struct FightView;
 
@@ -120,4 +120,4 @@ private:
     bool hammerOnGround_ = false;
 };
 
-} // namespace tb::headless
+} // namespace tb::autoplay
