@@ -4,13 +4,14 @@
 
 #include "ambience/RotateArounds.hpp"
 #include "fight/User_Stats.hpp"
-#include "menus/UI.hpp"
+#include "fight/UI.hpp"
 #include "platform/World.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/ui/Button.hpp"
 #include "state/AudioSwitch.hpp"
+#include "state/Keys.hpp"
 #include "state/LevelManager.hpp"
 
 #include <array>
@@ -363,6 +364,7 @@ void ComboManager::zoom(int framing, bool enablePivot)
 void ComboManager::start()
 {
     claimSingleton(cm_Instance, *this);
+    applyAudioSwitch(world(), Ref<Object>(object()), keys::Sound); // the hammer's pain cry plays here
     showFightControls();
 
     isComboActive = isPostioned = isComboOver = isEntryCombo = false;

@@ -10,6 +10,7 @@
 #include "platform/World.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/Camera.hpp"
+#include "state/AudioSwitch.hpp"
 #include "state/LevelManager.hpp"
 
 #include <algorithm>
@@ -318,7 +319,7 @@ bool FKManage::RoundSetup()
         if (AIControlInput* ai = Enemy->get<AIControlInput>())
             ai->setEnabled(true);
         if (!bellplayed) {
-            world().audio().playClipAtPoint(StartingBell, transform().position(), kBellVolume);
+            playEffectAt(world(), StartingBell, transform().position(), kBellVolume);
             bellplayed = true;
         }
     } else {
@@ -348,7 +349,7 @@ bool FKManage::MatchSetup()
             RoundStarted = false;
             RoundEnded = false;
             if (playerwon && !AddedReward && (OfflineReward || OnlineReward)) {
-                world().audio().playClipAtPoint(StartingBell, transform().position(), kBellVolume);
+                playEffectAt(world(), StartingBell, transform().position(), kBellVolume);
                 AddedReward = true;
             }
         }

@@ -1,11 +1,13 @@
 // The headless front-end, run as the player would run it: the built binary as a child
 // process, each case with its own store in a fresh folder.
 
+#include "app/system/FileStorage.hpp"
 #include "platform/Log.hpp"
 #include "platform/services/Preferences.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -301,7 +304,7 @@ TEST_P(HeadlessStalled, TheMatchComesToAResult)
     const std::string prefs = file("prefs").string();
     {
         tb::Log log;
-        tb::Preferences store(log, prefs);
+        tb::Preferences store(log, std::make_unique<tb::FileStorage>(prefs));
         for (const auto& [key, value] : c.store)
             store.setInt(key, value);
     }
@@ -349,7 +352,7 @@ TEST_F(Headless, DumpPrefsPrintsOneSortedLinePerKey)
     const fs::path prefs = file("prefs");
     {
         tb::Log log;
-        tb::Preferences store(log, prefs);
+        tb::Preferences store(log, std::make_unique<tb::FileStorage>(prefs));
         store.setString("Music", "On");
         store.setInt("Coin", 640);
         store.setString("Enemy1", "E3");
@@ -373,6 +376,37 @@ TEST_F(Headless, DumpPrefsOfAMissingStoreIsEmpty)
     EXPECT_EQ(dump.exitCode, 0);
     EXPECT_EQ(dump.out, "");
     EXPECT_FALSE(fs::exists(file("none"))) << "printing the store writes nothing";
+}
+
+// A store that cannot be read is reported, not listed as if it were empty, and left exactly
+// as it was: printing it moves nothing aside and never waits on a FIFO.
+TEST_F(Headless, DumpPrefsOfAStoreThatCannotBeReadFailsWithTheReason)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {"damaged", [](const fs::path& p) { std::ofstream(p) << "turnbuckle prefs 1\n12 00000000\ni\tCoin\t5\n"; },
+         "is cut short"},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "FIFO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = file(std::string("store ") + c.name);
+        fs::create_directory(folder);
+        const fs::path prefs = folder / "prefs";
+        c.make(prefs);
+        const auto before = fs::last_write_time(prefs);
+        const Ran dump = run({"--prefs", prefs.string(), "--dump-prefs"});
+        EXPECT_EQ(dump.exitCode, 1) << dump.err;
+        EXPECT_NE(dump.err.find(c.says), std::string::npos) << dump.err;
+        EXPECT_EQ(dump.out, "");
+        EXPECT_EQ(fs::last_write_time(prefs), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+            << "nothing was moved aside or added";
+    }
 }
 
 struct BadOption {

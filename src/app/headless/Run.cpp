@@ -1,6 +1,7 @@
 #include "app/headless/Run.hpp"
 
 #include "app/headless/Trace.hpp"
+#include "app/system/FileStorage.hpp"
 #include "autoplay/Bot.hpp"
 #include "autoplay/InputPort.hpp"
 #include "autoplay/SavedProgress.hpp"
@@ -85,7 +86,7 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
     world.log().setCapacity(20000);
     world.random().reseed(seed);
     if (options.prefs)
-        world.setPreferences(std::make_unique<Preferences>(world.log(), std::filesystem::path(*options.prefs)));
+        world.setPreferences(std::make_unique<Preferences>(world.log(), std::make_unique<FileStorage>(*options.prefs)));
     writeEntries(world.prefs(), startStore);
     if (replay) {
         if (world.prefs().entries().empty())
@@ -284,12 +285,17 @@ int runDumpPrefs(const Options& options)
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && !std::filesystem::exists(path.string() + ".bak", ec))
         std::fprintf(stderr, "turnbuckle: no store at '%s' yet; it is empty\n", options.prefs->c_str());
-    Preferences prefs(log, path);
+    // Only looked at: a copy that cannot be read stays where it is.
+    const Preferences prefs(log, std::make_unique<FileStorage>(path, FileStorage::Access::ReadOnly));
     for (const Preferences::Entry& e : prefs.entries()) {
         if (e.type == Preferences::Entry::Type::Int)
             std::printf("%s int %d\n", Preferences::escape(e.key).c_str(), e.intValue);
         else
             std::printf("%s string %s\n", Preferences::escape(e.key).c_str(), Preferences::escape(e.stringValue).c_str());
+    }
+    if (!prefs.openProblem().empty()) {
+        std::fprintf(stderr, "turnbuckle: the store could not be read whole; the listing is what the game would fall back to\n");
+        return 1;
     }
     return 0;
 }
@@ -303,7 +309,8 @@ int runFrames(const Options& options)
     });
     world.random().reseed(options.seed);
     world.setPreferences(std::make_unique<Preferences>(
-        world.log(), options.prefs ? std::filesystem::path(*options.prefs) : Preferences::defaultFile()));
+        world.log(), std::make_unique<FileStorage>(options.prefs ? std::filesystem::path(*options.prefs)
+                                                                 : FileStorage::defaultFile())));
     world.input().setScreenSize(options.screen);
     tb::addBuild(world);
     world.loadScene(scenes::SplashBuildIndex);

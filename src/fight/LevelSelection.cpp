@@ -1,4 +1,4 @@
-#include "menus/LevelSelection.hpp"
+#include "fight/LevelSelection.hpp"
 
 #include "combo/ComboManager.hpp"
 #include "fight/User_Stats.hpp"
