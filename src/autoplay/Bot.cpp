@@ -8,7 +8,7 @@
 #include "menus/DistanceFinder.hpp"
 #include "menus/Levels.hpp"
 #include "menus/MainMenus.hpp"
-#include "menus/UI.hpp"
+#include "fight/UI.hpp"
 #include "platform/World.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/services/Preferences.hpp"

@@ -4,7 +4,7 @@
 #include "ambience/RotateArounds.hpp"
 #include "combo/ComboManager.hpp"
 #include "fight/FKManage.hpp"
-#include "menus/LevelSelection.hpp"
+#include "fight/LevelSelection.hpp"
 #include "platform/World.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/services/Preferences.hpp"

@@ -1,6 +1,7 @@
 #include "app/headless/Run.hpp"
 
 #include "app/headless/Trace.hpp"
+#include "app/system/FileStorage.hpp"
 #include "autoplay/Bot.hpp"
 #include "autoplay/InputPort.hpp"
 #include "autoplay/SavedProgress.hpp"
@@ -86,7 +87,7 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
     world.log().setCapacity(20000);
     world.random().reseed(seed);
     if (options.prefs)
-        world.setPreferences(std::make_unique<Preferences>(world.log(), std::filesystem::path(*options.prefs)));
+        world.setPreferences(std::make_unique<Preferences>(world.log(), std::make_unique<FileStorage>(*options.prefs)));
     writeEntries(world.prefs(), startStore);
     if (replay) {
         if (world.prefs().entries().empty())
@@ -236,6 +237,7 @@ int runReport(const Options& options)
     int totalFights = 0;
     int totalWins = 0;
     int problems = 0;
+    int broken = 0;
     for (int mode = 1; mode <= 3; ++mode) {
         for (int level = 1; level <= 10; ++level) {
             int fights = 0;
@@ -261,6 +263,10 @@ int runReport(const Options& options)
                     continue;
                 }
                 const autoplay::MatchRecord& m = out.matches.back();
+                if (!m.brokenRules.empty()) {
+                    ++broken;
+                    notes = "seed " + std::to_string(o.seed) + ": " + m.brokenRules.front();
+                }
                 if (notes.empty())
                     notes = (m.tag ? "tag, " : "") + m.opponent;
                 ++fights;
@@ -277,9 +283,10 @@ int runReport(const Options& options)
             std::fflush(stdout);
         }
     }
-    std::printf("all: %d fights, %d won (%.0f%%), %d run%s without a result\n", totalFights, totalWins,
-                totalFights > 0 ? 100.0 * totalWins / totalFights : 0.0, problems, problems == 1 ? "" : "s");
-    return problems == 0 ? 0 : 1;
+    std::printf("all: %d fights, %d won (%.0f%%), %d run%s without a result, %d breaking the match rules\n",
+                totalFights, totalWins, totalFights > 0 ? 100.0 * totalWins / totalFights : 0.0, problems,
+                problems == 1 ? "" : "s", broken);
+    return problems == 0 && broken == 0 ? 0 : 1;
 }
 
 int runDumpPrefs(const Options& options)
@@ -290,12 +297,17 @@ int runDumpPrefs(const Options& options)
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && !std::filesystem::exists(path.string() + ".bak", ec))
         std::fprintf(stderr, "turnbuckle: no store at '%s' yet; it is empty\n", options.prefs->c_str());
-    Preferences prefs(log, path);
+    // Only looked at: a copy that cannot be read stays where it is.
+    const Preferences prefs(log, std::make_unique<FileStorage>(path, FileStorage::Access::ReadOnly));
     for (const Preferences::Entry& e : prefs.entries()) {
         if (e.type == Preferences::Entry::Type::Int)
             std::printf("%s int %d\n", Preferences::escape(e.key).c_str(), e.intValue);
         else
             std::printf("%s string %s\n", Preferences::escape(e.key).c_str(), Preferences::escape(e.stringValue).c_str());
+    }
+    if (!prefs.openProblem().empty()) {
+        std::fprintf(stderr, "turnbuckle: the store could not be read whole; the listing is what the game would fall back to\n");
+        return 1;
     }
     return 0;
 }
@@ -309,7 +321,8 @@ int runFrames(const Options& options)
     });
     world.random().reseed(options.seed);
     world.setPreferences(std::make_unique<Preferences>(
-        world.log(), options.prefs ? std::filesystem::path(*options.prefs) : Preferences::defaultFile()));
+        world.log(), std::make_unique<FileStorage>(options.prefs ? std::filesystem::path(*options.prefs)
+                                                                 : FileStorage::defaultFile())));
     world.input().setScreenSize(options.screen);
     tb::addBuild(world);
     world.loadScene(scenes::SplashBuildIndex);

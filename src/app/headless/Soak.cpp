@@ -3,7 +3,6 @@
 #include "app/headless/Run.hpp"
 #include "autoplay/InputNoise.hpp"
 #include "autoplay/SavedProgress.hpp"
-#include "combo/ComboManager.hpp"
 #include "platform/World.hpp"
 #include "state/Keys.hpp"
 #include "state/LevelManager.hpp"
@@ -45,28 +44,6 @@ int activeIn(const std::vector<Ref<Object>>& list)
     return n;
 }
 
-// The exchange flags that must be down once a match is over, by name.
-std::string flagsLeftSet()
-{
-    if (!ComboManager::cm_Instance)
-        return {};
-    const ComboManager& cm = *ComboManager::cm_Instance;
-    const std::array<std::pair<const char*, bool>, 7> flags{{
-        {"isComboActive", cm.isComboActive},
-        {"hammerAttackHappening", cm.hammerAttackHappening},
-        {"hammerButtonClick", cm.hammerButtonClick},
-        {"isChairButtonPressed", cm.isChairButtonPressed},
-        {"chairAttackPressed", cm.chairAttackPressed},
-        {"isEnemyChairAttack", cm.isEnemyChairAttack},
-        {"isSecondCall", cm.isSecondCall && cm.isPlayerEnter},
-    }};
-    std::string set;
-    for (const auto& [name, value] : flags)
-        if (value)
-            set += std::string(set.empty() ? "" : ", ") + name;
-    return set;
-}
-
 // Each side during the round: its fighter (or its double, while an exchange holds them), and
 // in a tag match its partner (one in the ring, one at the apron); never two of any of them,
 // never none.
@@ -100,7 +77,7 @@ int runSoak(const Options& options)
     int wins = 0;
     int unfinished = 0;
     std::size_t contentErrors = 0;
-    int flagsLeft = 0;
+    int brokenRules = 0;
     int sidesWrong = 0;
     int violations = 0;
     std::set<int> modes, levels, wrestlers, schemes, entries, matchTypes;
@@ -146,12 +123,12 @@ int runSoak(const Options& options)
                 problems.push_back("at frame " + std::to_string(frame) + ": " + wrong);
             sidesWrong += wrong.empty() ? 0 : 1;
         };
-        hooks.matchFinished = [&](World& world, const autoplay::MatchRecord&) {
-            const std::string flags = flagsLeftSet();
-            if (!flags.empty()) {
-                ++flagsLeft;
-                problems.push_back("exchange flags left set at the result: " + flags);
-            }
+        hooks.matchFinished = [&](World& world, const autoplay::MatchRecord& match) {
+            // The rules every match keeps at its result, as the account checks them: no
+            // exchange flag left set, one wrestler in the ring a side, every tag call ended.
+            brokenRules += static_cast<int>(match.brokenRules.size());
+            for (const std::string& rule : match.brokenRules)
+                problems.push_back("at the result: " + rule);
             entries.insert(world.prefs().getInt(keys::Entry));
             matchTypes.insert(world.prefs().getInt(keys::Players));
         };
@@ -189,7 +166,7 @@ int runSoak(const Options& options)
     std::printf("soak: matches %d\n", options.soak);
     std::printf("soak: results %d (%d won), without a result %d\n", results, wins, unfinished);
     std::printf("soak: content errors %zu\n", contentErrors);
-    std::printf("soak: exchange flags left set %d\n", flagsLeft);
+    std::printf("soak: broken match rules (exchange flags left set, wrestlers in the ring, tag calls) %d\n", brokenRules);
     std::printf("soak: round frames with a side not standing once %d\n", sidesWrong);
     std::printf("soak: memory after the first match %.1f MiB, at the end %.1f MiB (%s)\n", memoryStart, memoryEnd,
                 memoryFlat ? "flat" : "grew");
