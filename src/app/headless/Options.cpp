@@ -1,5 +1,7 @@
 #include "app/headless/Options.hpp"
 
+#include "platform/CharConv.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -16,7 +18,7 @@ bool parseNumber(std::string_view text, T& out)
 {
     if (text.empty())
         return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = tb::fromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
 

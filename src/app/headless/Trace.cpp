@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include "platform/CharConv.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +31,8 @@ constexpr std::array<std::pair<Key, std::string_view>, static_cast<std::size_t>(
     {Key::Down, "Down"},     {Key::W, "W"},       {Key::A, "A"},         {Key::S, "S"},
     {Key::D, "D"},           {Key::J, "J"},       {Key::K, "K"},         {Key::L, "L"},
     {Key::Space, "Space"},   {Key::Enter, "Enter"}, {Key::F3, "F3"},     {Key::F11, "F11"},
+    {Key::U, "U"},           {Key::O, "O"},       {Key::H, "H"},         {Key::T, "T"},
+    {Key::P, "P"},
 }};
 
 constexpr std::array<std::pair<InputEvent::Kind, std::string_view>, 9> kKindNames{{
@@ -54,7 +58,7 @@ bool isTouchKind(InputEvent::Kind k)
 std::string floatText(float v)
 {
     char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    const auto [end, ec] = tb::toChars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
@@ -63,7 +67,7 @@ bool number(std::string_view text, T& out)
 {
     if (text.empty())
         return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = tb::fromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
 

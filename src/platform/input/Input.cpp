@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 namespace tb {
 namespace {
@@ -21,6 +22,13 @@ Input::Input() : screenSize_(kDefaultScreenPixels)
     bindAxis("Vertical", {Key::Down, Key::S}, {Key::Up, Key::W});
     bindButton("Punch", {Key::J});
     bindButton("Kick", {Key::K});
+    bindButton("Block", {Key::L});
+    bindButton("Dodge", {Key::Space});
+    bindButton("Combo", {Key::U});
+    bindButton("Throw", {Key::O});
+    bindButton("Hammer", {Key::H});
+    bindButton("Partner", {Key::T});
+    bindButton("Pause", {Key::P, Key::Escape});
 }
 
 void Input::pressKey(Key key) { keyEvents_.push_back({key, true}); }
@@ -154,6 +162,7 @@ void Input::beginFrame()
     applyTouches();
     applyMouse();
     applyMap();
+    wentOutOfSight_ = std::exchange(outOfSightReported_, false);
 }
 
 void Input::applyKeys()

@@ -12,7 +12,7 @@
 
 namespace tb {
 
-enum class Key : std::size_t { Escape, Left, Right, Up, Down, W, A, S, D, J, K, L, Space, Enter, F3, F11, Count };
+enum class Key : std::size_t { Escape, Left, Right, Up, Down, W, A, S, D, J, K, L, Space, Enter, F3, F11, U, O, H, T, P, Count };
 
 // Insets from the screen's edges, in pixels, that controls keep clear of.
 struct SafeArea {
@@ -81,6 +81,8 @@ public:
     void setScreenSize(glm::ivec2 pixels);
     void setTouchScreen(bool present) { touchScreen_ = present; }
     void setSafeArea(SafeArea insets) { safeArea_ = insets; }
+    // The game went out of sight (a hidden browser tab): seen as wentOutOfSight() in the next frame.
+    void reportOutOfSight() { outOfSightReported_ = true; }
 
     // The input map: content may add or replace names; the defaults are the game's.
     void bindAxis(std::string_view name, std::vector<Key> negative, std::vector<Key> positive);
@@ -111,6 +113,8 @@ public:
     glm::ivec2 screenSize() const { return screenSize_; }
     bool hasTouchScreen() const { return touchScreen_; }
     SafeArea safeArea() const { return safeArea_; }
+    // True for the one frame after the game was out of sight.
+    bool wentOutOfSight() const { return wentOutOfSight_; }
 
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
@@ -186,6 +190,8 @@ private:
     bool mouseUp_ = false;
     glm::ivec2 screenSize_{0, 0};
     bool touchScreen_ = false;
+    bool outOfSightReported_ = false;
+    bool wentOutOfSight_ = false;
     SafeArea safeArea_;
     bool cursorVisible_ = true;
 };

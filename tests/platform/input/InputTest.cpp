@@ -135,17 +135,17 @@ TEST(InputButton, DownOncePerPressUpOncePerRelease)
 TEST(InputButton, ContentCanBindMoreKeysAndNames)
 {
     Input input;
-    EXPECT_FALSE(input.hasButton("Block"));
-    EXPECT_FALSE(input.getButton("Block")) << "an unknown name reads false";
+    EXPECT_FALSE(input.hasButton("Taunt"));
+    EXPECT_FALSE(input.getButton("Taunt")) << "an unknown name reads false";
     EXPECT_EQ(input.getAxis("Sideways"), 0.0f);
 
-    input.bindButton("Block", {Key::L, Key::Space});
+    input.bindButton("Taunt", {Key::L, Key::Space});
     input.pressKey(Key::L);
     input.beginFrame();
     input.pressKey(Key::Space);
     input.releaseKey(Key::L);
     input.beginFrame();
-    EXPECT_TRUE(input.getButton("Block")) << "still held through the other key";
+    EXPECT_TRUE(input.getButton("Taunt")) << "still held through the other key";
 
     input.bindButton("Punch", {Key::Enter});
     input.pressKey(Key::J);
