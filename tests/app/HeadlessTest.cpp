@@ -468,7 +468,7 @@ TEST_F(Headless, SoakPlaysCheckedMatchesAcrossTheGame)
     const std::string summary = r.out;
     for (const std::string& line : std::vector<std::string>
          {"soak: matches " + matches, "soak: results " + matches + " (", "soak: content errors 0",
-          "soak: broken match rules (exchange flags left set, wrestlers in the ring, tag calls) 0", "soak: round frames with a side not standing once 0",
+          "soak: exchange flags left set 0", "soak: round frames with a side not standing once 0",
           "soak: matches with a failed check 0\n"})
         EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << tail(r);
     EXPECT_NE(summary.find("(flat)"), std::string::npos) << tail(r);

@@ -657,9 +657,9 @@ TEST_F(GamePlaySceneTest, OpponentsFightToTheirBars)
         << "the champion hits much harder than the player's plain moves";
 }
 
-// A combo asked for just before the fall waits its short delay; by then the walk holds the
-// doubles, and the combo gives way instead of taking them over.
-TEST_F(GamePlaySceneTest, AComboAskedForAsTheWalkBeginsGivesWay)
+// A combo asked for just before the fall holds the doubles through its short delay: the fall
+// against the ropes starts no walk back in, and the combo plays out.
+TEST_F(GamePlaySceneTest, AWalkBackInAskedForInAComboStartWaitGivesWay)
 {
     enterTheRing(kMatches[0]);
     waitForTheBell();
@@ -673,9 +673,12 @@ TEST_F(GamePlaySceneTest, AComboAskedForAsTheWalkBeginsGivesWay)
     Animator& anim = *opponent().get<Animator>();
     anim.setFloat("HitID", 5.0f);
     anim.setTrigger("Hit");
-    ASSERT_TRUE(runUntil([&] { return combo().isEntryCombo; }, 0.3)) << "the walk did not begin before the combo";
-    ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 10.0)) << "the walk never ended";
-    EXPECT_FALSE(combo().isComboActive) << "the combo took the doubles over";
+    // The combo holds the doubles from its request: the ropes hold the floored fighter.
+    ASSERT_TRUE(runUntil([&] { return combo().isComboActive || combo().isEntryCombo; }, 1.0));
+    EXPECT_TRUE(combo().isComboActive) << "the walk took the doubles from the waiting combo";
+    EXPECT_FALSE(combo().isEntryCombo);
+    ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 10.0)) << "the combo never ended";
+    EXPECT_FALSE(combo().isComboActive);
 }
 
 // On the keys the fighter does not face the opponent by itself: walking on with a side key

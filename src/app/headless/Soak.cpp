@@ -2,11 +2,10 @@
 
 #include "app/headless/Run.hpp"
 #include "autoplay/InputNoise.hpp"
+#include "autoplay/MatchChecks.hpp"
 #include "autoplay/SavedProgress.hpp"
+#include "content/Build.hpp"
 #include "platform/World.hpp"
-#include "state/Keys.hpp"
-#include "state/LevelManager.hpp"
-#include "state/SceneNames.hpp"
 
 #include <array>
 #include <cstdio>
@@ -36,37 +35,6 @@ double residentMiB()
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-int activeIn(const std::vector<Ref<Object>>& list)
-{
-    int n = 0;
-    for (const Ref<Object>& o : list)
-        n += o && o->activeSelf() ? 1 : 0;
-    return n;
-}
-
-// Each side during the round: its fighter (or its double, while an exchange holds them), and
-// in a tag match its partner (one in the ring, one at the apron); never two of any of them,
-// never none.
-std::string sidesNotStandingOnce(bool tag)
-{
-    if (!LevelManager::level_Manager)
-        return {};
-    const LevelManager& r = *LevelManager::level_Manager;
-    std::string wrong;
-    auto side = [&](const char* name, const std::vector<Ref<Object>>& fighters, const std::vector<Ref<Object>>& doubles,
-                    const std::vector<Ref<Object>>& partners) {
-        const int f = activeIn(fighters);
-        const int d = activeIn(doubles);
-        const int p = activeIn(partners);
-        if (f > 1 || d > 1 || p > (tag ? 1 : 0) || f + d + p == 0)
-            wrong += std::string(wrong.empty() ? "" : ", ") + name + " side has " + std::to_string(f) + " fighters, " +
-                     std::to_string(d) + " doubles and " + std::to_string(p) + " partners active";
-    };
-    side("the player's", r.players, r.comboPlayers, r.s_Player);
-    side("the enemy's", r.enemy, r.comboEnemy, r.s_Enemy);
-    return wrong;
-}
-
 } // namespace
 
 int runSoak(const Options& options)
@@ -77,7 +45,7 @@ int runSoak(const Options& options)
     int wins = 0;
     int unfinished = 0;
     std::size_t contentErrors = 0;
-    int brokenRules = 0;
+    int flagsLeft = 0;
     int sidesWrong = 0;
     int violations = 0;
     std::set<int> modes, levels, wrestlers, schemes, entries, matchTypes;
@@ -95,10 +63,7 @@ int runSoak(const Options& options)
         o.wrestler = 1 + static_cast<int>(random() % 11);
         o.mobile = random() % 2 == 1;
         std::vector<Preferences::Entry> store = autoplay::savedProgressAt(o.mode, o.level);
-        Preferences::Entry coins;
-        coins.key = std::string(keys::Coin);
-        coins.intValue = kSoakCoins;
-        store.push_back(coins);
+        store.push_back(autoplay::savedCoins(kSoakCoins));
 
         std::vector<std::string> problems;
         std::optional<autoplay::InputNoise> noise;
@@ -118,19 +83,19 @@ int runSoak(const Options& options)
             inFight = fight;
             // From the bell to the knock-out; the line-up and the round end show others.
             const bool roundOn = fight && match && match->roundStart && !match->knockOut;
-            const std::string wrong = roundOn ? sidesNotStandingOnce(match->tag) : std::string();
+            const std::string wrong = roundOn ? autoplay::sidesNotStandingOnce(match->tag) : std::string();
             if (!wrong.empty() && problems.size() < 8)
                 problems.push_back("at frame " + std::to_string(frame) + ": " + wrong);
             sidesWrong += wrong.empty() ? 0 : 1;
         };
-        hooks.matchFinished = [&](World& world, const autoplay::MatchRecord& match) {
-            // The rules every match keeps at its result, as the account checks them: no
-            // exchange flag left set, one wrestler in the ring a side, every tag call ended.
-            brokenRules += static_cast<int>(match.brokenRules.size());
-            for (const std::string& rule : match.brokenRules)
-                problems.push_back("at the result: " + rule);
-            entries.insert(world.prefs().getInt(keys::Entry));
-            matchTypes.insert(world.prefs().getInt(keys::Players));
+        hooks.matchFinished = [&](World& world, const autoplay::MatchRecord&) {
+            const std::string flags = autoplay::flagsLeftSet();
+            if (!flags.empty()) {
+                ++flagsLeft;
+                problems.push_back("exchange flags left set at the result: " + flags);
+            }
+            entries.insert(autoplay::entryPlayed(world));
+            matchTypes.insert(autoplay::playersPlayed(world));
         };
         const RunOutcome out = playRun(o, store, nullptr, hooks);
         const bool finished = out.exitCode == 0 && !out.matches.empty() && out.matches.back().finished;
@@ -166,7 +131,7 @@ int runSoak(const Options& options)
     std::printf("soak: matches %d\n", options.soak);
     std::printf("soak: results %d (%d won), without a result %d\n", results, wins, unfinished);
     std::printf("soak: content errors %zu\n", contentErrors);
-    std::printf("soak: broken match rules (exchange flags left set, wrestlers in the ring, tag calls) %d\n", brokenRules);
+    std::printf("soak: exchange flags left set %d\n", flagsLeft);
     std::printf("soak: round frames with a side not standing once %d\n", sidesWrong);
     std::printf("soak: memory after the first match %.1f MiB, at the end %.1f MiB (%s)\n", memoryStart, memoryEnd,
                 memoryFlat ? "flat" : "grew");
