@@ -6,6 +6,9 @@ TB_PACKAGES="g++ cmake ninja-build python3 libglm-dev libgtest-dev libgmock-dev 
 # X server the screenshot test runs under, Mesa's software renderer, the renderer's UI font.
 TB_PACKAGES="$TB_PACKAGES libsdl2-dev libstb-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core"
 
+# The sanitizer build (./test --preset asan) is built with clang, whose libFuzzer runtime the
+# fuzz targets link; zlib gives them the store's checksum.
+TB_FUZZ_PACKAGES="clang libclang-rt-dev zlib1g-dev"
 # The web build and its browser checks (./run --web, ./test): Debian's emscripten (its tools
 # run on Node), and chromium for the checks. Node and npm come with Debian's nodejs and npm
 # unless another Node is on PATH.

@@ -1,5 +1,4 @@
 #include "MenuFixture.hpp"
-
 #include "app/system/FileStorage.hpp"
 
 #include "menus/CharacterSelection.hpp"
