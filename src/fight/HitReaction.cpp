@@ -8,6 +8,7 @@
 #include "menus/UI.hpp"
 #include "platform/World.hpp"
 #include "platform/camera/Camera.hpp"
+#include "state/HapticFeedback.hpp"
 
 #include <algorithm>
 
@@ -96,6 +97,7 @@ void HitReaction::SetupHealth()
     if (knockOutStarted_)
         return;
     knockOutStarted_ = true;
+    HapticFeedback::feel(world(), HapticFeedback::Feel::KnockOut);
     const bool isPlayer = object().compareTag("Player");
     if (ComboManager* combo = ComboManager::cm_Instance.get())
         combo->RoundEnd(isPlayer ? "Enemy" : "Player");
@@ -184,6 +186,7 @@ void HitReaction::HitReact(int HitID)
             invoke("DelayForWhilePlayer", kPlayerReactionSeconds);
         }
         victim->Health -= Damage;
+        HapticFeedback::feel(world(), HapticFeedback::Feel::Blow);
     }
 
     CameraRig* rig = U_S->UserCam ? U_S->UserCam->get<CameraRig>() : nullptr;

@@ -35,9 +35,15 @@ inline constexpr std::string_view PrivacyPolicy = "PrivacyPolicy"; // int, 2 onc
 inline constexpr std::string_view RateUs = "RateUs";               // int, 2 once the player chose to rate
 inline constexpr std::string_view GAMEOVER_COUNT = "GAMEOVER_COUNT"; // int, wins towards the rating prompt, 0..2
 
+// The player's controls, of our own (a bad or absent value reads as the default).
+inline constexpr std::string_view Haptics = "Haptics"; // string, Off, Light or Strong; default Light
+
 // Values.
 inline constexpr std::string_view On = "On";
 inline constexpr std::string_view Off = "Off";
+inline constexpr std::string_view HapticsOff = "Off"; // "Haptics"
+inline constexpr std::string_view HapticsLight = "Light";
+inline constexpr std::string_view HapticsStrong = "Strong";
 inline constexpr std::string_view NoEnemy = "No_Enemy"; // "Enemy2" of a one-against-one match
 inline constexpr int OneAgainstOne = 1;                 // "Players"
 inline constexpr int TagMatch = 2;
