@@ -1,11 +1,13 @@
 // The headless front-end, run as the player would run it: the built binary as a child
 // process, each case with its own store in a fresh folder.
 
+#include "app/system/FileStorage.hpp"
 #include "platform/Log.hpp"
 #include "platform/services/Preferences.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -152,7 +155,7 @@ TEST_F(Headless, GoldenMatchKeepsItsHash)
 {
     const Ran play = run({"--headless", "--seed", kWinningSeed, "--quiet"});
     ASSERT_EQ(play.exitCode, 0) << tail(play);
-    EXPECT_EQ(play.lines().back(), "state hash: 028a269f76f89afd") << tail(play);
+    EXPECT_EQ(play.lines().back(), "state hash: a9eb38b1714f6284") << tail(play);
 }
 
 TEST_F(Headless, SameSeedGivesTheSameRunAndAnotherSeedAnotherOne)
@@ -270,6 +273,61 @@ TEST_F(Headless, ReportHasARowForEveryLevelOfEveryMode)
     EXPECT_NE(r.out.find("all: 30 fights"), std::string::npos) << r.out;
 }
 
+// Over many seeds, in both control schemes, every match comes to a result, and at each result
+// the account finds the match's rules kept: no exchange left half-done, one wrestler in the
+// ring a side, every tag call ended, no content error.
+TEST_F(Headless, EveryMatchOverManySeedsEndsAndKeepsTheRules)
+{
+    for (const std::vector<std::string>& scheme : {std::vector<std::string>{"--runs", "2", "--seed", "901"},
+                                                   std::vector<std::string>{"--runs", "1", "--seed", "977", "--mobile"}}) {
+        std::vector<std::string> args{"--headless", "--report"};
+        args.insert(args.end(), scheme.begin(), scheme.end());
+        const Ran r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << tail(r);
+        EXPECT_NE(r.out.find("0 runs without a result, 0 breaking the match rules"), std::string::npos) << r.out;
+    }
+}
+
+// Two matches that once never ended: two worn-out wrestlers at Hard level 1, and a repeat
+// tag-in at Hard level 9 after which a wrestler came back in jabbing without end.
+struct Stalled {
+    const char* name;
+    std::vector<std::pair<const char*, int>> store;
+    std::vector<std::string> args;
+};
+
+class HeadlessStalled : public Headless, public ::testing::WithParamInterface<Stalled> {};
+
+TEST_P(HeadlessStalled, TheMatchComesToAResult)
+{
+    const Stalled& c = GetParam();
+    const std::string prefs = file("prefs").string();
+    {
+        tb::Log log;
+        tb::Preferences store(log, prefs);
+        for (const auto& [key, value] : c.store)
+            store.setInt(key, value);
+    }
+    std::vector<std::string> args{"--headless", "--prefs", prefs, "--quiet"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Ran r = run(args);
+    EXPECT_EQ(r.exitCode, 0) << tail(r);
+    EXPECT_NE(r.last("result"), "unfinished") << tail(r);
+    EXPECT_EQ(r.out.find("rules broken"), std::string::npos) << tail(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessStalled,
+    ::testing::Values(Stalled{"WornOutAtHardLevelOne",
+                              {{"PrivacyPolicy", 2}, {"E_UnlockLevel", 10}, {"M_UnlockLevel", 10}, {"H_UnlockLevel", 1}, {"Mode", 3}},
+                              {"--seed", "2031", "--mode", "hard", "--level", "1"}},
+                      Stalled{"RepeatTagIn",
+                              {{"PrivacyPolicy", 2}, {"Coin", 100000}, {"E_UnlockLevel", 10}, {"M_UnlockLevel", 10},
+                               {"H_UnlockLevel", 10}, {"Mode", 3}},
+                              {"--seed", "71497", "--matches", "3", "--mode", "hard", "--level", "8", "--wrestler", "2",
+                               "--mobile"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Headless, ReplayOfAnAlteredTraceReportsTheMismatch)
 {
     const std::string trace = file("run.trace").string();
@@ -294,7 +352,7 @@ TEST_F(Headless, DumpPrefsPrintsOneSortedLinePerKey)
     const fs::path prefs = file("prefs");
     {
         tb::Log log;
-        tb::Preferences store(log, prefs);
+        tb::Preferences store(log, std::make_unique<tb::FileStorage>(prefs));
         store.setString("Music", "On");
         store.setInt("Coin", 640);
         store.setString("Enemy1", "E3");
@@ -318,6 +376,37 @@ TEST_F(Headless, DumpPrefsOfAMissingStoreIsEmpty)
     EXPECT_EQ(dump.exitCode, 0);
     EXPECT_EQ(dump.out, "");
     EXPECT_FALSE(fs::exists(file("none"))) << "printing the store writes nothing";
+}
+
+// A store that cannot be read is reported, not listed as if it were empty, and left exactly
+// as it was: printing it moves nothing aside and never waits on a FIFO.
+TEST_F(Headless, DumpPrefsOfAStoreThatCannotBeReadFailsWithTheReason)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {"damaged", [](const fs::path& p) { std::ofstream(p) << "turnbuckle prefs 1\n12 00000000\ni\tCoin\t5\n"; },
+         "is cut short"},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "FIFO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = file(std::string("store ") + c.name);
+        fs::create_directory(folder);
+        const fs::path prefs = folder / "prefs";
+        c.make(prefs);
+        const auto before = fs::last_write_time(prefs);
+        const Ran dump = run({"--prefs", prefs.string(), "--dump-prefs"});
+        EXPECT_EQ(dump.exitCode, 1) << dump.err;
+        EXPECT_NE(dump.err.find(c.says), std::string::npos) << dump.err;
+        EXPECT_EQ(dump.out, "");
+        EXPECT_EQ(fs::last_write_time(prefs), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+            << "nothing was moved aside or added";
+    }
 }
 
 struct BadOption {

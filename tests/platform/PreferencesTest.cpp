@@ -3,63 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <csignal>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace tb::test {
 namespace {
 
-namespace fs = std::filesystem;
 using Type = Preferences::Entry::Type;
-
-// A fresh folder under /tmp for one test, removed with everything in it afterwards.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = "/tmp/turnbuckle-prefs-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeAll(const fs::path& p, std::string_view bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-fs::path backupOf(const fs::path& main) { return fs::path(main.string() + ".bak"); }
+using Copy = Storage::Copy;
+using Status = Storage::Read::Status;
 
 std::vector<std::string> warnings(const Log& log)
 {
@@ -81,15 +36,69 @@ bool sameEntries(const std::vector<Preferences::Entry>& a, const std::vector<Pre
     return true;
 }
 
-class PreferencesFile : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_FALSE(dir.path().empty()) << "mkdtemp failed"; }
-
-    fs::path file() const { return dir.path() / "prefs"; }
-
-    TempDir dir;
-    Log log;
+// A storage in memory that records what the store asked of it, in order, and can refuse.
+struct Recorded {
+    struct Slot {
+        Storage::Read read;
+        bool refuseSetAside = false;
+    };
+    Slot main;
+    Slot backup;
+    bool refuseReplace = false;
+    std::vector<std::string> calls; // "read main", "set aside backup", "replace keeping", ...
+    std::vector<std::string> setAsideBytes;
 };
+
+class FakeStorage final : public Storage {
+public:
+    explicit FakeStorage(Recorded& r) : r_(r) {}
+
+    Read read(Copy copy) override
+    {
+        r_.calls.push_back(std::string("read ") + name(copy));
+        return slot(copy).read;
+    }
+    bool replace(std::string_view bytes, bool keepPreviousAsBackup, std::string& error) override
+    {
+        r_.calls.push_back(keepPreviousAsBackup ? "replace keeping" : "replace");
+        if (r_.refuseReplace) {
+            error = "the disk is full";
+            return false;
+        }
+        if (keepPreviousAsBackup)
+            r_.backup.read = r_.main.read;
+        r_.main.read = {Status::Ok, std::string(bytes), {}};
+        return true;
+    }
+    bool setAside(Copy copy, std::string& where, std::string& error) override
+    {
+        r_.calls.push_back(std::string("set aside ") + name(copy));
+        if (slot(copy).refuseSetAside) {
+            error = "it is a FIFO";
+            return false;
+        }
+        r_.setAsideBytes.push_back(slot(copy).read.bytes);
+        slot(copy).read = {};
+        where = std::string("the ") + name(copy) + " damaged";
+        return true;
+    }
+    std::string describe() const override { return "'the store'"; }
+
+private:
+    static const char* name(Copy copy) { return copy == Copy::Main ? "main" : "backup"; }
+    Recorded::Slot& slot(Copy copy) { return copy == Copy::Main ? r_.main : r_.backup; }
+    Recorded& r_;
+};
+
+// The bytes of a store holding `writes`, as the store itself would save them.
+std::string savedBytes(const std::function<void(Preferences&)>& writes)
+{
+    Recorded r;
+    Log log;
+    Preferences prefs(log, std::make_unique<FakeStorage>(r));
+    writes(prefs);
+    return r.main.read.bytes;
+}
 
 TEST(Preferences, AbsentKeysReadAsNeverSet)
 {
@@ -163,7 +172,7 @@ TEST(Preferences, TheChangeCountMovesExactlyWhenAReadWouldDiffer)
         {"the same int value", [](Preferences& p) { p.setInt("Coin", 500); }, false},
         {"another string value", [](Preferences& p) { p.setString("Music", "Off"); }, true},
         {"the same string value", [](Preferences& p) { p.setString("Music", "On"); }, false},
-        {"the other type, refused", [](Preferences& p) { p.setString("Coin", "many"); }, false},
+        {"the other type, replacing the value", [](Preferences& p) { p.setString("Coin", "many"); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,464 +186,136 @@ TEST(Preferences, TheChangeCountMovesExactlyWhenAReadWouldDiffer)
     }
 }
 
-// A key keeps the type of its first write, in memory and on disk.
-TEST_F(PreferencesFile, WritingTheOtherTypeIsRefusedAndTheValueKept)
+// A key holds one type at a time: a hand-edited or damaged value of the other type must not
+// lock a screen or a match for good, so the game's next write replaces it.
+TEST(Preferences, WritingTheOtherTypeReplacesTheValueWithOneWarning)
 {
     struct Case {
         const char* key;
         bool storedAsInt;
     };
-    for (const Case c : {Case{"Coin", true}, Case{"Enemy1", false}}) {
+    for (const Case c : {Case{"Mode", true}, Case{"Enemy1", false}}) {
         SCOPED_TRACE(c.key);
-        std::error_code ignored;
-        fs::remove(file(), ignored);
-        fs::remove(backupOf(file()), ignored);
-        log.clear();
+        Recorded r;
+        Log log;
         {
-            Preferences prefs(log, file());
+            Preferences prefs(log, std::make_unique<FakeStorage>(r));
             if (c.storedAsInt) {
-                prefs.setInt(c.key, 500);
-                prefs.setString(c.key, "lots");
+                prefs.setString(c.key, "seven");
+                EXPECT_EQ(prefs.getInt(c.key), 0) << "read as the other type: the absent value";
+                EXPECT_EQ(prefs.getInt(c.key, 9), 9) << "or the caller's fallback";
+                prefs.setInt(c.key, 2);
             } else {
+                prefs.setInt(c.key, 7);
+                EXPECT_EQ(prefs.getString(c.key), "");
                 prefs.setString(c.key, "E5");
-                prefs.setInt(c.key, 5);
             }
             const std::vector<std::string> said = warnings(log);
             ASSERT_EQ(said.size(), 1u);
-            EXPECT_NE(said[0].find(c.key), std::string::npos) << said[0];
-            EXPECT_NE(said[0].find("int"), std::string::npos) << said[0];
-            EXPECT_NE(said[0].find("string"), std::string::npos) << said[0];
-
-            // Read as the other type: the absent value, or the caller's fallback.
-            if (c.storedAsInt) {
-                EXPECT_EQ(prefs.getString(c.key), "");
-            } else {
-                EXPECT_EQ(prefs.getInt(c.key), 0);
-                EXPECT_EQ(prefs.getInt(c.key, 9), 9);
-            }
+            EXPECT_NE(said[0].find(std::string("'") + c.key + "'"), std::string::npos) << said[0];
+            if (c.storedAsInt)
+                prefs.setInt(c.key, 2);
+            else
+                prefs.setString(c.key, "E5");
+            EXPECT_EQ(warnings(log).size(), 1u) << "a value of the right type is written quietly";
         }
-        const Preferences reopened(log, file());
+        const Preferences reopened(log, std::make_unique<FakeStorage>(r));
         ASSERT_EQ(reopened.entries().size(), 1u);
         const Preferences::Entry entry = reopened.entries()[0];
-        if (c.storedAsInt) {
-            EXPECT_EQ(entry.type, Type::Int);
-            EXPECT_EQ(entry.intValue, 500);
-        } else {
-            EXPECT_EQ(entry.type, Type::String);
-            EXPECT_EQ(entry.stringValue, "E5");
-        }
-        EXPECT_EQ(warnings(log).size(), 1u);
+        EXPECT_EQ(entry.type, c.storedAsInt ? Type::Int : Type::String);
+        EXPECT_EQ(entry.intValue, c.storedAsInt ? 2 : 0);
+        EXPECT_EQ(entry.stringValue, c.storedAsInt ? "" : "E5");
     }
 }
 
-TEST_F(PreferencesFile, WritesSurviveReopeningAndFirstRunIsQuiet)
+// Whatever the store could not read is moved out of the way before its first write, so a
+// save that merely failed to load is never overwritten by a fresh one; what cannot be moved
+// is never written over at all.
+TEST(Preferences, ACopyThatCouldNotBeReadIsSetAsideBeforeAnythingIsWritten)
 {
-    const fs::path nested = dir.path() / "share" / "turnbuckle" / "prefs";
-    std::vector<Preferences::Entry> written;
-    {
-        Preferences prefs(log, nested);
-        EXPECT_TRUE(prefs.entries().empty());
-        prefs.setInt("Coin", 500);
-        prefs.setInt("music", 1);
-        prefs.setString("Music", "On");
-        prefs.setString("Enemy2", "No_Enemy");
-        prefs.setInt("lowest", INT_MIN);
-        prefs.setInt("highest", INT_MAX);
-        prefs.setInt("Coin", 1300);
-        prefs.setString("Music", "Off");
-        written = prefs.entries();
-    }
-    const Preferences reopened(log, nested);
-    EXPECT_TRUE(sameEntries(reopened.entries(), written));
-    EXPECT_EQ(reopened.getInt("Coin"), 1300);
-    EXPECT_EQ(reopened.getString("Music"), "Off");
-    EXPECT_EQ(reopened.getInt("lowest"), INT_MIN);
-    EXPECT_TRUE(warnings(log).empty());
-}
+    const std::string good = savedBytes([](Preferences& p) {
+        p.setInt("Coin", 820);
+        p.setInt("E_UnlockLevel", 4);
+    });
+    const Storage::Read ok{Status::Ok, good, {}};
+    const Storage::Read absent{};
+    const Storage::Read unreadable{Status::Failed, {}, "cannot be read: Permission denied"};
+    const Storage::Read damaged{Status::Ok, good.substr(0, good.size() - 3), {}};
 
-TEST_F(PreferencesFile, ABatchLandsWholeWithEachWritesRules)
-{
-    auto intWrite = [](std::string key, int value) {
-        Preferences::Entry e;
-        e.key = std::move(key);
-        e.intValue = value;
-        return e;
-    };
-    {
-        Preferences prefs(log, file());
-        prefs.setString("Mode", "Easy");
-        Preferences::Entry modeAsInt = intWrite("Mode", 3);
-        prefs.setBatch({intWrite("Coin", 600), intWrite("E_UnlockLevel", 2), modeAsInt});
-        EXPECT_EQ(prefs.getInt("Coin"), 600);
-        EXPECT_EQ(prefs.getInt("E_UnlockLevel"), 2);
-        EXPECT_EQ(prefs.getString("Mode"), "Easy") << "a wrong-typed write in a batch is refused like a single one";
-        const std::uint64_t before = prefs.changes();
-        prefs.setBatch({intWrite("Coin", 600), intWrite("E_UnlockLevel", 2)});
-        EXPECT_EQ(prefs.changes(), before) << "a batch that changes nothing is no change";
-    }
-    const Preferences reopened(log, file());
-    EXPECT_EQ(reopened.getInt("Coin"), 600);
-    EXPECT_EQ(reopened.getInt("E_UnlockLevel"), 2);
-}
-
-TEST_F(PreferencesFile, AnyBytesInKeysAndValuesRoundTrip)
-{
-    using namespace std::string_literals;
-    const std::vector<std::string> awkward{
-        ""s,
-        "  spaces around  "s,
-        "line\nbreak"s,
-        "tab\there"s,
-        "cr\rand crlf\r\n"s,
-        "back\\slash"s,
-        "\\n is not a newline"s,
-        "\\x41 is not an A"s,
-        "nul\0inside"s,
-        "M\xC3\xBCller \xE2\x9C\x93 \xE3\x83\xAC\xE3\x82\xB9"s,
-        "\xFF\xFE\x80 not utf-8"s,
-        "\x1B[31mred\x7F"s,
-        "i\tCoin\t999999\n"s,
-        "turnbuckle prefs 1\n0 00000000\n"s,
-    };
-    std::vector<Preferences::Entry> written;
-    {
-        Preferences prefs(log, file());
-        for (std::size_t i = 0; i < awkward.size(); ++i) {
-            prefs.setString("value " + std::to_string(i), awkward[i]);
-            prefs.setInt(awkward[i], static_cast<int>(i));
-        }
-        written = prefs.entries();
-    }
-    ASSERT_EQ(written.size(), 2 * awkward.size());
-    const Preferences reopened(log, file());
-    EXPECT_TRUE(sameEntries(reopened.entries(), written));
-    for (std::size_t i = 0; i < awkward.size(); ++i) {
-        EXPECT_EQ(reopened.getString("value " + std::to_string(i)), awkward[i]) << i;
-        EXPECT_EQ(reopened.getInt(awkward[i], -1), static_cast<int>(i)) << i;
-    }
-    EXPECT_TRUE(warnings(log).empty());
-
-    // Escaped, every entry stays on its own line: header, sizes, then one line per key.
-    const std::string bytes = readAll(file());
-    EXPECT_EQ(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')), written.size() + 2);
-}
-
-// Whoever reads the store while the game writes it (another game window, a backup tool)
-// sees a whole old file or a whole new one, never one rewritten in place; and the backup is
-// the file that was main before the write.
-std::string readFromStart(int fd)
-{
-    std::string bytes;
-    char buffer[4096];
-    off_t at = 0;
-    for (ssize_t n; (n = ::pread(fd, buffer, sizeof buffer, at)) > 0; at += n)
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    return bytes;
-}
-
-TEST_F(PreferencesFile, FilesAreReplacedWholeNeverRewrittenInPlace)
-{
-    Preferences prefs(log, file());
-    prefs.setInt("Coin", 100);
-    prefs.setInt("Coin", 200);
-    const int mainFd = ::open(file().c_str(), O_RDONLY);
-    const int backupFd = ::open(backupOf(file()).c_str(), O_RDONLY);
-    ASSERT_GE(mainFd, 0);
-    ASSERT_GE(backupFd, 0);
-    const std::string mainBefore = readFromStart(mainFd);
-    const std::string backupBefore = readFromStart(backupFd);
-
-    prefs.setInt("Coin", 300);
-    prefs.setString("Music", "Off");
-
-    EXPECT_EQ(readFromStart(mainFd), mainBefore);
-    EXPECT_EQ(readFromStart(backupFd), backupBefore);
-    ::close(mainFd);
-    ::close(backupFd);
-
-    const std::string mainNow = readAll(file());
-    prefs.setString("Music", "On");
-    EXPECT_EQ(readAll(backupOf(file())), mainNow);
-    EXPECT_TRUE(warnings(log).empty());
-}
-
-// The writer reports each write after it returned; it may be killed at any moment inside the
-// next one. After every kill the store must hold every reported write, the pair of keys it
-// writes together must agree, and both the main file and its backup must read back whole.
-std::string labelFor(int n) { return "bout\n\t#" + std::to_string(n) + " \xE2\x9C\x93"; }
-
-bool labelAgrees(int counter, const std::string& label)
-{
-    return label == labelFor(counter) || label == labelFor(counter - 1) || (counter <= 1 && label.empty());
-}
-
-[[noreturn]] void runWriter(const fs::path& file, int reportFd)
-{
-    Log log;
-    Preferences prefs(log, file);
-    if (!prefs.hasKey("padding"))
-        prefs.setString("padding", std::string(9000, 'x'));
-    int n = prefs.getInt("counter");
-    for (;;) {
-        ++n;
-        prefs.setInt("counter", n);
-        prefs.setString("label", labelFor(n));
-        if (::write(reportFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n))
-            ::_exit(1);
-    }
-}
-
-bool readReport(int fd, int& value)
-{
-    std::size_t got = 0;
-    char* bytes = reinterpret_cast<char*>(&value);
-    while (got < sizeof value) {
-        const ssize_t n = ::read(fd, bytes + got, sizeof value - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-TEST_F(PreferencesFile, EveryReturnedWriteSurvivesAKill)
-{
-    constexpr int Rounds = 12;
-    int previousCounter = 0;
-    for (int round = 0; round < Rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2] = {-1, -1};
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            runWriter(file(), fds[1]);
-        }
-        ::close(fds[1]);
-
-        // Killed after a different number of writes each round, mid-way through the next.
-        const int reportsBeforeKill = 1 + round * 3;
-        int reports = 0;
-        int lastReported = 0;
-        int value = 0;
-        while (reports < reportsBeforeKill && readReport(fds[0], value)) {
-            lastReported = value;
-            ++reports;
-        }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        while (readReport(fds[0], value))
-            lastReported = value;
-        ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
-        ASSERT_EQ(reports, reportsBeforeKill);
-
-        Log reopenLog;
-        const Preferences reopened(reopenLog, file());
-        EXPECT_TRUE(warnings(reopenLog).empty()) << warnings(reopenLog).front();
-        const int counter = reopened.getInt("counter");
-        EXPECT_GE(counter, lastReported);
-        EXPECT_GE(counter, previousCounter);
-        EXPECT_TRUE(labelAgrees(counter, reopened.getString("label"))) << counter;
-        EXPECT_EQ(reopened.getString("padding"), std::string(9000, 'x'));
-        previousCounter = counter;
-
-        // The backup on its own is a whole, older store.
-        TempDir alone;
-        fs::copy_file(backupOf(file()), alone.path() / "prefs");
-        Log backupLog;
-        const Preferences backup(backupLog, alone.path() / "prefs");
-        EXPECT_TRUE(warnings(backupLog).empty()) << warnings(backupLog).front();
-        EXPECT_LE(backup.getInt("counter"), counter);
-        EXPECT_TRUE(labelAgrees(backup.getInt("counter"), backup.getString("label")));
-    }
-}
-
-// Three generations are written, so the main file holds Coin 200 and the backup Coin 100.
-void writeGenerations(const fs::path& file)
-{
-    Log log;
-    Preferences prefs(log, file);
-    prefs.setInt("Coin", 100);
-    prefs.setString("Music", "On");
-    prefs.setInt("Coin", 200);
-}
-
-void replaceIn(const fs::path& p, std::string_view from, std::string_view to)
-{
-    std::string bytes = readAll(p);
-    const std::size_t at = bytes.find(from);
-    ASSERT_NE(at, std::string::npos);
-    bytes.replace(at, from.size(), to);
-    writeAll(p, bytes);
-}
-
-void cutTo(const fs::path& p, std::uintmax_t size) { fs::resize_file(p, size); }
-
-void cutInHalf(const fs::path& p) { cutTo(p, fs::file_size(p) / 2); }
-
-void garbage(const fs::path& p) { writeAll(p, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR junk\n", 20)); }
-
-void removeFile(const fs::path& p) { fs::remove(p); }
-
-TEST_F(PreferencesFile, DamagedFilesFallBackWithOneWarning)
-{
-    using Damage = std::function<void(const fs::path&)>;
     struct Case {
         const char* name;
-        Damage main;
-        Damage backup;
-        std::optional<int> coin; // what the reopened store holds; none when it starts empty
-        const char* mentions;
+        Storage::Read main;
+        Storage::Read backup;
+        bool mainRefusesToMove;
+        bool backupRefusesToMove;
+        int coin;                          // what the store opens with
+        std::vector<std::string> expected; // every call after the two reads and one write
+        const char* mentions;              // in the one warning; "" for none
     };
-    const Damage none;
     const std::vector<Case> cases{
-        {"main cut in half", cutInHalf, none, 100, "backup"},
-        {"main cut inside its header", [](const fs::path& p) { cutTo(p, 9); }, none, 100, "backup"},
-        {"main empty", [](const fs::path& p) { cutTo(p, 0); }, none, 100, "backup"},
-        {"main is garbage", garbage, none, 100, "backup"},
-        {"main value changed under its checksum", [](const fs::path& p) { replaceIn(p, "\t200", "\t900"); },
-         none, 100, "checksum"},
-        {"main has bytes after its end",
-         [](const fs::path& p) { writeAll(p, readAll(p) + "i\tCoin\t999\n"); }, none, 100, "backup"},
-        {"main of an unknown version", [](const fs::path& p) { replaceIn(p, "prefs 1\n", "prefs 7\n"); }, none,
-         100, "version"},
-        {"main missing", removeFile, none, 100, "missing"},
-        {"both garbage", garbage, garbage, std::nullopt, "empty"},
-        {"main cut, backup fails its checksum", cutInHalf,
-         [](const fs::path& p) { replaceIn(p, "\t100", "\t101"); }, std::nullopt, "empty"},
-        {"main cut, no backup", cutInHalf, removeFile, std::nullopt, "no backup"},
-        {"main missing, backup cut", removeFile, cutInHalf, std::nullopt, "empty"},
+        {"both good", ok, ok, false, false, 820, {"replace keeping"}, ""},
+        {"first run", absent, absent, false, false, 0, {"replace"}, ""},
+        {"both unreadable", unreadable, unreadable, false, false, 0,
+         {"set aside main", "set aside backup", "replace"}, "main damaged"},
+        {"main damaged, backup good", damaged, ok, false, false, 820, {"set aside main", "replace"}, "using the backup"},
+        {"main good, backup damaged", ok, damaged, false, false, 820, {"set aside backup", "replace keeping"},
+         "backup damaged"},
+        {"main unreadable, no backup", unreadable, absent, false, false, 0, {"set aside main", "replace"},
+         "Permission denied"},
+        {"main cannot be moved", unreadable, ok, true, false, 820, {"set aside main"}, "in memory"},
+        {"backup cannot be moved", ok, damaged, false, true, 820, {"set aside backup", "replace"}, "left it as it is"},
     };
-
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir here;
-        const fs::path main = here.path() / "prefs";
-        writeGenerations(main);
-        if (c.main)
-            c.main(main);
-        if (c.backup)
-            c.backup(backupOf(main));
+        Recorded r;
+        r.main.read = c.main;
+        r.backup.read = c.backup;
+        r.main.refuseSetAside = c.mainRefusesToMove;
+        r.backup.refuseSetAside = c.backupRefusesToMove;
+        Log log;
+        Preferences prefs(log, std::make_unique<FakeStorage>(r));
+        EXPECT_EQ(prefs.getInt("Coin"), c.coin);
+        prefs.setInt("Coin", 900);
+        prefs.setInt("Coin", 910);
+        EXPECT_EQ(prefs.getInt("Coin"), 910) << "the game plays on whatever the storage did";
 
-        Log opened;
-        {
-            Preferences prefs(opened, main);
-            const std::vector<std::string> said = warnings(opened);
+        std::vector<std::string> expected{"read main", "read backup"};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        if (c.expected.back().starts_with("replace"))
+            expected.push_back(c.backupRefusesToMove ? "replace" : "replace keeping");
+        EXPECT_EQ(r.calls, expected);
+        const std::vector<std::string> said = warnings(log);
+        if (*c.mentions == 0) {
+            EXPECT_TRUE(said.empty()) << said.front();
+        } else {
             ASSERT_EQ(said.size(), 1u);
-            EXPECT_NE(said[0].find(main.string() + "'"), std::string::npos) << said[0];
             EXPECT_NE(said[0].find(c.mentions), std::string::npos) << said[0];
-            if (c.coin) {
-                EXPECT_EQ(prefs.getInt("Coin"), *c.coin);
-                EXPECT_EQ(prefs.getString("Music"), "On");
-            } else {
-                EXPECT_TRUE(prefs.entries().empty());
-            }
-            prefs.setString("after", "recovered");
+            EXPECT_NE(said[0].find("'the store'"), std::string::npos) << said[0];
         }
-
-        // The next write leaves a good store behind.
-        Log again;
-        const Preferences reopened(again, main);
-        EXPECT_TRUE(warnings(again).empty()) << warnings(again).front();
-        EXPECT_EQ(reopened.getString("after"), "recovered");
-        EXPECT_EQ(reopened.getInt("Coin"), c.coin.value_or(0));
+        for (const std::string& moved : r.setAsideBytes)
+            EXPECT_TRUE(moved.empty() || moved == damaged.bytes) << "only what could not be read moves aside";
+        const bool mainReadWhole = c.main.status == Status::Ok && c.main.bytes == good;
+        const bool firstRun = c.main.status == Status::Absent && c.backup.status == Status::Absent;
+        EXPECT_EQ(prefs.openProblem().empty(), mainReadWhole || firstRun);
     }
 }
 
-TEST_F(PreferencesFile, DamagedMainFileNeverReplacesAGoodBackup)
+TEST(Preferences, AFailedSaveWarnsOnceAndIsRetriedByTheNextWrite)
 {
-    writeGenerations(file());
-    replaceIn(file(), "\t200", "\t900");
-    {
-        Preferences prefs(log, file()); // from the backup: Coin 100
-        ASSERT_EQ(prefs.getInt("Coin"), 100);
-        prefs.setInt("Coin", 150);
-    }
-    garbage(file());
-    {
-        Preferences prefs(log, file());
-        EXPECT_EQ(prefs.getInt("Coin"), 100) << "the damaged file was kept as the backup";
-        prefs.setInt("Coin", 160);
-        prefs.setInt("Coin", 170);
-    }
-    // Once the main file is good again, the backup follows it.
-    garbage(file());
-    const Preferences prefs(log, file());
-    EXPECT_EQ(prefs.getInt("Coin"), 160);
-    EXPECT_EQ(warnings(log).size(), 3u);
-}
-
-TEST_F(PreferencesFile, UnwritableLocationWarnsOnceAndKeepsWorkingInMemory)
-{
-    // A folder cannot be made under a plain file, whoever runs the test.
-    writeAll(dir.path() / "blocker", "not a folder");
-    const fs::path file = dir.path() / "blocker" / "turnbuckle" / "prefs";
-
-    Preferences prefs(log, file);
-    EXPECT_TRUE(warnings(log).empty());
+    Recorded r;
+    r.refuseReplace = true;
+    Log log;
+    Preferences prefs(log, std::make_unique<FakeStorage>(r));
     prefs.setInt("Coin", 500);
-    prefs.setString("Music", "On");
-    prefs.setInt("Coin", 1000);
-    prefs.setInt("Coin", 1000);
-
-    const std::vector<std::string> said = warnings(log);
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said[0].find(file.string()), std::string::npos) << said[0];
-    EXPECT_EQ(prefs.getInt("Coin"), 1000);
-    EXPECT_EQ(prefs.getString("Music"), "On");
-    EXPECT_EQ(prefs.entries().size(), 2u);
-}
-
-// Sets or clears an environment variable for the life of the guard.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvGuard()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-TEST(Preferences, DefaultFileFollowsTheUsersDataFolder)
-{
-    struct Case {
-        const char* dataHome;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"/data/user", "/data/user/turnbuckle/prefs"},
-        {nullptr, "/home/wrestler/.local/share/turnbuckle/prefs"},
-        {"", "/home/wrestler/.local/share/turnbuckle/prefs"},
-        {"relative/data", "/home/wrestler/.local/share/turnbuckle/prefs"},
-    };
-    const EnvGuard home("HOME", "/home/wrestler");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.dataHome ? c.dataHome : "(unset)");
-        const EnvGuard data("XDG_DATA_HOME", c.dataHome);
-        EXPECT_EQ(Preferences::defaultFile(), fs::path(c.expected));
-    }
+    prefs.setInt("Coin", 600);
+    ASSERT_EQ(warnings(log).size(), 1u);
+    EXPECT_NE(warnings(log)[0].find("the disk is full"), std::string::npos) << warnings(log)[0];
+    r.refuseReplace = false;
+    prefs.setInt("Coin", 600);
+    EXPECT_EQ(r.calls.back(), "replace") << "an unchanged value is still written while the storage is behind";
+    const Preferences reopened(log, std::make_unique<FakeStorage>(r));
+    EXPECT_EQ(reopened.getInt("Coin"), 600);
+    EXPECT_EQ(warnings(log).size(), 1u);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ enum class Controls { Keyboard, Touch };
 
 // What the command line asks the desktop front-end to do.
 struct Options {
-    std::optional<std::string> prefs;   // the store; Preferences::defaultFile() when absent
+    std::optional<std::string> prefs;   // the store; FileStorage::defaultFile() when absent
     std::optional<std::string> script;  // "screenshots": the bot plays and the named moments are saved
     std::string out = "screenshots";    // where the script writes its PNGs
     std::uint64_t seed = 1;

@@ -10,8 +10,8 @@
 #include "fight/FKManage.hpp"
 #include "fight/TouchLayout.hpp"
 #include "fight/LeftAndroidController.hpp"
-#include "menus/LevelSelection.hpp"
-#include "menus/UI.hpp"
+#include "fight/LevelSelection.hpp"
+#include "fight/UI.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/PointerRelay.hpp"
 #include "state/LevelManager.hpp"
@@ -141,7 +141,6 @@ public:
         stage_.canvas = &root;
 
         Object& uiHolder = scene_.create("UI", stage_.gameplay);
-        uiHolder.add<AudioSource>();
         ui_ = &uiHolder.add<UI>();
         Object& levelHolder = scene_.create("LevelSelection", stage_.gameplay);
         level_ = &levelHolder.add<LevelSelection>();

@@ -3,20 +3,11 @@
 #include "platform/Log.hpp"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <system_error>
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace tb {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,8 +21,6 @@ namespace {
 // "s\t<key>\t<value>\n", key and value escaped by Preferences::escape. Anything else, a
 // length or checksum that does not match, or a key given twice makes the whole file bad.
 constexpr std::string_view FileHeader = "turnbuckle prefs 1\n";
-// Larger than any store the game writes by far; a bigger file is not ours.
-constexpr std::uintmax_t MaxFileBytes = 16u * 1024u * 1024u;
 
 constexpr std::array<std::uint32_t, 256> makeCrcTable()
 {
@@ -77,65 +66,6 @@ int hexDigit(char c)
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
-
-std::string errnoText(int error) { return std::generic_category().message(error); }
-
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
-fs::path withSuffix(const fs::path& p, std::string_view suffix)
-{
-    fs::path out = p;
-    out += std::string(suffix);
-    return out;
-}
-
-struct LoadResult {
-    enum class State { Missing, Good, Bad };
-    State state = State::Missing;
-    std::string problem;
-};
-
-// Reads a whole regular file of at most MaxFileBytes.
-LoadResult readFile(const fs::path& path, std::string& bytes)
-{
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            return {LoadResult::State::Missing, {}};
-        return {LoadResult::State::Bad, "cannot be read: " + errnoText(error)};
-    }
-    LoadResult result{LoadResult::State::Good, {}};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        result = {LoadResult::State::Bad, "cannot be read: " + errnoText(errno)};
-    } else if (!S_ISREG(info.st_mode)) {
-        result = {LoadResult::State::Bad, "is not a regular file"};
-    } else if (static_cast<std::uintmax_t>(info.st_size) > MaxFileBytes) {
-        result = {LoadResult::State::Bad, "is too large"};
-    } else {
-        std::array<char, 16384> buffer{};
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                result = {LoadResult::State::Bad, "cannot be read: " + errnoText(errno)};
-                break;
-            }
-            if (n == 0)
-                break;
-            bytes.append(buffer.data(), static_cast<std::size_t>(n));
-            if (bytes.size() > MaxFileBytes) {
-                result = {LoadResult::State::Bad, "is too large"};
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return result;
-}
 
 template <class Map>
 std::string parse(std::string_view file, Map& values)
@@ -245,72 +175,11 @@ std::string serialize(const Map& values)
     return file;
 }
 
-// Writes `data` to a new file at `path` and syncs it; empty on success, else what failed.
-std::string writeSynced(const fs::path& path, std::string_view data)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return "cannot create " + quoted(path) + ": " + errnoText(errno);
-    std::string problem;
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            problem = "cannot write " + quoted(path) + ": " + errnoText(errno);
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (problem.empty() && ::fsync(fd) != 0)
-        problem = "cannot sync " + quoted(path) + ": " + errnoText(errno);
-    if (::close(fd) != 0 && problem.empty())
-        problem = "cannot write " + quoted(path) + ": " + errnoText(errno);
-    return problem;
-}
-
-// Makes the renames in `dir` durable. Filesystems that cannot sync a folder say EINVAL;
-// there is nothing more to do on those.
-std::string syncDirectory(const fs::path& dir)
-{
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return "cannot open folder " + quoted(dir) + ": " + errnoText(errno);
-    std::string problem;
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
-        problem = "cannot sync folder " + quoted(dir) + ": " + errnoText(errno);
-    ::close(fd);
-    return problem;
-}
-
-// Makes the current main file the backup without a moment in which either name is missing
-// or half written: a second name for the main file's data (or, where the filesystem has no
-// hard links, a synced copy), renamed over the old backup.
-void keepBackup(const fs::path& file)
-{
-    const fs::path backup = withSuffix(file, ".bak");
-    const fs::path staged = withSuffix(file, ".bak.tmp");
-    ::unlink(staged.c_str());
-    if (::link(file.c_str(), staged.c_str()) != 0) {
-        std::string bytes;
-        if (readFile(file, bytes).state != LoadResult::State::Good || !writeSynced(staged, bytes).empty()) {
-            // The old backup stays; the new main file matters more than a fresher backup.
-            ::unlink(staged.c_str());
-            return;
-        }
-    }
-    if (::rename(staged.c_str(), backup.c_str()) != 0)
-        ::unlink(staged.c_str());
-}
-
 } // namespace
 
-Preferences::Preferences(Log& log) : log_(log) {}
-
-Preferences::Preferences(Log& log, fs::path file) : log_(log), file_(std::move(file))
+Preferences::Preferences(Log& log, std::unique_ptr<Storage> storage) : log_(log), storage_(std::move(storage))
 {
-    if (!file_.empty())
+    if (storage_)
         open();
 }
 
@@ -365,11 +234,9 @@ bool Preferences::apply(std::string_view key, Value value)
         if (it->second.index() != value.index()) {
             const char* held = std::holds_alternative<int>(it->second) ? "an int" : "a string";
             const char* offered = std::holds_alternative<int>(value) ? "an int" : "a string";
-            log_.warning("Preferences: key '" + escape(key) + "' holds " + held + "; refused to write " +
-                         offered + " to it");
-            return false;
+            log_.warning("Preferences: key '" + escape(key) + "' held " + held + "; replaced it with " + offered);
         }
-        // Already on disk: nothing to write.
+        // Already saved: nothing to write.
         if (it->second == value && !saveFailed_)
             return false;
         if (it->second != value)
@@ -399,22 +266,6 @@ std::vector<Preferences::Entry> Preferences::entries() const
         out.push_back(std::move(entry));
     }
     return out;
-}
-
-fs::path Preferences::defaultFile()
-{
-    const fs::path leaf = fs::path("turnbuckle") / "prefs";
-    // Relative values are to be ignored, as the XDG base-directory rules say.
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data && fs::path(data).is_absolute())
-        return fs::path(data) / leaf;
-    std::string home;
-    if (const char* h = std::getenv("HOME"); h && *h)
-        home = h;
-    else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
-        home = user->pw_dir;
-    if (home.empty())
-        return leaf;
-    return fs::path(home) / ".local" / "share" / leaf;
 }
 
 std::string Preferences::escape(std::string_view text)
@@ -477,83 +328,96 @@ bool Preferences::unescape(std::string_view text, std::string& out)
     return true;
 }
 
+struct Preferences::Loaded {
+    enum class State { Absent, Good, Bad };
+    State state = State::Absent;
+    Map values;
+    std::string problem; // what is wrong with a bad copy, for the log
+};
+
+Preferences::Loaded Preferences::load(Storage::Copy copy)
+{
+    Loaded out;
+    Storage::Read read = storage_->read(copy);
+    switch (read.status) {
+    case Storage::Read::Status::Absent: return out;
+    case Storage::Read::Status::Failed:
+        out.state = Loaded::State::Bad;
+        out.problem = read.error.empty() ? "cannot be read" : read.error;
+        return out;
+    case Storage::Read::Status::Ok: break;
+    }
+    out.problem = parse(read.bytes, out.values);
+    out.state = out.problem.empty() ? Loaded::State::Good : Loaded::State::Bad;
+    if (out.state == Loaded::State::Bad)
+        out.values.clear();
+    return out;
+}
+
+std::string Preferences::setAside(Storage::Copy copy, bool& held)
+{
+    std::string where;
+    std::string error;
+    if (storage_->setAside(copy, where, error))
+        return "moved it aside to " + where;
+    held = true;
+    return "left it as it is (" + error + ")";
+}
+
 void Preferences::open()
 {
-    std::string bytes;
-    LoadResult main = readFile(file_, bytes);
-    if (main.state == LoadResult::State::Good) {
-        main.problem = parse(bytes, values_);
-        if (main.problem.empty()) {
-            mainGood_ = true;
-            return;
-        }
-        main.state = LoadResult::State::Bad;
-    }
+    using Copy = Storage::Copy;
+    using State = Loaded::State;
+    Loaded main = load(Copy::Main);
+    Loaded backup = load(Copy::Backup);
+    const std::string where = storage_->describe();
 
-    const fs::path backupFile = withSuffix(file_, ".bak");
-    LoadResult backup = readFile(backupFile, bytes);
-    if (backup.state == LoadResult::State::Good) {
-        backup.problem = parse(bytes, values_);
-        if (backup.problem.empty()) {
-            log_.warning("Preferences: " + quoted(file_) +
-                         (main.state == LoadResult::State::Missing ? " is missing" : " " + main.problem) +
-                         "; using the backup " + quoted(backupFile));
-            return;
-        }
-        backup.state = LoadResult::State::Bad;
-    }
-    values_.clear();
-
-    // A first run: nothing saved yet.
-    if (main.state == LoadResult::State::Missing && backup.state == LoadResult::State::Missing)
+    if (main.state == State::Good) {
+        values_ = std::move(main.values);
+        mainGood_ = true;
+        if (backup.state == State::Bad)
+            log_.warning("Preferences: the backup of " + where + " " + backup.problem + "; " +
+                         setAside(Copy::Backup, backupHeld_));
         return;
-    log_.warning("Preferences: " + quoted(file_) +
-                 (main.state == LoadResult::State::Missing ? " is missing" : " " + main.problem) +
-                 (backup.state == LoadResult::State::Missing
-                      ? " and there is no backup"
-                      : " and the backup " + quoted(backupFile) + " " + backup.problem) +
-                 "; starting with empty preferences");
+    }
+    // A first run: nothing saved yet.
+    if (main.state == State::Absent && backup.state == State::Absent)
+        return;
+
+    std::string line = where + " " + (main.state == State::Absent ? std::string("is missing") : main.problem);
+    if (main.state == State::Bad)
+        line += "; " + setAside(Copy::Main, mainHeld_);
+    if (backup.state == State::Absent)
+        line += "; there is no backup";
+    else if (backup.state == State::Bad)
+        line += "; its backup " + backup.problem + "; " + setAside(Copy::Backup, backupHeld_);
+    if (backup.state == State::Good) {
+        values_ = std::move(backup.values);
+        line += "; using the backup";
+    } else {
+        line += "; starting with empty preferences";
+    }
+    if (mainHeld_)
+        line += "; nothing will be saved: the game plays on in memory";
+    openProblem_ = line;
+    log_.warning("Preferences: " + line);
 }
 
 void Preferences::save()
 {
-    if (file_.empty())
+    if (!storage_ || mainHeld_)
         return;
-    const std::string problem = [&]() -> std::string {
-        fs::path dir = file_.parent_path();
-        if (dir.empty())
-            dir = ".";
-        std::error_code error;
-        fs::create_directories(dir, error);
-        if (error)
-            return "cannot create folder " + quoted(dir) + ": " + error.message();
-
-        const fs::path staged = withSuffix(file_, ".tmp");
-        if (std::string failed = writeSynced(staged, serialize(values_)); !failed.empty()) {
-            ::unlink(staged.c_str());
-            return failed;
-        }
-        // A main file that was damaged when the store opened must not replace a good backup.
-        if (mainGood_)
-            keepBackup(file_);
-        if (::rename(staged.c_str(), file_.c_str()) != 0) {
-            const int renameError = errno;
-            ::unlink(staged.c_str());
-            return "cannot replace " + quoted(file_) + ": " + errnoText(renameError);
-        }
-        mainGood_ = true;
-        return syncDirectory(dir);
-    }();
-
-    saveFailed_ = !problem.empty();
+    std::string problem;
+    saveFailed_ = !storage_->replace(serialize(values_), mainGood_ && !backupHeld_, problem);
     if (!saveFailed_) {
+        mainGood_ = true;
         warnedUnwritable_ = false;
         return;
     }
     if (warnedUnwritable_)
         return;
     warnedUnwritable_ = true;
-    log_.warning("Preferences: cannot save " + quoted(file_) + " (" + problem + "); keeping preferences in memory");
+    log_.warning("Preferences: cannot save " + storage_->describe() + " (" + problem + "); keeping preferences in memory");
 }
 
 } // namespace tb

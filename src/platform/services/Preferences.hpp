@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/services/Storage.hpp"
+
 #include <cstdint>
-#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -14,15 +16,17 @@ class Log;
 
 // The game's saved state: named ints and named strings that survive scene changes and runs.
 //
-// A key keeps the type of its first write. Writing the other type to it is refused (one
-// warning naming the key and both types, stored value kept); reading it as the other type
-// gives the absent value, 0 or "" (or the caller's fallback).
+// A key holds one type at a time. Reading it as the other type gives the absent value, 0 or ""
+// (or the caller's fallback). Writing the other type replaces the stored value, with one
+// warning naming the key: a hand-edited or damaged value must never stick for good.
 //
-// A store opened on a file is durable: every write is on disk before it returns, through a
-// temp file that is synced and renamed over the main file, with the previous good file kept
-// beside it as "<file>.bak". A damaged or unreadable main file falls back to the backup, else
-// to an empty store, with one warning; nothing here throws or crashes on bad data. When the
-// location cannot be written the store warns once and goes on in memory.
+// A store with a storage is durable: every write has reached the storage before it returns,
+// and the previous good copy is kept as the backup. A damaged or unreadable main copy falls
+// back to the backup, else to an empty store, with one warning; nothing here throws or
+// crashes on bad data. A copy that could not be read is moved aside before anything is
+// written, so nothing it held is ever destroyed; one that cannot be moved aside is left as it
+// is and the store plays on in memory. When the storage cannot be written the store warns
+// once and goes on in memory.
 //
 // All calls come from the main thread. Two game processes sharing one file are not
 // coordinated: the last writer wins.
@@ -36,11 +40,9 @@ public:
         std::string stringValue;
     };
 
-    // In memory only; nothing touches the disk.
-    explicit Preferences(Log& log);
-    // Durable store at `file` (created with its folders on the first write). An empty path
-    // means in memory only.
-    Preferences(Log& log, std::filesystem::path file);
+    // Reads the store from `storage` and writes every change back to it; without one the
+    // store lives in memory only.
+    explicit Preferences(Log& log, std::unique_ptr<Storage> storage = nullptr);
 
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
@@ -63,11 +65,9 @@ public:
     // Every key with its type and value, in byte order of the keys.
     std::vector<Entry> entries() const;
 
-    // The main file; empty for a store in memory.
-    const std::filesystem::path& file() const { return file_; }
-
-    // $XDG_DATA_HOME/turnbuckle/prefs, else $HOME/.local/share/turnbuckle/prefs.
-    static std::filesystem::path defaultFile();
+    // Why the main copy could not be used when the store opened (missing beside a backup,
+    // damaged, unreadable, not a file); empty when it was read whole or nothing was saved yet.
+    const std::string& openProblem() const { return openProblem_; }
 
     // A key or value as one line of printable text: backslash, tab, newline, carriage return
     // and the other control bytes become escapes; other bytes (UTF-8 included) stay as they
@@ -80,20 +80,30 @@ private:
     using Value = std::variant<int, std::string>;
     using Map = std::map<std::string, Value, std::less<>>;
 
-    // Applies one write to memory; true when the disk must be brought up to it.
+    struct Loaded;
+
+    // Applies one write to memory; true when the storage must be brought up to it.
     bool apply(std::string_view key, Value value);
     void set(std::string_view key, Value value);
+    Loaded load(Storage::Copy copy);
+    // Moves a copy that could not be read out of the way; the clause for the log line.
+    std::string setAside(Storage::Copy copy, bool& held);
     void open();
     void save();
 
     Log& log_;
-    std::filesystem::path file_;
+    std::unique_ptr<Storage> storage_;
     Map values_;
     std::uint64_t changes_ = 0;
-    // The main file on disk is known to hold a good store (ours, or one that was read back
-    // whole). Only then may it become the backup.
+    std::string openProblem_;
+    // The main copy is known to hold a good store (ours, or one that was read back whole).
+    // Only then may it become the backup.
     bool mainGood_ = false;
-    // The last save failed: the disk is behind memory, so an unchanged value is still written.
+    // A copy that could not be read and could not be moved aside: nothing may replace it.
+    // A held main copy keeps the store in memory; a held backup is never replaced.
+    bool mainHeld_ = false;
+    bool backupHeld_ = false;
+    // The last save failed: the storage is behind memory, so an unchanged value is still written.
     bool saveFailed_ = false;
     bool warnedUnwritable_ = false;
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tb {
+
+// Where a store keeps its bytes between runs: a file on the desktop, browser storage on the
+// web. The store's rules (format, checksum, which copy to trust, warnings) stay in
+// Preferences; a storage only reads, durably replaces and moves aside.
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    enum class Copy { Main, Backup };
+    struct Read {
+        enum class Status { Ok, Absent, Failed };
+        Status status = Status::Absent;
+        std::string bytes;
+        std::string error; // why it failed, for the log
+    };
+
+    virtual Read read(Copy copy) = 0;
+    // Replaces the main copy with `bytes`, durably: once it returns true the bytes survive a
+    // crash or a power cut. With `keepPreviousAsBackup` the main copy it replaces becomes the
+    // backup (only when that copy is known good). False, with the reason, when nothing changed.
+    virtual bool replace(std::string_view bytes, bool keepPreviousAsBackup, std::string& error) = 0;
+    // Moves a copy that could not be read out of the way, so nothing written later destroys
+    // it; `where` names where it went, for the log.
+    virtual bool setAside(Copy copy, std::string& where, std::string& error) = 0;
+    // Where the store lives, for log lines.
+    virtual std::string describe() const = 0;
+};
+
+} // namespace tb
