@@ -2,6 +2,7 @@
 
 #include "app/web/BrowserLinks.hpp"
 #include "app/web/BrowserStorage.hpp"
+#include "app/web/BrowserVibration.hpp"
 #include "autoplay/PageHook.hpp"
 #include "content/Build.hpp"
 #include "platform/services/Preferences.hpp"
@@ -111,6 +112,7 @@ bool Browser::open(std::string& error)
     w.setPreferences(std::make_unique<Preferences>(w.log(), std::make_unique<BrowserStorage>()));
     w.setLinks(std::make_unique<BrowserLinks>(w.log()));
     w.setNetwork(std::make_unique<BrowserNetwork>());
+    w.setHaptics(std::make_unique<BrowserVibration>());
     w.input().setScreenSize(drawable());
     w.input().setTouchScreen(true);
     w.audio().setPulledByOutput(true);

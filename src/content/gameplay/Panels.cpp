@@ -10,6 +10,7 @@
 #include "content/gameplay/Sounds.hpp"
 #include "content/gameplay/Widgets.hpp"
 #include "fight/FKManage.hpp"
+#include "fight/TouchLayout.hpp"
 #include "fight/LeftAndroidController.hpp"
 #include "fight/LevelSelection.hpp"
 #include "fight/UI.hpp"
@@ -268,6 +269,8 @@ private:
         // The fight controls stay shown in both schemes (the knock-back pauses end only while
         // they are); the match manager hides the touch half in the keyboard scheme.
         Object& fightControls = fill(scene_, root, "FightControls");
+        // Laid out as the player arranged them once every control below exists.
+        fightControls.add<TouchLayout>();
         level_->mobileController = fightControls;
         level_->mobileControllerDummy = image(scene_, root, "FightControlsDummy", kBottomRight, {-40.0f, 40.0f}, {200.0f, 60.0f}, kInvisible).object();
 
