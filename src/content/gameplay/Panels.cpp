@@ -1,6 +1,7 @@
 #include "content/gameplay/Panels.hpp"
 
 #include "ambience/MusicMan.hpp"
+#include "ambience/ShownWith.hpp"
 #include "combo/ComboManager.hpp"
 #include "content/LinkSettings.hpp"
 #include "content/Roster.hpp"
@@ -236,6 +237,10 @@ private:
                   const char* band)
     {
         Object& layer = canvas(scene_, holder.get(), "PortraitCanvas", kPortraitCanvasOrder);
+        // The portrait is part of the fight screen: hidden with it for the intro shots and the K.O.
+        ShownWith& follow = holder->add<ShownWith>();
+        follow.leader = stage_.match->GameScreenUI;
+        follow.shown = layer;
         Image& frame = image(scene_, layer, "PortraitFrame", anchor, offset, size, edge);
         Image& face = image(scene_, frame.object(), "Portrait", kCentre, glm::vec2(0.0f), size - 2.0f * kPortraitFrame,
                             glm::vec4(1.0f));
@@ -252,8 +257,10 @@ private:
         FKManage& m = *stage_.match;
         ComboManager& cm = *stage_.combo;
         // The fight controls stay shown in both schemes (the knock-back pauses end only while
-        // they are); the match manager hides the touch half in the keyboard scheme.
-        Object& fightControls = fill(scene_, root, "FightControls");
+        // they are); the match manager hides the touch half in the keyboard scheme. They belong
+        // to the fight screen, so they show only while it does: not during the intro shots nor
+        // on the K.O. screen.
+        Object& fightControls = fill(scene_, *m.GameScreenUI, "FightControls");
         level_->mobileController = fightControls;
         level_->mobileControllerDummy = image(scene_, root, "FightControlsDummy", kBottomRight, {-40.0f, 40.0f}, {200.0f, 60.0f}, kInvisible).object();
 
@@ -284,7 +291,7 @@ private:
         hammer.object().setActive(false); // shown at the hammer
         cm.hammerAttackButton = hammer.object();
 
-        Text& hints = text(scene_, root, "KeyboardHints", kBottomLeft, {40.0f, kEdge}, kHintsSize,
+        Text& hints = text(scene_, *m.GameScreenUI, "KeyboardHints", kBottomLeft, {40.0f, kEdge}, kHintsSize,
                            "ARROWS / WASD walk   J punch   K kick", kHintsFont);
         hints.alignment = TextAlignment::MiddleLeft;
         m.ControlSchemeOBJ = hints.object();
