@@ -16,8 +16,6 @@
 namespace tb {
 namespace {
 
-constexpr float kKnockOutHealth = 5.0f; // health points; at or below, the fighter is out
-
 // The knock-out timeline, seconds of game time after the knock-out.
 constexpr float kBellDelay = 7.0f;
 constexpr float kResultPanelDelay = 20.0f;

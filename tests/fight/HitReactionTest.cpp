@@ -457,6 +457,23 @@ TEST_F(HitReactionTest, LandedBlowsAndTheKnockOutAreFeltAtTheSettingsStrength)
     frames(3);
     ASSERT_EQ(hands.pulses.size(), 2u);
     EXPECT_GT(hands.pulses[1].seconds, hands.pulses[0].seconds);
+
+// An opponent left just under the knock-out line is out in every mode: Hard's second wind
+// never lifts a fallen fighter back over it.
+TEST(HitReactionKnockOutTest, JustUnderTheLineIsOutInEveryMode)
+{
+    for (int mode : {modes::Easy, modes::Medium, modes::Hard}) {
+        SCOPED_TRACE(mode);
+        World w;
+        w.prefs().setInt(keys::Mode, mode);
+        HitStage s(w.scene());
+        w.tick(1.0 / 60.0);
+        s.rig.enemy.stats->Stamina = 100.0f; // rested: the second wind would blow
+        s.rig.enemy.stats->Health = 4.995f;
+        w.tick(1.0 / 60.0);
+        EXPECT_EQ(s.rig.combo->winnerPerson, "Player");
+        EXPECT_LE(s.rig.enemy.stats->Health, HitReaction::kKnockOutHealth);
+    }
 }
 
 // A world per case: the scene's singletons are those of the world being ticked.
