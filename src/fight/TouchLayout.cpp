@@ -91,6 +91,9 @@ void TouchLayout::collect()
         if (Object* ring = findBelow(*o, kStickRing)) {
             b.restMarker = Ref<Object>(findBelow(*o, kStickRest));
             b.ringSize = RectTransform::placementOf(*ring).rect().size();
+            for (Object* child : o->transform().children())
+                if (const RectTransform* inner = child->get<RectTransform>())
+                    b.inside.emplace_back(Ref<Object>(*child), inner->anchoredPosition);
         }
         built_.push_back(b);
 
@@ -112,7 +115,31 @@ void TouchLayout::restore()
         rt->anchoredPosition = b.anchoredPosition;
         rt->pivot = b.pivot;
         b.object->transform().setLocalScale(b.scale);
+        for (const auto& [child, at] : b.inside)
+            if (child)
+                child->get<RectTransform>()->anchoredPosition = at;
     }
+}
+
+// Left for right on any screen shape: the anchors, the pivot and the offset flip across the
+// screen's middle, and the joystick's ring and knob across the middle of its area.
+void TouchLayout::mirror(const Built& b)
+{
+    RectTransform& rt = *b.object->get<RectTransform>();
+    const float left = rt.anchorMin.x;
+    rt.anchorMin.x = 1.0f - rt.anchorMax.x;
+    rt.anchorMax.x = 1.0f - left;
+    rt.pivot.x = 1.0f - rt.pivot.x;
+    rt.anchoredPosition.x = -rt.anchoredPosition.x;
+    for (const auto& [child, at] : b.inside)
+        if (child) {
+            RectTransform& inner = *child->get<RectTransform>();
+            inner.anchoredPosition.x = -inner.anchoredPosition.x;
+            const float innerLeft = inner.anchorMin.x;
+            inner.anchorMin.x = 1.0f - inner.anchorMax.x;
+            inner.anchorMax.x = 1.0f - innerLeft;
+            inner.pivot.x = 1.0f - inner.pivot.x;
+        }
 }
 
 // The control's rectangle as the player sees it: a button's own, the joystick's ring at rest.
@@ -145,18 +172,24 @@ void TouchLayout::apply()
     const glm::vec2 canvas = canvasSize();
     const std::vector<Rect> rects = layout_.arrange(controls, canvas, safeRect());
 
+    // A control the player never moved keeps the scene's anchoring, so it follows the screen's
+    // edges on any shape; a moved one keeps its share of the screen.
     std::size_t i = 0;
     for (const Built& b : built_) {
         if (!b.object)
             continue;
+        if (layout_.leftHanded())
+            mirror(b);
         const Rect& standard = controls[i].standard;
         const Rect& target = rects[i++];
+        if (!layout_.edited(b.name))
+            continue;
         const float scale = standard.size().x > 0.0f ? target.size().x / standard.size().x : 1.0f;
         Object& o = *b.object;
         RectTransform& rt = *o.get<RectTransform>();
         // The widget's pivot goes where the control's own centre must land; for the joystick
         // that is the area's centre, the ring's rest offset (scaled) away from the ring.
-        const glm::vec2 offset = RectTransform::placementOf(o).rect().center() - standard.center();
+        const glm::vec2 offset = RectTransform::placementOf(o).rect().center() - standardRect(b).center();
         const glm::vec2 centre = target.center() + offset * scale;
         rt.pivot = glm::vec2(0.5f);
         rt.anchoredPosition = glm::vec2(0.0f);

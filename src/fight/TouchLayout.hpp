@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include <utility>
 #include <vector>
 
 namespace tb {
@@ -39,9 +40,11 @@ private:
         std::string_view name;
         glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, anchoredPosition{0.0f}, pivot{0.5f};
         float scale = 1.0f;
-        // The joystick is placed by its ring at rest: the ring's size and its rest marker.
+        // The joystick is placed by its ring at rest: the ring's size and its rest marker. Its
+        // ring, knob and their rest markers sit inside it, mirrored with it.
         Ref<Object> restMarker;
         glm::vec2 ringSize{0.0f};
+        std::vector<std::pair<Ref<Object>, glm::vec2>> inside;
     };
     struct Tint {
         Ref<Graphic> graphic;
@@ -51,6 +54,7 @@ private:
     void collect();
     void restore();
     Rect standardRect(const Built& built) const;
+    static void mirror(const Built& built);
     void apply();
 
     ControlLayout layout_;

@@ -51,8 +51,9 @@ protected:
         open(scenes::GamePlay);
         ASSERT_TRUE(tap("DoneButton"));
         ASSERT_TRUE(tap("LetsFightButton"));
-        ASSERT_TRUE(runUntil([&] { return shown("TouchControls") && shown("GamePlay"); }, kLongestEntry));
-        frames(1);
+        FKManage& match = *must("GameSettings").get<FKManage>();
+        ASSERT_TRUE(runUntil([&] { return match.RoundStarted; }, kLongestEntry)) << "the round never started";
+        ASSERT_TRUE(shown("TouchControls"));
     }
 
     TouchLayout& layout() { return *must("FightControls").get<TouchLayout>(); }
