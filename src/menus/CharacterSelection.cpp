@@ -88,7 +88,7 @@ void CharacterSelection::start()
 
     // A hand-edited or stale store may name a wrestler the screen does not have.
     const int stored = prefs.getInt(keys::PlayerID);
-    Counter = stored + 1;
+    Counter = stored >= 0 && stored < keys::WrestlerCount ? stored + 1 : 0;
     if (!isWrestler(Counter)) {
         world().log().info("Stored \"PlayerID\" " + std::to_string(stored) + " is outside the roster of " +
                            std::to_string(keys::WrestlerCount) + "; showing wrestler 1");
@@ -120,10 +120,10 @@ void CharacterSelection::update()
     Preferences& prefs = world().prefs();
     if (!coin)
         return;
-    coin->text = " " + std::to_string(prefs.getInt(keys::Coin));
+    coin->text = " " + std::to_string(keys::soundBalance(prefs.getInt(keys::Coin)));
 
     if (isWrestler(Counter)) {
-        const int price = prefs.getInt(keys::priceKey(Counter));
+        const int price = keys::soundPrice(Counter, prefs.getInt(keys::priceKey(Counter)));
         if (!BuyButton || !SelectButton)
             return;
         if (price != 0) {
@@ -198,8 +198,8 @@ void CharacterSelection::OnBuyChar()
         return;
     Preferences& prefs = world().prefs();
     const std::string_view key = keys::priceKey(Counter);
-    const int price = prefs.getInt(key);
-    const int balance = prefs.getInt(keys::Coin);
+    const int price = keys::soundPrice(Counter, prefs.getInt(key));
+    const int balance = keys::soundBalance(prefs.getInt(keys::Coin));
     // A balance equal to the price is not enough.
     if (balance <= price || price == 0) {
         if (!infoPanel)
@@ -207,7 +207,7 @@ void CharacterSelection::OnBuyChar()
         infoPanel->setActive(true);
         return;
     }
-    prefs.setInt(keys::Coin, balance - price);
+    prefs.setInt(keys::Coin, keys::addCoins(balance, -price));
     prefs.setInt(key, 0);
 }
 
@@ -223,7 +223,7 @@ void CharacterSelection::GetCoins()
     World& w = world();
     w.ads().showRewardedVideo([&w](bool watchedToEnd) {
         if (watchedToEnd)
-            w.prefs().setInt(keys::Coin, w.prefs().getInt(keys::Coin) + keys::RewardedVideoCoins);
+            w.prefs().setInt(keys::Coin, keys::addCoins(w.prefs().getInt(keys::Coin), keys::RewardedVideoCoins));
     });
 }
 

@@ -28,7 +28,8 @@ void ModeSelection::declare(Operations& ops)
 void ModeSelection::start()
 {
     Preferences& prefs = world().prefs();
-    if (prefs.getInt(keys::Mode) == 0)
+    // Never chosen, or not a mode at all (hand-edited or damaged): Easy.
+    if (!modes::keysOf(prefs.getInt(keys::Mode)))
         prefs.setInt(keys::Mode, modes::Easy);
     world().time().setTimeScale(kMenuTimeScale);
     if (!applyAudioSwitch(world(), music, keys::Music))

@@ -142,7 +142,7 @@ void UI::onLevelComplete()
     show(winPanel, true);
     const int reward = HealthManagerAccordingLevel::h_Instance ? HealthManagerAccordingLevel::h_Instance->coins : 0;
     Preferences& prefs = world().prefs();
-    prefs.setInt(keys::Coin, prefs.getInt(keys::Coin) + reward);
+    prefs.setInt(keys::Coin, keys::addCoins(prefs.getInt(keys::Coin), reward));
     if (totalRewardOfLevel)
         totalRewardOfLevel->text = std::to_string(reward);
     if (totalCoins)
@@ -156,7 +156,8 @@ void UI::WaitingForComplete()
     Preferences& prefs = world().prefs();
     if (const auto* mode = modes::keysOf(prefs.getInt(keys::Mode))) {
         const int unlocked = prefs.getInt(mode->unlockLevel);
-        if (prefs.getInt(mode->levelNumber) + 1 == unlocked)
+        const int level = prefs.getInt(mode->levelNumber);
+        if (level >= 0 && level < keys::LevelsPerMode && level + 1 == unlocked)
             prefs.setInt(mode->unlockLevel, unlocked + 1);
         reportResult("Win");
     }
@@ -171,7 +172,9 @@ void UI::ratingCheck()
 {
     world().time().setTimeScale(0.0f);
     Preferences& prefs = world().prefs();
-    const int wins = prefs.getInt(keys::GAMEOVER_COUNT, 0) + 1;
+    // A count outside 0 .. 2 (hand-edited or damaged) counts as none.
+    const int counted = prefs.getInt(keys::GAMEOVER_COUNT, 0);
+    const int wins = (counted >= 0 && counted < kWinsPerRatingPrompt ? counted : 0) + 1;
     if (wins >= kWinsPerRatingPrompt) {
         show(ratePanel, true);
         prefs.setInt(keys::GAMEOVER_COUNT, 0);

@@ -28,7 +28,9 @@ void AllCutSceneManager::awake()
         return;
 
     const Preferences& prefs = world().prefs();
-    const int entry = prefs.getInt(keys::Entry);
+    // An entry the staging never wrote (hand-edited or damaged) plays the dance entry.
+    const int stored = prefs.getInt(keys::Entry);
+    const int entry = stored >= keys::EntryDance && stored <= keys::EntryRun ? stored : keys::EntryDance;
     if (entry == keys::EntryDance)
         dance_Entry->setActive(true);
     else if (entry == keys::EntryRun)

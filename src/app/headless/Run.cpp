@@ -69,7 +69,8 @@ void useTouchScheme(World& world)
 
 } // namespace
 
-RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>& startStore, std::FILE* out)
+RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>& startStore, std::FILE* out,
+                   const std::function<void(World&)>& setUp)
 {
     // Quiet: the summary only.
     std::FILE* const summaryOut = out;
@@ -96,6 +97,8 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
     world.random().reseed(seed);
     if (options.prefs)
         world.setPreferences(std::make_unique<Preferences>(world.log(), std::make_unique<FileStorage>(*options.prefs)));
+    if (setUp)
+        setUp(world);
     writeEntries(world.prefs(), startStore);
     if (replay) {
         if (world.prefs().entries().empty())

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ struct RunOutcome {
 
 // One headless run: the world at a fixed 1/60 s per frame, the bot (or a replayed trace)
 // reporting input, the account telling what happened. `startStore` is written into a store
-// that starts empty (what a save would hold); `out` null prints nothing.
-RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>& startStore, std::FILE* out);
+// that starts empty (what a save would hold); `out` null prints nothing. `setUp`, when given,
+// fits the world's services before the game starts (a test's network, say).
+RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>& startStore, std::FILE* out,
+                   const std::function<void(World&)>& setUp = {});
 
 // The front-end's tasks; each returns the process exit code.
 int runPlay(const Options& options);
