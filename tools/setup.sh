@@ -1,7 +1,7 @@
 # Sourced by ./run and ./test: installs the Debian packages the build needs when they are
 # missing (as root), or says which ones to install.
 
-TB_PACKAGES="g++ cmake ninja-build libglm-dev libgtest-dev libgmock-dev libbenchmark-dev"
+TB_PACKAGES="g++ cmake ninja-build python3 libglm-dev libgtest-dev libgmock-dev libbenchmark-dev"
 # The desktop window and its test: SDL2 (it brings the GL headers), stb for PNGs, the virtual
 # X server the screenshot test runs under, Mesa's software renderer, the renderer's UI font.
 TB_PACKAGES="$TB_PACKAGES libsdl2-dev libstb-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core"

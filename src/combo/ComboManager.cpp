@@ -1,14 +1,17 @@
 #include "combo/ComboManager.hpp"
 
+#include "combo/OnComboEnemy.hpp"
+
 #include "ambience/RotateArounds.hpp"
 #include "fight/User_Stats.hpp"
-#include "menus/UI.hpp"
+#include "fight/UI.hpp"
 #include "platform/World.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/ui/Button.hpp"
 #include "state/AudioSwitch.hpp"
+#include "state/Keys.hpp"
 #include "state/LevelManager.hpp"
 
 #include <array>
@@ -79,6 +82,38 @@ const std::string kEnemy = "Enemy";
 
 LevelManager* roster() { return LevelManager::level_Manager.get(); }
 
+// The fight's doubles, held by one exchange at a time; a scene without its roster has none to
+// take.
+bool takeDoubles(Exchange exchange)
+{
+    LevelManager* r = roster();
+    return r && r->doubles.take(exchange);
+}
+
+bool holdsDoubles(Exchange exchange)
+{
+    const LevelManager* r = roster();
+    return r && r->doubles.holds(exchange);
+}
+
+bool heldByAnother(Exchange exchange)
+{
+    const LevelManager* r = roster();
+    return r && r->doubles.heldByAnother(exchange);
+}
+
+bool doublesFree()
+{
+    const LevelManager* r = roster();
+    return r && r->doubles.free();
+}
+
+void releaseDoubles(Exchange exchange)
+{
+    if (LevelManager* r = roster())
+        r->doubles.release(exchange);
+}
+
 Object* at(const std::vector<Ref<Object>>& list, int index) { return LevelManager::at(list, index).get(); }
 
 Animator* animatorOf(Object* o) { return o ? o->get<Animator>() : nullptr; }
@@ -94,6 +129,18 @@ void takePose(Object& to, const Object& from)
 {
     to.transform().setPosition(from.transform().position());
     to.transform().setRotation(from.transform().rotation());
+}
+
+// A fighter back in the fight starts with no intention left over from before it stepped out:
+// a button held or pressed while its double stood in (or while its partner fought) must not
+// keep it punching, kicking, blocking or dodging.
+void rejoin(Object& fighter)
+{
+    fighter.setActive(true);
+    User_Stats* stats = fighter.get<User_Stats>();
+    if (!stats)
+        return;
+    stats->Punch = stats->Kick = stats->Block = stats->Dodge = false;
 }
 
 // Turns about the vertical only: a double that tilted toward a point above or below it would
@@ -195,9 +242,9 @@ void handBackAfterEntry(Object* firstFighter, Object* firstDouble, Object* secon
         return;
     takePose(*firstFighter, *firstDouble);
     takePose(*secondFighter, *secondDouble);
-    firstFighter->setActive(true);
+    rejoin(*firstFighter);
     firstDouble->setActive(false);
-    secondFighter->setActive(true);
+    rejoin(*secondFighter);
     secondDouble->setActive(false);
 }
 
@@ -317,6 +364,7 @@ void ComboManager::zoom(int framing, bool enablePivot)
 void ComboManager::start()
 {
     claimSingleton(cm_Instance, *this);
+    applyAudioSwitch(world(), Ref<Object>(object()), keys::Sound); // the hammer's pain cry plays here
     showFightControls();
 
     isComboActive = isPostioned = isComboOver = isEntryCombo = false;
@@ -457,6 +505,10 @@ void ComboManager::OnComboClick(const std::string& _comboPerson)
     if (!healthyForScriptedAttack(playerFighter(), enemyFighter()) || isEntryCombo ||
         (isPlayerInside && isEnemyInside))
         return;
+    // Held from the request on: the fighters stay live through the start wait, and nothing
+    // else may take the doubles in it.
+    if (!takeDoubles(Exchange::Combo))
+        return;
     resetFighterTaunts();
     startRoutine(comboStart(_comboPerson));
 }
@@ -473,23 +525,30 @@ void ComboManager::resetFighterTaunts()
     e->setInteger("EnemyTaunt", 0);
 }
 
-// A request made while another one waits is not refused: both routines run their steps, the
-// later one on the doubles the earlier one already swapped in.
 Routine ComboManager::comboStart(std::string attacker)
 {
     co_await seconds(kComboStartDelay);
-    // A knock-out during the wait has staged the round end on the doubles, or a fighter floored
-    // against the ropes has begun its walk back in on them: the combo must not take them over
-    // and replace their graphs.
-    if (!winnerPerson.empty() || isEntryCombo)
+    // A knock-out during the wait has staged the round end on the doubles: the combo must not
+    // take them over and replace their graphs.
+    if (!holdsDoubles(Exchange::Combo))
         co_return;
     isComboActive = true;
     hammerAttackHappening = true;
     comboPerson = attacker;
     swapIn();
+    readyComboHits();
     faceEachOther();
     assignComboGraphs(attacker);
     zoom(kExchangeFraming, true);
+}
+
+// Whatever the last combo left (one that ended on the other double's event, say), each double
+// deals its hit again in this one.
+void ComboManager::readyComboHits()
+{
+    for (Object* d : {playerDouble(), enemyDouble()})
+        if (OnComboEnemy* hits = d ? d->get<OnComboEnemy>() : nullptr)
+            hits->isStateGet = false;
 }
 
 void ComboManager::assignComboGraphs(const std::string& attacker)
@@ -533,6 +592,8 @@ void ComboManager::AnimationSpeedFaster()
 
 void ComboManager::onAnimationComplete()
 {
+    if (heldByAnother(Exchange::Combo))
+        return;
     isComboOver = true;
     isComboActive = false;
     cameraViewValue = kFightFieldOfView;
@@ -541,6 +602,7 @@ void ComboManager::onAnimationComplete()
     swapBack();
     comboPerson.clear();
     invoke("WaitForHammer", kHammerLockAfterCombo);
+    releaseDoubles(Exchange::Combo);
 }
 
 void ComboManager::lowerVictimDouble()
@@ -593,7 +655,9 @@ void ComboManager::taunts()
 {
     Object* p = playerFighter();
     Object* e = enemyFighter();
-    if (!p || !e || apart(*e, *p) <= kTauntApart)
+    // A taunt due while an exchange holds the doubles waits for the fight, as it waits for the
+    // fighters to step apart.
+    if (!p || !e || apart(*e, *p) <= kTauntApart || !doublesFree())
         return;
     if (tauntOfEnemy) {
         tauntDelay = true;
@@ -629,7 +693,7 @@ void ComboManager::PlayerTauntDelay()
 
 void ComboManager::OnTauntCall()
 {
-    if (comboPerson != kPlayer && comboPerson != kEnemy)
+    if (heldByAnother(Exchange::Combo) || (comboPerson != kPlayer && comboPerson != kEnemy))
         return;
     if (Animator* anim = animatorOf(doubleOf(comboPerson)))
         anim->setInteger("Taunt", world().random().range(1, kTaunts + 1));
@@ -718,13 +782,14 @@ void ComboManager::ChairTableAttack(const std::string& HammerAttackPerson)
     if (!e->activeSelf() || !p->activeSelf() || ed->activeSelf() || pd->activeSelf() ||
         !healthyForScriptedAttack(p, e))
         return;
+    if ((HammerAttackPerson != kPlayer && HammerAttackPerson != kEnemy) || !takeDoubles(Exchange::Object))
+        return;
     chairTablePerson = HammerAttackPerson;
     if (HammerAttackPerson == kPlayer) {
         startPlayerObjectAttack();
         return;
     }
-    if (HammerAttackPerson == kEnemy)
-        startEnemyObjectAttack();
+    startEnemyObjectAttack();
 }
 
 void ComboManager::startPlayerObjectAttack()
@@ -759,6 +824,8 @@ void ComboManager::startEnemyObjectAttack()
 
 void ComboManager::OnAttackComplete()
 {
+    if (heldByAnother(Exchange::Object))
+        return;
     swapBack();
     showGroundObjects();
     chairAttackPressed = false;
@@ -766,6 +833,7 @@ void ComboManager::OnAttackComplete()
     isChairButtonPressed = false;
     isChairNear = isTableNear = isStairNear = false;
     zoom(kFightFraming, false);
+    releaseDoubles(Exchange::Object);
 }
 
 void ComboManager::showGroundObjects()
@@ -828,6 +896,14 @@ void ComboManager::opponentHammerApproach()
 
 void ComboManager::EnemyDelayForAttack()
 {
+    tryEnemyHammer();
+    // A try that started no attack of its own leaves the opponent free to go for the hammer again.
+    if (!holdsDoubles(Exchange::Hammer) || hammerPerson != kEnemy)
+        isEnemyAttacking = false;
+}
+
+void ComboManager::tryEnemyHammer()
+{
     if (hammerButtonClickByPlayer)
         return;
     Object* p = playerFighter();
@@ -844,20 +920,22 @@ void ComboManager::EnemyDelayForAttack()
 
 void ComboManager::HammerAttack(const std::string& HammerAttackPerson)
 {
-    if (!healthyForScriptedAttack(playerFighter(), enemyFighter()) || !isComboOver || hammerAttackHappening)
+    if (!healthyForScriptedAttack(playerFighter(), enemyFighter()) || !isComboOver || hammerAttackHappening ||
+        !doublesFree())
         return;
-    hammerPerson = HammerAttackPerson;
     if (HammerAttackPerson == kPlayer)
         startPlayerHammer();
     // Also ends an opponent's request while a player's attack is marked.
     if (hammerButtonClickByPlayer)
         return;
-    if (hammerPerson == kEnemy)
+    if (HammerAttackPerson == kEnemy)
         startEnemyHammer();
 }
 
 void ComboManager::startPlayerHammer()
 {
+    takeDoubles(Exchange::Hammer);
+    hammerPerson = kPlayer;
     hammerButtonClick = hammerButtonClickByPlayer = hammerAttackHappening = isHammerAttackHappend = true;
     hammerAttackGreater1 = false;
     Object* p = playerFighter();
@@ -886,6 +964,9 @@ void ComboManager::startEnemyHammer()
         isEnemyAttacking = false;
         return;
     }
+    // Named only once the attack starts: a try that fails leaves no attacker behind.
+    takeDoubles(Exchange::Hammer);
+    hammerPerson = kEnemy;
     hammerAttackGreater1 = false;
     hammerButtonClick = hammerAttackHappening = isHammerAttackHappend = true;
     Object* e = enemyFighter();
@@ -950,12 +1031,48 @@ void ComboManager::WaitForHammerAttack()
 
 void ComboManager::RoundEnd(const std::string& _winner)
 {
+    LevelManager* r = roster();
+    if (r && r->doubles.holds(Exchange::RoundEnd))
+        return; // the round is already over
+    if (r)
+        endOverlappedExchange(r->doubles.seize(Exchange::RoundEnd));
     placeOnRoundEndMarks(_winner);
     winnerPerson = _winner;
     swapIn();
     assignRoundEndGraphs(_winner);
     moveCamera(kRoundEndCameraPosition, kRoundEndCameraAngles);
     isRoundEned = true;
+}
+
+// The exchange that held the doubles when the round ended stops where it stood: its flags are
+// cleared, and its later steps find the doubles no longer its own.
+void ComboManager::endOverlappedExchange(Exchange ended)
+{
+    switch (ended) {
+    case Exchange::Combo:
+        isComboActive = false;
+        comboPerson.clear();
+        break;
+    case Exchange::Hammer:
+        ishammerPicked = hammerButtonClick = hammerButtonClickByPlayer = isHammerAttackHappend = false;
+        isEnemyAttacking = false;
+        hammerPerson.clear();
+        break;
+    case Exchange::Object:
+        chairAttackPressed = isChairButtonPressed = false;
+        isChairNear = isTableNear = isStairNear = false;
+        chairTablePerson.clear();
+        break;
+    case Exchange::TagCall:
+        isSecondCall = isPlayerEnter = isSecondCallForEnemy = isEnemyEnter = false;
+        break;
+    case Exchange::EntryWalk:
+        isEntryCombo = false;
+        break;
+    case Exchange::None:
+    case Exchange::RoundEnd:
+        break;
+    }
 }
 
 // Every mark is measured from where the player's fighter stands now, so a later mark in reach
@@ -1064,6 +1181,8 @@ void ComboManager::tagWatches()
 
 void ComboManager::SecondPlayerCall()
 {
+    if (!takeDoubles(Exchange::TagCall))
+        return;
     if (LevelManager* r = roster())
         choosePartner(r->playerRand, r->s_playerRand, TempValue1st, TempValuse2nd, &world().log());
     swapIn();
@@ -1074,6 +1193,8 @@ void ComboManager::SecondPlayerCall()
 
 void ComboManager::SecondEnemyCall()
 {
+    if (!takeDoubles(Exchange::TagCall))
+        return;
     if (LevelManager* r = roster())
         choosePartner(r->enemyRand_1, r->s_enemyRand, TempValue1st_E, TempValuse2nd_E, nullptr);
     swapIn();
@@ -1127,7 +1248,7 @@ void ComboManager::enemySpotWatch()
 void ComboManager::SP_Entry()
 {
     const LevelManager* r = roster();
-    if (!r)
+    if (!r || r->doubles.heldByAnother(Exchange::TagCall))
         return;
     enterPartner(playerSide(*r), r->playerRand, r->s_playerRand, tempPos, EntryAfterHandTouch, enemyDouble(),
                  isPlayerEnter);
@@ -1136,7 +1257,7 @@ void ComboManager::SP_Entry()
 void ComboManager::SE_Entry()
 {
     const LevelManager* r = roster();
-    if (!r)
+    if (!r || r->doubles.heldByAnother(Exchange::TagCall))
         return;
     enterPartner(enemySide(*r), r->enemyRand_1, r->s_enemyRand, tempPos_E, EntryAfterHandTouch, playerDouble(),
                  isEnemyEnter);
@@ -1155,6 +1276,7 @@ void ComboManager::playerEntryWatch()
     handBackAfterEntry(at(r->players, r->s_playerRand), partnerDouble, enemyFighter(), ed);
     glideCameraHome();
     r->playerRand = r->s_playerRand;
+    r->doubles.release(Exchange::TagCall);
 }
 
 void ComboManager::enemyEntryWatch()
@@ -1170,6 +1292,7 @@ void ComboManager::enemyEntryWatch()
     handBackAfterEntry(playerFighter(), pd, at(r->enemy, r->s_enemyRand), partnerDouble);
     glideCameraHome();
     r->enemyRand_1 = r->s_enemyRand;
+    r->doubles.release(Exchange::TagCall);
 }
 
 // Every entry adds its own pair; the earlier ones stay on the camera object, finished.
@@ -1217,9 +1340,9 @@ void ComboManager::swapBack()
         return;
     takePose(*pf, *pd);
     takePose(*ef, *ed);
-    pf->setActive(true);
+    rejoin(*pf);
     pd->setActive(false);
-    ef->setActive(true);
+    rejoin(*ef);
     ed->setActive(false);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClip.hpp"
 #include "platform/tween/PositionTweener.hpp"
 #include "platform/tween/RotationTweener.hpp"
+#include "state/DoublesHold.hpp"
 
 #include <glm/glm.hpp>
 
@@ -190,10 +191,13 @@ private:
     void showFightControls();
     void copyRosterIndices();
     void resetFighterTaunts();
+    void readyComboHits();
     void assignComboGraphs(const std::string& attacker);
+    void endOverlappedExchange(Exchange ended);
     void lowerVictimDouble();
     void startPlayerHammer();
     void startEnemyHammer();
+    void tryEnemyHammer();
     void startPlayerObjectAttack();
     void startEnemyObjectAttack();
     void showGroundObjects();

@@ -47,6 +47,10 @@ void OnComboEnemy::start() { isStateGet = false; }
 
 void OnComboEnemy::update()
 {
+    // Only a combo deals combo hits: a reaction state reached in another exchange does not.
+    const LevelManager* roster = LevelManager::level_Manager.get();
+    if (roster && roster->doubles.heldByAnother(Exchange::Combo))
+        return;
     const Animator* anim = object().get<Animator>();
     if (!anim)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/World.hpp"
+#include "state/SceneNames.hpp" // the scene names a front-end starts from
 
 #include <array>
 #include <string_view>

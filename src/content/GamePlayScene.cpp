@@ -15,6 +15,7 @@
 #include "fight/HealthManagerAccordingLevel.hpp"
 #include "fight/VFXManager.hpp"
 #include "platform/Scene.hpp"
+#include "platform/World.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 #include "state/LevelManager.hpp"
@@ -27,7 +28,6 @@ namespace {
 using namespace gameplay;
 
 // The match manager's editor values.
-constexpr ControlSetUp kControlScheme = ControlSetUp::Keyboard; // desktop and headless; phones bind the touch half
 constexpr int kNumberOfRounds = 1;
 constexpr int kPerRoundMinutes = 3;
 constexpr bool kIntroAct = true;      // the fighters strut as the fight is shown
@@ -57,7 +57,7 @@ void buildMatch(Stage& stage)
     Object& settings = scene.create("GameSettings", stage.gameplay);
     settings.setTag(std::string(FKManage::kTag));
     FKManage& match = settings.add<FKManage>();
-    match.ControlScheme = kControlScheme;
+    match.ControlScheme = controlSchemeFor(scene.world().input());
     match.IntroAct = kIntroAct;
     match.CinemeticStart = kCinematicStart;
     match.WaitTimer = kFirstBellSeconds;

@@ -7,7 +7,6 @@
 #include "content/UiKit.hpp"
 #include "menus/DistanceFinder.hpp"
 #include "menus/Levels.hpp"
-#include "platform/audio/AudioSource.hpp"
 #include "platform/ui/Scrollbar.hpp"
 
 #include <array>
@@ -118,11 +117,8 @@ void buildLevelSelection(Scene& scene)
     Object& root = scene.create("Level Screen");
     auto& levels = root.add<Levels>();
     root.add<ExitOut>();
-    // The level screen never reads the music and sound switches, so its sources stay off
-    // rather than play against the player's settings.
     const MenuAudio audio = menuAudio(scene);
-    audio.music.get<AudioSource>()->setEnabled(false);
-    audio.sound.get<AudioSource>()->setEnabled(false);
+    kit.setClick(&audio.click);
 
     Object& canvas = kit.canvas("Level Canvas");
     kit.panel(canvas, "Backdrop", fill(), colour::Night);

@@ -174,6 +174,7 @@ MenuAudio menuAudio(Scene& scene)
     musicSource.clip = tracks.front(); // until the music man has chosen
     musicSource.loop = true;
     musicSource.playOnEnable = true;   // switching the music back on starts it again
+    musicSource.setEnabled(false);     // until the screen reads the "Music" switch
     musicSource.volume = kMusicVolume;
     music.add<MusicMan>().MusicList = tracks;
 

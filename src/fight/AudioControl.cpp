@@ -2,6 +2,7 @@
 
 #include "platform/Object.hpp"
 #include "platform/World.hpp"
+#include "state/AudioSwitch.hpp"
 
 namespace tb {
 namespace {
@@ -15,7 +16,7 @@ void playHere(const AudioControl& fighter, bool groupOn, const ClipRef& clip, fl
 {
     if (!groupOn || !clip)
         return;
-    fighter.world().audio().playClipAtPoint(clip, fighter.transform().position(), volume);
+    playEffectAt(fighter.world(), clip, fighter.transform().position(), volume);
 }
 
 } // namespace

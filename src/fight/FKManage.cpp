@@ -3,12 +3,14 @@
 #include "combo/ComboManager.hpp"
 #include "fight/AIControlInput.hpp"
 #include "fight/CameraRig.hpp"
+#include "fight/HitReaction.hpp"
 #include "fight/IKControl.hpp"
 #include "fight/LeftAndroidController.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/World.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/Camera.hpp"
+#include "state/AudioSwitch.hpp"
 #include "state/LevelManager.hpp"
 
 #include <algorithm>
@@ -258,8 +260,12 @@ bool FKManage::SetUpStamina()
 
 bool FKManage::TimeWorks()
 {
-    if (!RoundStarted || (minutes <= 0.0f && seconds <= 0.0f))
+    if (!RoundStarted)
         return true;
+    if (minutes <= 0.0f && seconds <= 0.0f) {
+        decideOnHealth();
+        return true;
+    }
     seconds -= world().time().deltaTime();
     if (seconds <= 0.0f) {
         if (minutes > 0.0f) {
@@ -270,6 +276,24 @@ bool FKManage::TimeWorks()
         }
     }
     return true;
+}
+
+// The round clock has run out: the round goes against the wrestler with less health, as a
+// knock-out would end it, once both fighters are back in the fight (an exchange under way
+// plays to its end first). Equal health goes the player's way.
+void FKManage::decideOnHealth()
+{
+    const LevelManager* roster = LevelManager::level_Manager.get();
+    if (!roster || !roster->doubles.free() || !LocalPlayer || !Enemy || !LocalPlayer->activeSelf() ||
+        !Enemy->activeSelf())
+        return;
+    const User_Stats* local = LocalPlayer->get<User_Stats>();
+    const User_Stats* enemy = Enemy->get<User_Stats>();
+    if (!local || !enemy)
+        return;
+    Object& loser = local->Health < enemy->Health ? *LocalPlayer : *Enemy;
+    if (HitReaction* hits = loser.get<HitReaction>())
+        hits->knockOut();
 }
 
 bool FKManage::TimeUISetup()
@@ -295,7 +319,7 @@ bool FKManage::RoundSetup()
         if (AIControlInput* ai = Enemy->get<AIControlInput>())
             ai->setEnabled(true);
         if (!bellplayed) {
-            world().audio().playClipAtPoint(StartingBell, transform().position(), kBellVolume);
+            playEffectAt(world(), StartingBell, transform().position(), kBellVolume);
             bellplayed = true;
         }
     } else {
@@ -325,7 +349,7 @@ bool FKManage::MatchSetup()
             RoundStarted = false;
             RoundEnded = false;
             if (playerwon && !AddedReward && (OfflineReward || OnlineReward)) {
-                world().audio().playClipAtPoint(StartingBell, transform().position(), kBellVolume);
+                playEffectAt(world(), StartingBell, transform().position(), kBellVolume);
                 AddedReward = true;
             }
         }

@@ -111,6 +111,7 @@ private:
     bool Show1();
     bool SetUpStamina();
     bool TimeWorks();
+    void decideOnHealth();
     bool TimeUISetup();
     bool RoundSetup();
     bool MatchSetup();

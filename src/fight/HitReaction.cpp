@@ -5,9 +5,10 @@
 #include "fight/CameraRig.hpp"
 #include "fight/User_Stats.hpp"
 #include "fight/VFXManager.hpp"
-#include "menus/UI.hpp"
+#include "fight/UI.hpp"
 #include "platform/World.hpp"
 #include "platform/camera/Camera.hpp"
+#include "state/AudioSwitch.hpp"
 
 #include <algorithm>
 
@@ -91,6 +92,11 @@ void HitReaction::SetupHealth()
         U_S->Alive = true;
         return;
     }
+    knockOut();
+}
+
+void HitReaction::knockOut()
+{
     // The hand-over below deactivates this fighter, which ends the watch; the latch keeps a
     // scene without a combo manager or doubles from starting the timeline every frame.
     if (knockOutStarted_)
@@ -142,13 +148,12 @@ void HitReaction::HitReact(int HitID)
         !victim->Alive)
         return;
 
-    Mixer& audio = world().audio();
     Random& random = world().random();
     const glm::vec3 here = transform().position();
 
     if (victim->Block) {
         if (const ClipRef* clip = pick(BlockSFXlow, random))
-            audio.playClipAtPoint(*clip, here, kBlockVolume);
+            playEffectAt(world(), *clip, here, kBlockVolume);
         if (!Online)
             victim->Stamina -= kBlockStaminaPerDamage * Damage;
         return;
@@ -188,16 +193,16 @@ void HitReaction::HitReact(int HitID)
 
     CameraRig* rig = U_S->UserCam ? U_S->UserCam->get<CameraRig>() : nullptr;
     if (Damage > kHeavyBlowDamage) {
-        audio.playClipAtPoint(HardHitBoom, here, kHeavyImpactVolume);
+        playEffectAt(world(), HardHitBoom, here, kHeavyImpactVolume);
         if (const ClipRef* clip = pick(HitSFXlow, random))
-            audio.playClipAtPoint(*clip, here, kHeavyImpactVolume);
+            playEffectAt(world(), *clip, here, kHeavyImpactVolume);
         if (rig)
             rig->ShakeCamera(kHeavyShakePower, kHeavyShakeSeconds);
     } else {
         if (rig)
             rig->ShakeCamera(kLightShakePower, kLightShakeSeconds);
         if (const ClipRef* clip = pick(HitSFXlow, random))
-            audio.playClipAtPoint(*clip, here, kLightImpactVolume);
+            playEffectAt(world(), *clip, here, kLightImpactVolume);
     }
 }
 

@@ -39,6 +39,9 @@ public:
     static void declare(Operations& ops);
 
     void TakeDamage(float Damage);
+    // This fighter has lost the round (its health ran out, or the clock ran out on it): the
+    // round end at once, the bell at 7 s, the result panel at 20 s; once per fighter.
+    void knockOut();
     void InitiationOfParticle(const std::string& hitPoint);
     void SetDamage(float HitDamage);
     void HitReact(int HitID);

@@ -2,10 +2,17 @@
 
 #include "platform/audio/AudioSource.hpp"
 #include "platform/particles/ParticleSystem.hpp"
+#include "state/AudioSwitch.hpp"
+#include "state/Keys.hpp"
 
 namespace tb {
 
-void VFXManager::start() { claimSingleton(vfx_Instance, *this); }
+void VFXManager::start()
+{
+    claimSingleton(vfx_Instance, *this);
+    // The impact sounds play on this object's own source: it follows the "Sound" switch.
+    applyAudioSwitch(world(), Ref<Object>(object()), keys::Sound);
+}
 
 void VFXManager::HitSound()
 {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace tb {
 namespace {
@@ -101,10 +102,14 @@ void CharacterSelection::start()
     isFilling_Pow = isFilling_Spe = isFilling_Hea = isFilling_Stre = false;
     setTargets(1);
 
+    // The marker and the prices in one write: a store that says the list is written holds
+    // every price, or an absent price would read 0 (owned) for good.
     if (prefs.getInt(keys::SettingPrice) == 0) {
-        prefs.setInt(keys::SettingPrice, keys::PriceListWritten);
+        std::vector<Preferences::Entry> list{
+            {std::string(keys::SettingPrice), Preferences::Entry::Type::Int, keys::PriceListWritten, {}}};
         for (const keys::WrestlerPrice& p : keys::PriceList)
-            prefs.setInt(p.key, p.price);
+            list.push_back({std::string(p.key), Preferences::Entry::Type::Int, p.price, {}});
+        prefs.setBatch(list);
     }
 
     if (!applyAudioSwitch(world(), music, keys::Music))
@@ -207,13 +212,19 @@ void CharacterSelection::OnBuyChar()
         infoPanel->setActive(true);
         return;
     }
-    prefs.setInt(keys::Coin, keys::addCoins(balance, -price));
-    prefs.setInt(key, 0);
+    // Paid and owned in one write.
+    prefs.setBatch({{std::string(keys::Coin), Preferences::Entry::Type::Int, keys::addCoins(balance, -price), {}},
+                    {std::string(key), Preferences::Entry::Type::Int, 0, {}}});
 }
 
 void CharacterSelection::OnSelect()
 {
-    world().prefs().setInt(keys::PlayerID, Counter - 1);
+    // The select button shows only for an owned wrestler, but a second finger on an arrow in
+    // the same frame can change the wrestler on show before the button follows.
+    Preferences& prefs = world().prefs();
+    if (!isWrestler(Counter) || prefs.getInt(keys::priceKey(Counter)) != 0)
+        return;
+    prefs.setInt(keys::PlayerID, Counter - 1);
     world().loadScene(scenes::LevelSelection);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/services/Advertising.hpp"
 #include "platform/services/Preferences.hpp"
 #include "platform/ui/Image.hpp"
+#include "state/AudioSwitch.hpp"
 #include "state/Keys.hpp"
 #include "state/SceneNames.hpp"
 
@@ -55,6 +56,8 @@ void Levels::start()
     if (!modes::keysOf(prefs.getInt(keys::Mode)))
         prefs.setInt(keys::Mode, modes::Easy);
     world().time().setTimeScale(kMenuTimeScale);
+    applyAudioSwitch(world(), music, keys::Music);
+    applyAudioSwitch(world(), sound, keys::Sound);
     UpdateUI();
 }
 

@@ -23,4 +23,11 @@ bool applyAudioSwitch(World& world, const Ref<Object>& holder, std::string_view 
     return setAudioSource(holder, world.prefs().getString(key) == keys::On);
 }
 
+void playEffectAt(World& world, const ClipRef& clip, const glm::vec3& position, float volume)
+{
+    if (world.prefs().getString(keys::Sound) != keys::On)
+        return;
+    world.audio().playClipAtPoint(clip, position, volume);
+}
+
 } // namespace tb

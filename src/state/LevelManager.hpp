@@ -2,6 +2,7 @@
 
 #include "platform/Behaviour.hpp"
 #include "platform/Object.hpp"
+#include "state/DoublesHold.hpp"
 
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     int enemyRand_2 = 0;
     int s_playerRand = 0;
     int s_enemyRand = 0;
+
+    // The doubles above, held by one scripted exchange at a time.
+    DoublesHold doubles;
 
     int executionOrder() const override { return kExecutionOrder; }
 

@@ -90,7 +90,7 @@ void Entery::beginWalk(bool playerEnters)
 {
     ComboManager* cm = ComboManager::cm_Instance.get();
     Doubles d;
-    if (!cm || !doublesInPlay(d))
+    if (!cm || !doublesInPlay(d) || !LevelManager::level_Manager->doubles.take(Exchange::EntryWalk))
         return;
     cm->swapIn();
 
@@ -127,6 +127,11 @@ void Entery::TargetFinder()
     Doubles d;
     if (!cm || !doublesInPlay(d))
         return;
+    // The round end took the doubles: the walk is over without giving them back.
+    if (LevelManager::level_Manager->doubles.heldByAnother(Exchange::EntryWalk)) {
+        cancelInvoke("TargetFinder");
+        return;
+    }
 
     if (glm::distance(d.enemy->transform().position(), d.player->transform().position()) < kMeetDistance) {
         Animator* pivot = pivotOf(*cm);
@@ -137,6 +142,7 @@ void Entery::TargetFinder()
         invoke("DelayForHammerRegain", kRegainDelay);
         cm->isEntryCombo = false;
         cm->swapBack();
+        LevelManager::level_Manager->doubles.release(Exchange::EntryWalk);
         faceEachOther();
     }
 

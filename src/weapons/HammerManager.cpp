@@ -240,11 +240,16 @@ void HammerManager::OnHammerAttackHappend()
     LevelManager* roster = LevelManager::level_Manager.get();
     if (!cm || !roster)
         return;
+    isLowerReaction = false;
+    // An attack whose doubles the round end took has nothing left to give back.
+    if (roster->doubles.heldByAnother(Exchange::Hammer))
+        return;
     const Sides s = sidesOf(*cm, *roster);
     if (!s.playerDouble || !s.enemyDouble || !LevelManager::at(roster->players, roster->playerRand) ||
         !LevelManager::at(roster->enemy, roster->enemyRand_1))
         return;
     cm->swapBack();
+    roster->doubles.release(Exchange::Hammer);
 
     if (s.named) {
         HammerManager* hand = s.attacker->get<HammerManager>();
@@ -263,7 +268,6 @@ void HammerManager::OnHammerAttackHappend()
     cm->hammerButtonClickByPlayer = false;
     cm->isHammerAttackHappend = false;
     cm->hammerPerson = "";
-    isLowerReaction = false;
     invoke("DelayForHammerRegain", kRegainDelay);
 }
 

@@ -155,7 +155,7 @@ TEST_F(Headless, GoldenMatchKeepsItsHash)
 {
     const Ran play = run({"--headless", "--seed", kWinningSeed, "--quiet"});
     ASSERT_EQ(play.exitCode, 0) << tail(play);
-    EXPECT_EQ(play.lines().back(), "state hash: 028a269f76f89afd") << tail(play);
+    EXPECT_EQ(play.lines().back(), "state hash: a9eb38b1714f6284") << tail(play);
 }
 
 TEST_F(Headless, SameSeedGivesTheSameRunAndAnotherSeedAnotherOne)
@@ -272,6 +272,61 @@ TEST_F(Headless, ReportHasARowForEveryLevelOfEveryMode)
     EXPECT_EQ(rows, 30) << r.out;
     EXPECT_NE(r.out.find("all: 30 fights"), std::string::npos) << r.out;
 }
+
+// Over many seeds, in both control schemes, every match comes to a result, and at each result
+// the account finds the match's rules kept: no exchange left half-done, one wrestler in the
+// ring a side, every tag call ended, no content error.
+TEST_F(Headless, EveryMatchOverManySeedsEndsAndKeepsTheRules)
+{
+    for (const std::vector<std::string>& scheme : {std::vector<std::string>{"--runs", "2", "--seed", "901"},
+                                                   std::vector<std::string>{"--runs", "1", "--seed", "977", "--mobile"}}) {
+        std::vector<std::string> args{"--headless", "--report"};
+        args.insert(args.end(), scheme.begin(), scheme.end());
+        const Ran r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << tail(r);
+        EXPECT_NE(r.out.find("0 runs without a result, 0 breaking the match rules"), std::string::npos) << r.out;
+    }
+}
+
+// Two matches that once never ended: two worn-out wrestlers at Hard level 1, and a repeat
+// tag-in at Hard level 9 after which a wrestler came back in jabbing without end.
+struct Stalled {
+    const char* name;
+    std::vector<std::pair<const char*, int>> store;
+    std::vector<std::string> args;
+};
+
+class HeadlessStalled : public Headless, public ::testing::WithParamInterface<Stalled> {};
+
+TEST_P(HeadlessStalled, TheMatchComesToAResult)
+{
+    const Stalled& c = GetParam();
+    const std::string prefs = file("prefs").string();
+    {
+        tb::Log log;
+        tb::Preferences store(log, prefs);
+        for (const auto& [key, value] : c.store)
+            store.setInt(key, value);
+    }
+    std::vector<std::string> args{"--headless", "--prefs", prefs, "--quiet"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Ran r = run(args);
+    EXPECT_EQ(r.exitCode, 0) << tail(r);
+    EXPECT_NE(r.last("result"), "unfinished") << tail(r);
+    EXPECT_EQ(r.out.find("rules broken"), std::string::npos) << tail(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessStalled,
+    ::testing::Values(Stalled{"WornOutAtHardLevelOne",
+                              {{"PrivacyPolicy", 2}, {"E_UnlockLevel", 10}, {"M_UnlockLevel", 10}, {"H_UnlockLevel", 1}, {"Mode", 3}},
+                              {"--seed", "2031", "--mode", "hard", "--level", "1"}},
+                      Stalled{"RepeatTagIn",
+                              {{"PrivacyPolicy", 2}, {"Coin", 100000}, {"E_UnlockLevel", 10}, {"M_UnlockLevel", 10},
+                               {"H_UnlockLevel", 10}, {"Mode", 3}},
+                              {"--seed", "71497", "--matches", "3", "--mode", "hard", "--level", "8", "--wrestler", "2",
+                               "--mobile"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Headless, ReplayOfAnAlteredTraceReportsTheMismatch)
 {

@@ -166,12 +166,13 @@ TEST_F(ComboDuelTest, TheDoublesMeetAtOneInclusive)
     frames(1);
     for (float distance : {1.001f, 1.0f}) {
         SCOPED_TRACE(distance);
+        place(*player().fighter, {0.0f, 0.0f, 0.0f});
         place(*enemy().fighter, {0.0f, 0.0f, distance});
         requestAndSwapIn("Player");
         advance(0.2);
         EXPECT_EQ(combo->isComboActive, distance > 1.0f);
         EXPECT_EQ(player().doubleAnim->getBool("playerCombo"), distance <= 1.0f);
-        combo->swapBack();
+        combo->onAnimationComplete(); // as the combo's end event would
     }
 }
 
@@ -192,7 +193,7 @@ TEST_F(ComboDuelTest, GraphPairsCycleThroughEveryCombo)
     }
 }
 
-TEST_F(ComboDuelTest, ARequestDuringTheWaitRunsItsOwnStepsOnTheSameDoubles)
+TEST_F(ComboDuelTest, ARequestDuringTheWaitIsRefusedAndTheFirstComboRunsAlone)
 {
     frames(1);
     const double asked = now();
@@ -202,18 +203,12 @@ TEST_F(ComboDuelTest, ARequestDuringTheWaitRunsItsOwnStepsOnTheSameDoubles)
 
     ASSERT_TRUE(runUntil([&] { return player().double_->activeSelf(); }, 0.3));
     EXPECT_EQ(combo->comboPerson, "Player");
-    until(asked + 0.55);
-    EXPECT_GT(apart(*player().double_, *player().fighter), 0.1f) << "the first combo's doubles close in";
-
-    ASSERT_TRUE(runUntil([&] { return combo->comboPerson == "Enemy"; }, 0.2));
-    EXPECT_NEAR(now() - asked, 0.6, kFrame);
-    EXPECT_LE(apart(*player().double_, *player().fighter), kOneFrameOfWalk) << "swapped in again at the fighters' poses";
-    EXPECT_EQ(graphOf(*enemy().doubleAnim), "combo_0_attacker");
-    EXPECT_EQ(graphOf(*player().doubleAnim), "combo_0_victim");
+    until(asked + 0.8);
+    EXPECT_EQ(combo->comboPerson, "Player") << "no second start takes the doubles over";
+    EXPECT_GT(apart(*player().double_, *player().fighter), 0.3f) << "the doubles close in undisturbed";
+    EXPECT_EQ(graphOf(*player().doubleAnim), "combo_0_attacker");
     runToMeeting();
-    EXPECT_TRUE(enemy().doubleAnim->getBool("playerCombo"));
-    EXPECT_TRUE(player().doubleAnim->getBool("enemyCombo"));
-    EXPECT_FALSE(combo->isPostioned);
+    EXPECT_TRUE(combo->isPostioned);
     EXPECT_EQ(combo->randAnimator, 1);
 }
 

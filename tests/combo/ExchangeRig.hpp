@@ -4,7 +4,7 @@
 #include "combo/ComboManager.hpp"
 #include "combo/InsideManager.hpp"
 #include "fight/User_Stats.hpp"
-#include "menus/UI.hpp"
+#include "fight/UI.hpp"
 #include "platform/anim/AnimClipBuilder.hpp"
 #include "platform/anim/AnimGraphBuilder.hpp"
 #include "platform/anim/Animator.hpp"
@@ -222,6 +222,7 @@ protected:
         world.prefs().setString(keys::Enemy1, "E1");
         world.prefs().setString(keys::Enemy2, "E2");
         world.prefs().setString(keys::Music, keys::On);
+        world.prefs().setString(keys::Sound, keys::On);
 
         roster = &make("Roster").add<LevelManager>();
         for (int i = 0; i < 2; ++i) {

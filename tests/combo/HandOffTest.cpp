@@ -167,7 +167,7 @@ TEST_P(OpponentHammerTest, TheOpponentGoesForTheHammerWhereItsDoubleStands)
     EXPECT_FALSE(enemy().double_->activeSelf()) << "the start waits for the delayed call";
     const double tried = now() + kFrame;
     frames(1);
-    EXPECT_EQ(combo->hammerPerson, "Enemy");
+    EXPECT_EQ(combo->hammerPerson, doubleNear ? "Enemy" : "") << "named only when the attack starts";
     EXPECT_TRUE(combo->IsAttackByEnemy);
     EXPECT_EQ(enemy().double_->activeSelf(), doubleNear);
     if (doubleNear) {
@@ -190,8 +190,13 @@ TEST_P(OpponentHammerTest, TheOpponentGoesForTheHammerWhereItsDoubleStands)
         EXPECT_FALSE(combo->hammerAttackHappening);
         advance(5.0);
         EXPECT_FALSE(enemy().double_->activeSelf()) << "blocked after its failed try";
+        EXPECT_FALSE(combo->isEnemyAttacking) << "a try that started nothing leaves the approach free";
         until(tried + 29.95);
         EXPECT_TRUE(combo->IsAttackByEnemy);
+        until(tried + 30.05);
+        EXPECT_TRUE(combo->IsAttackByEnemy) << "standing at the hammer, it tries again once the block ends";
+        EXPECT_FALSE(enemy().double_->activeSelf());
+        return;
     }
     until(tried + 30.05);
     EXPECT_FALSE(combo->IsAttackByEnemy);

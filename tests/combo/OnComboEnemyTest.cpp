@@ -97,6 +97,7 @@ protected:
     void start(int mode = modes::Medium)
     {
         world.prefs().setInt(keys::Mode, mode);
+        world.prefs().setString(keys::Sound, keys::On);
         frames(1);
         cast.started();
     }

@@ -8,7 +8,7 @@
 #include "fight/HitReaction.hpp"
 #include "fight/LeftAndroidController.hpp"
 #include "fight/User_Stats.hpp"
-#include "menus/UI.hpp"
+#include "fight/UI.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/ui/Button.hpp"
 #include "content/Roster.hpp"
@@ -64,9 +64,11 @@ protected:
         prefs().setInt(keys::Mode, modes::Easy);
         prefs().setInt(keys::E_LevelNumber, 0);
         prefs().setInt(keys::E_UnlockLevel, 1);
-        prefs().setString(keys::Music, keys::On);
-        prefs().setString(keys::Sound, keys::On);
+        prefs().setString(keys::Music, musicSwitch);
+        prefs().setString(keys::Sound, soundSwitch);
     }
+    std::string musicSwitch{keys::On};
+    std::string soundSwitch{keys::On};
 
     LevelManager& roster() { return *LevelManager::level_Manager; }
     ComboManager& combo() { return *ComboManager::cm_Instance; }
@@ -403,6 +405,37 @@ TEST_P(EveryTagCall, BringsThePartnerIn)
 INSTANTIATE_TEST_SUITE_P(GamePlay, EveryTagCall, ::testing::Values("Player", "Enemy"),
                          [](const auto& info) { return std::string(info.param) + "Calls"; });
 
+// Each switch silences what it names for a whole match, from the line-up's first frame to the
+// end-of-fight counter: "Sound" Off every effect (blows, blocks, booms, bells, swishes, pain,
+// the combo impacts and the counter), "Music" Off every tune, even for a frame.
+TEST_F(GamePlaySceneTest, TheSwitchesSilenceAWholeMatch)
+{
+    struct Case {
+        const char* music;
+        const char* sound;
+    };
+    for (const Case c : {Case{"On", "Off"}, Case{"Off", "On"}}) {
+        SCOPED_TRACE(std::string("Music ") + c.music + ", Sound " + c.sound);
+        musicSwitch = c.music;
+        soundSwitch = c.sound;
+        world.audio().setHistoryCapacity(std::size_t{1} << 20);
+        world.audio().clearHistory();
+        enterTheRing(kMatches[0]);
+        if (HasFatalFailure())
+            return;
+        fightUntilKnockOut();
+        ASSERT_NE(combo().winnerPerson, "");
+        UI& ui = *UI::ui_Intance;
+        ASSERT_TRUE(runUntil([&] { return ui.winPanel->activeSelf() || ui.failPanel->activeSelf(); }, kToResultPanel));
+        std::size_t tunes = 0;
+        std::size_t effects = 0;
+        for (const Mixer::Played& p : world.audio().history())
+            ++(p.clip.rfind("music_", 0) == 0 ? tunes : effects);
+        EXPECT_EQ(tunes > 0, std::string_view(c.music) == keys::On);
+        EXPECT_EQ(effects > 0, std::string_view(c.sound) == keys::On);
+    }
+}
+
 // A pause taps in the middle of the fight: it takes effect 1.8 s later and stops game time
 // until resume; the fight then goes on.
 TEST_F(GamePlaySceneTest, PauseAndResumeInTheFight)
@@ -707,8 +740,9 @@ TEST_F(GamePlaySceneTest, TheGuardIsRaisedWhileTheFighterBlocks)
 TEST_F(GamePlaySceneTest, TheTouchControlsDriveTheFighterOnAPhone)
 {
     store(kMatches[0]);
+    world.input().setTouchScreen(true); // the device's fact; the game picks the touch controls from it
     open(scenes::GamePlay);
-    must("GameSettings").get<FKManage>()->ControlScheme = ControlSetUp::Mobile; // the phone build's value
+    ASSERT_EQ(must("GameSettings").get<FKManage>()->ControlScheme, ControlSetUp::Mobile);
     ASSERT_TRUE(tap("DoneButton"));
     ASSERT_TRUE(tap("LetsFightButton"));
     ASSERT_TRUE(runUntil([&] { return shown("GamePlay"); }, kLongestEntry));

@@ -185,6 +185,57 @@ TEST_F(MenuFlowTest, BuyingTheSecondWrestlerNeedsMoreCoinsThanItsPrice)
     }
 }
 
+// The roster strip follows the arrows: the card framed in gold at its middle is the wrestler
+// whose name, stats and price are on show.
+TEST_F(MenuFlowTest, TheRosterStripFollowsTheArrows)
+{
+    open(scenes::CharacterSelection);
+    const auto framed = [&] {
+        const glm::vec2 middle = centreOf(must("Strip Highlight"));
+        std::string nearest;
+        float best = 1e9f;
+        for (int n = 1; n <= keys::WrestlerCount; ++n) {
+            const std::string card = "Strip Card " + std::to_string(n);
+            const float d = glm::distance(centreOf(must(card)), middle);
+            if (d < best) {
+                best = d;
+                nearest = card;
+            }
+        }
+        return nearest;
+    };
+    for (const auto& [arrow, card] : {std::pair{"Right Arrow", "Strip Card 2"}, {"Right Arrow", "Strip Card 3"},
+                                      {"Left Arrow", "Strip Card 2"}}) {
+        SCOPED_TRACE(std::string(arrow) + " to " + card);
+        ASSERT_TRUE(tap(arrow));
+        advance(1.5);
+        EXPECT_EQ(framed(), card);
+        const int wrestler = std::stoi(std::string(card).substr(11));
+        EXPECT_TRUE(shown("Figure " + std::to_string(wrestler)));
+        EXPECT_NEAR(must("Ring Scroll").get<Scrollbar>()->value(), 0.0108f * static_cast<float>(wrestler - 1), 1e-3f);
+    }
+}
+
+// Two fingers in one frame, one on > and one on SELECT: the arrow moves on to a wrestler
+// still to buy, and the select does not take it.
+TEST_F(MenuFlowTest, TwoFingersOnAnArrowAndSelectTakeNoUnboughtWrestler)
+{
+    open(scenes::CharacterSelection);
+    ASSERT_TRUE(shown("Select"));
+    const glm::vec2 arrow = pixels(centreOf(must("Right Arrow")));
+    const glm::vec2 select = pixels(centreOf(must("Select")));
+    world.input().touchDown(1, arrow);
+    world.input().touchDown(2, select);
+    frames(1);
+    world.input().touchUp(1, arrow);
+    world.input().touchUp(2, select);
+    frames(2);
+    EXPECT_EQ(prefs().getInt(keys::PlayerID), 0);
+    EXPECT_EQ(prefs().getInt("P2"), 800);
+    EXPECT_EQ(sceneName(), scenes::CharacterSelection);
+    EXPECT_TRUE(shown("Buy"));
+}
+
 // Where each screen's buttons lead, from a store that has been through the first run.
 TEST_F(MenuFlowTest, ButtonsLeadWhereTheyShould)
 {
@@ -266,6 +317,45 @@ TEST_F(MenuFlowTest, MainMenuSwitchesSilenceMusicAndClicks)
 
     ASSERT_TRUE(tap("Settings Close"));
     EXPECT_FALSE(shown("Setting Panel"));
+}
+
+// Every menu screen follows the switches from its first frame: with "Music" Off no tune
+// plays even for a frame; with both On its music plays and its buttons click, the level
+// screen's too.
+TEST_F(MenuFlowTest, EveryMenuScreenFollowsTheSwitchesFromItsFirstFrame)
+{
+    struct Screen {
+        std::string_view scene;
+        const char* button; // one that clicks and stays on the screen
+    };
+    const Screen screens[] = {{scenes::MainMenu, "Settings"},
+                              {scenes::CharacterSelection, "Right Arrow"},
+                              {scenes::ModesSelection, nullptr},
+                              {scenes::LevelSelection, "Medium Tab"},
+                              {scenes::Loading, nullptr}};
+    const auto tunes = [&] {
+        std::size_t n = 0;
+        for (const Mixer::Played& p : world.audio().history())
+            n += p.clip.rfind("music_", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    prefs().setInt(keys::music, keys::AudioInitialised); // the main menu keeps the settings as they are
+    for (const Screen& s : screens) {
+        for (std::string_view music : {keys::On, keys::Off}) {
+            SCOPED_TRACE(std::string(s.scene) + ", Music " + std::string(music));
+            prefs().setString(keys::Music, music);
+            prefs().setString(keys::Sound, keys::On);
+            world.audio().clearHistory();
+            open(s.scene);
+            frames(2);
+            EXPECT_EQ(tunes() > 0, music == keys::On);
+            if (!s.button)
+                continue;
+            const std::size_t clicks = world.audio().timesPlayed("click");
+            ASSERT_TRUE(tap(s.button));
+            EXPECT_EQ(world.audio().timesPlayed("click"), clicks + 1);
+        }
+    }
 }
 
 TEST_F(MenuFlowTest, ExitDialogAsksBeforeLeaving)

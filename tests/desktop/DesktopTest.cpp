@@ -2,11 +2,10 @@
 // fight shows where its layout puts it), the fight's two sets of controls reaching the
 // fighter, and its command line.
 
-#include "app/headless/Bot.hpp"
-#include "app/headless/GameView.hpp"
-#include "app/headless/Trace.hpp"
+#include "autoplay/Bot.hpp"
+#include "autoplay/GameView.hpp"
+#include "autoplay/InputPort.hpp"
 #include "content/Build.hpp"
-#include "fight/FKManage.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/World.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -207,7 +206,7 @@ TEST(Desktop, ScreenshotScriptUnderXvfb)
 #endif
 }
 
-// Headless, in-process, as the desktop gives the fight its controls: with the touch ones a
+// Headless, in-process, with the device's touch screen present or not: with the touch controls a
 // finger put down at the punch button's pixels punches within two frames; with the keyboard
 // J punches, K kicks, and the arrows and WASD give the fighter a walk.
 struct ControlCase {
@@ -229,23 +228,19 @@ TEST_P(FightControls, ReachTheFighter)
     world.random().reseed(3);
     const glm::ivec2 screen{1280, 720};
     world.input().setScreenSize(screen);
-    headless::InputPort port(world.input());
-    headless::Bot bot(world, port, headless::Bot::Goal{1, 1, 0, c.touch}, 3, [](const std::string&) {});
+    world.input().setTouchScreen(c.touch);
+    autoplay::InputPort port(world.input());
+    autoplay::Bot bot(world, port, autoplay::Bot::Goal{1, 1, 0, c.touch}, 3, [](const std::string&) {});
     addBuild(world);
     world.loadScene(scenes::SplashBuildIndex);
 
-    // The bot walks the menus into the fight; the scheme is set as the fight scene arrives.
-    std::string seen;
-    headless::FightView v;
+    // The bot walks the menus into the fight; the game takes the controls the device has.
+    autoplay::FightView v;
     for (int frames = 0; frames < 60 * 60 * 3; ++frames) {
         bot.beforeTick();
         world.tick(1.0 / 60.0);
-        if (world.scene().name() == scenes::GamePlay && seen != scenes::GamePlay)
-            for (FKManage* match : world.scene().findComponents<FKManage>(true))
-                match->ControlScheme = c.touch ? ControlSetUp::Mobile : ControlSetUp::Keyboard;
-        seen = world.scene().name();
-        v = headless::viewFight(world);
-        if (v.fighting() && (!c.touch || headless::findButton(world, "PunchFunc")))
+        v = autoplay::viewFight(world);
+        if (v.fighting() && (!c.touch || autoplay::findButton(world, "PunchFunc")))
             break;
     }
     ASSERT_TRUE(v.fighting()) << "the bot did not reach the fight";
@@ -257,7 +252,7 @@ TEST_P(FightControls, ReachTheFighter)
         world.input().touchUp(t.id, t.position);
     for (int i = 0; i < 600; ++i) {
         world.tick(1.0 / 60.0);
-        v = headless::viewFight(world);
+        v = autoplay::viewFight(world);
         if (i > 30 && v.fighting() && v.playerStats && v.playerStats->anim && !v.playerStats->Punch &&
             !v.playerStats->Kick && !v.playerStats->Block && v.playerStats->anim->getFloat("Attacking") != 1.0f &&
             v.playerStats->Stamina > 20.0f)
@@ -280,7 +275,7 @@ TEST_P(FightControls, ReachTheFighter)
     }
 
     if (c.key == Key::Count) {
-        const auto button = headless::findButton(world, "PunchFunc");
+        const auto button = autoplay::findButton(world, "PunchFunc");
         ASSERT_TRUE(button) << "no pressable punch button";
         auto* rt = button->object->get<RectTransform>();
         ASSERT_NE(rt, nullptr);

@@ -5,6 +5,8 @@
 #include "platform/anim/AnimGraphBuilder.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/particles/ParticleSystem.hpp"
+#include "platform/services/Preferences.hpp"
+#include "state/Keys.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <cmath>
@@ -141,6 +143,7 @@ TEST_F(EffectsVfxTest, ImpactSoundsPlayOnceOnTopOfTheManagersSource)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
+        w.prefs().setString(keys::Sound, keys::On);
         Object& holder = w.scene().create("VFXManager");
         auto& source = holder.add<AudioSource>();
         source.clip = sound("crowd");
@@ -174,20 +177,22 @@ TEST_F(EffectsVfxTest, ImpactSoundsNeedARunningSourceAndAClip)
     struct Case {
         const char* name;
         bool withSource;
-        bool sourceOn; // the "Sound" switch
+        const char* switchedTo; // the "Sound" switch; the manager applies it to its own source
         bool withClips;
     };
     const Case cases[] = {
-        {"no audio source", false, true, true},
-        {"sound switched off", true, false, true},
-        {"no clips in the scene", true, true, false},
+        {"no audio source", false, "On", true},
+        {"sound switched off", true, "Off", true},
+        {"sound never set", true, "", true},
+        {"no clips in the scene", true, "On", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
+        w.prefs().setString(keys::Sound, c.switchedTo);
         Object& holder = w.scene().create("VFXManager");
         if (c.withSource)
-            holder.add<AudioSource>().setEnabled(c.sourceOn);
+            holder.add<AudioSource>();
         auto& vfx = holder.add<VFXManager>();
         if (c.withClips) {
             vfx.hitSound = sound("hit");
@@ -208,6 +213,7 @@ TEST(EffectsAudioTest, EachEventPlaysItsClipWhereTheFighterStandsWhileItsGroupIs
         const char* name;
         bool weapon, movement, pain;
         std::vector<std::pair<std::string, float>> heard; // clip and volume, in order
+        const char* soundSwitch = "On";
     };
     const Case cases[] = {
         {"all groups off", false, false, false, {}},
@@ -219,6 +225,7 @@ TEST(EffectsAudioTest, EachEventPlaysItsClipWhereTheFighterStandsWhileItsGroupIs
          true,
          true,
          {{"swish", 0.8f}, {"swash", 0.8f}, {"getup", 0.8f}, {"pain1", 1.0f}, {"pain2", 1.0f}, {"pain3", 1.0f}}},
+        {"everything with \"Sound\" Off", true, true, true, {}, "Off"},
     };
     auto clip = AnimClipBuilder("sounds", 1.0f)
                     .event(0.1f, "SwishSFX")
@@ -234,6 +241,7 @@ TEST(EffectsAudioTest, EachEventPlaysItsClipWhereTheFighterStandsWhileItsGroupIs
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
+        w.prefs().setString(keys::Sound, c.soundSwitch);
         Object& fighter = w.scene().create("Player");
         fighter.transform().setPosition(standing);
         auto& anim = fighter.add<Animator>();

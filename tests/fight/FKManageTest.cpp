@@ -17,6 +17,8 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/services/Preferences.hpp"
+#include "state/Keys.hpp"
 #include "state/LevelManager.hpp"
 
 #include <cmath>
@@ -61,6 +63,7 @@ class MatchTest : public WorldFixture {
 protected:
     void SetUp() override
     {
+        world.prefs().setString(keys::Sound, keys::On);
         world.addScene("GamePlay", [](Scene&) {});
         build();
     }
@@ -258,11 +261,14 @@ TEST_F(MatchTest, RoundStartsFiveSecondsAfterTheStartWithOneBell)
     struct Case {
         int rounds;
         bool starts;
+        const char* sound = "On"; // with "Sound" Off the round starts in silence
     };
-    for (const Case c : {Case{1, true}, Case{3, true}, Case{0, false}}) {
-        SCOPED_TRACE(testing::Message() << "NumberOfRounds " << c.rounds);
+    for (const Case c : {Case{1, true}, Case{3, true}, Case{0, false}, Case{1, true, "Off"}}) {
+        SCOPED_TRACE(testing::Message() << "NumberOfRounds " << c.rounds << ", \"Sound\" " << c.sound);
+        world.prefs().setString(keys::Sound, c.sound);
         fresh();
         fk->NumberOfRounds = c.rounds;
+        const std::size_t rings = c.starts && std::string_view(c.sound) == keys::On ? 1u : 0u;
         advance(4.9);
         EXPECT_FALSE(fk->RoundStarted);
         EXPECT_FALSE(ai->enabled()) << "the opponent waits for the round";
@@ -272,9 +278,9 @@ TEST_F(MatchTest, RoundStartsFiveSecondsAfterTheStartWithOneBell)
         EXPECT_EQ(fk->RoundStarted, c.starts);
         EXPECT_EQ(ai->enabled(), c.starts);
         EXPECT_EQ(cageAnim->enabled(), c.starts);
-        EXPECT_EQ(bells(), c.starts ? 1u : 0u);
+        EXPECT_EQ(bells(), rings);
         advance(10);
-        EXPECT_EQ(bells(), c.starts ? 1u : 0u) << "the bell rings once";
+        EXPECT_EQ(bells(), rings) << "the bell rings once";
         EXPECT_EQ(fk->NumberOfRounds, c.rounds);
         if (c.starts)
             EXPECT_FLOAT_EQ(fk->minutes, 2.0f) << "the clock runs";

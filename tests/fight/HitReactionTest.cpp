@@ -8,13 +8,15 @@
 #include "fight/User_StateModifier.hpp"
 #include "fight/User_Stats.hpp"
 #include "fight/VFXManager.hpp"
-#include "menus/LevelSelection.hpp"
-#include "menus/UI.hpp"
+#include "fight/LevelSelection.hpp"
+#include "fight/UI.hpp"
 #include "platform/anim/AnimClipBuilder.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 #include "platform/physics/RagdollController.hpp"
+#include "platform/services/Preferences.hpp"
+#include "state/Keys.hpp"
 #include "state/LevelManager.hpp"
 
 #include <cmath>
@@ -98,7 +100,11 @@ protected:
     Object& kickEffect = fight.kickEffect;
     RotateArounds& circling = fight.circling;
 
-    void SetUp() override { frames(1); }
+    void SetUp() override
+    {
+        world.prefs().setString(keys::Sound, keys::On);
+        frames(1);
+    }
 
     // The sounds since the last call, as "<clip> <volume>"; every one is at the thrower's feet.
     std::vector<std::string> sounds(const Object& thrower)
@@ -156,6 +162,7 @@ TEST_F(HitReactionTest, WhatABlowDoes)
         std::vector<std::string> sounds = {};
         float shake = 0.0f, shakeSeconds = -1.0f;
         bool landed = false;
+        const char* soundSwitch = "On";
     };
     const Case cases[] = {
         {.name = "light blow", .healthLost = 4, .reacts = true, .sounds = {"Impact 0.7"}, .shake = 0.02f,
@@ -178,6 +185,9 @@ TEST_F(HitReactionTest, WhatABlowDoes)
          .sounds = {"Impact 0.7"}, .shake = 0.02f, .shakeSeconds = 0.6f, .landed = true},
         {.name = "online", .online = true, .reacts = true, .sounds = {"Impact 0.7"}, .shake = 0.02f,
          .shakeSeconds = 0.6f},
+        {.name = "heavy blow with \"Sound\" Off", .damage = 6, .healthLost = 6, .reacts = true, .shake = 0.03f,
+         .shakeSeconds = 0.7f, .landed = true, .soundSwitch = "Off"},
+        {.name = "blocked with \"Sound\" Off", .targetBlocks = true, .staminaLost = 12, .soundSwitch = "Off"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +205,7 @@ TEST_F(HitReactionTest, WhatABlowDoes)
         attacker.Online = c.online;
         attacker.hitHappend = false;
         attacker.Damage = c.damage;
+        world.prefs().setString(keys::Sound, c.soundSwitch);
         world.audio().clearHistory();
 
         attacker.HitReact(2);

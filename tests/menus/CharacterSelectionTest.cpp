@@ -3,7 +3,17 @@
 #include "menus/CharacterSelection.hpp"
 #include "state/Keys.hpp"
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tb::test {
 namespace {
@@ -76,6 +86,60 @@ TEST_F(CharacterSelectionTest, FreshStoreOwnsTheFirstWrestlerOnly)
     prefs().setInt("P5", 0);
     open();
     EXPECT_EQ(prefs().getInt("P5"), 0);
+}
+
+// The price list's first write, killed at any moment: a store that holds the marker holds
+// every price with it, so no wrestler turns free.
+TEST_F(CharacterSelectionTest, AKilledFirstVisitNeverLeavesTheMarkerWithoutThePrices)
+{
+    namespace fs = std::filesystem;
+    std::string pattern = "/tmp/turnbuckle-prices-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+
+    // One visit in a child process on a fresh durable store; killed after `delay`, or left to
+    // finish when there is none. Returns how long the child lived.
+    const auto visit = [&](const fs::path& file, std::chrono::microseconds delay, bool kill) {
+        const auto began = std::chrono::steady_clock::now();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            world.setPreferences(std::make_unique<Preferences>(world.log(), file));
+            open();
+            ::_exit(0);
+        }
+        if (kill) {
+            std::this_thread::sleep_for(delay);
+            ::kill(child, SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+    };
+
+    const auto whole = visit(folder / "whole" / "prefs", {}, false);
+    {
+        Log log;
+        const Preferences finished(log, folder / "whole" / "prefs");
+        ASSERT_EQ(finished.getInt(keys::SettingPrice), 2) << "an unkilled visit writes the list";
+    }
+    std::mt19937 random(7);
+    std::uniform_int_distribution<long> at(0, whole.count());
+    constexpr int kRounds = 40;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path file = folder / std::to_string(round) / "prefs";
+        visit(file, std::chrono::microseconds(at(random)), true);
+        Log log;
+        const Preferences left(log, file);
+        if (left.getInt(keys::SettingPrice) != keys::PriceListWritten)
+            continue;
+        for (const keys::WrestlerPrice& p : keys::PriceList) {
+            EXPECT_TRUE(left.hasKey(p.key)) << p.key;
+            EXPECT_EQ(left.getInt(p.key), p.price) << p.key;
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
 
 TEST_F(CharacterSelectionTest, BuyingNeedsMoreCoinsThanThePrice)
@@ -187,6 +251,7 @@ TEST_F(CharacterSelectionTest, EachBarStopsAtTheShownWrestlersValue)
 TEST_F(CharacterSelectionTest, SelectStoresTheWrestlerAndTheScreenReopensOnIt)
 {
     CharacterSelection& screen = open();
+    prefs().setInt("P3", 0); // bought
     screen.OnClickRight();
     screen.OnClickRight();
     screen.OnSelect();
@@ -198,6 +263,23 @@ TEST_F(CharacterSelectionTest, SelectStoresTheWrestlerAndTheScreenReopensOnIt)
     EXPECT_EQ(shownFigures(), std::vector<int>{3});
     advance(1.1);
     EXPECT_NEAR(scroll(), 0.0216f, 1e-4f);
+}
+
+TEST_F(CharacterSelectionTest, SelectTakesOnlyAnOwnedWrestler)
+{
+    prefs().setInt(keys::PlayerID, 0);
+    CharacterSelection& screen = open();
+    // Two fingers in one frame: the arrow moves on to wrestler 2 (800 coins) before the
+    // select button, still shown for wrestler 1, is released.
+    screen.OnClickRight();
+    screen.OnSelect();
+    frames(1);
+    EXPECT_EQ(prefs().getInt(keys::PlayerID), 0);
+    ASSERT_EQ(sceneName(), scenes::CharacterSelection);
+
+    prefs().setInt("P2", 0);
+    screen.OnSelect();
+    EXPECT_EQ(prefs().getInt(keys::PlayerID), 1);
 }
 
 TEST_F(CharacterSelectionTest, StoredWrestlerOutsideTheRosterShowsTheFirst)

@@ -1,13 +1,12 @@
 #include "app/headless/Run.hpp"
 
-#include "app/headless/Bot.hpp"
 #include "app/headless/Trace.hpp"
 #include "app/system/FileStorage.hpp"
+#include "autoplay/Bot.hpp"
+#include "autoplay/InputPort.hpp"
+#include "autoplay/SavedProgress.hpp"
 #include "content/Build.hpp"
-#include "fight/FKManage.hpp"
 #include "platform/World.hpp"
-#include "state/Keys.hpp"
-#include "state/SceneNames.hpp"
 
 #include <algorithm>
 #include <array>
@@ -59,14 +58,6 @@ const char* modeName(int mode)
     return mode >= 1 && mode <= 3 ? kNames[static_cast<std::size_t>(mode - 1)] : "?";
 }
 
-// A phone: the fight scene's match manager takes the touch controls. This is the device's
-// side of the scheme, set as the scene is loaded and before anything in it has started.
-void useTouchScheme(World& world)
-{
-    for (FKManage* match : world.scene().findComponents<FKManage>(true))
-        match->ControlScheme = ControlSetUp::Mobile;
-}
-
 } // namespace
 
 RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>& startStore, std::FILE* out,
@@ -107,8 +98,10 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
             std::fprintf(out, "warning: the store differs from the one the trace began with; the run may differ\n");
     }
     world.input().setScreenSize(screen);
+    // A phone has a touch screen; the game gives its fights the touch controls then.
+    world.input().setTouchScreen(mobile);
     // The account began before the start store was written; it tells changes from here on.
-    Account watched(world, out);
+    autoplay::Account watched(world, out);
     world.log().setSink([&watched, out](const Log::Line& line) {
         if (out)
             watched.logLine(line);
@@ -120,9 +113,9 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
     recording.mobile = mobile;
     recording.store = world.prefs().entries();
 
-    InputPort port(world.input());
-    Bot::Goal goal{options.mode, options.level, options.wrestler, mobile};
-    Bot bot(world, port, goal, seed, [&watched](const std::string& text) { watched.note(text); });
+    autoplay::InputPort port(world.input());
+    autoplay::Bot::Goal goal{options.mode, options.level, options.wrestler, mobile};
+    autoplay::Bot bot(world, port, goal, seed, [&watched](const std::string& text) { watched.note(text); });
     if (out)
         std::fprintf(out, "headless: seed %llu, %s level %d, %s scheme, %d match%s, screen %dx%d%s\n",
                      static_cast<unsigned long long>(seed), modeName(options.mode), options.level,
@@ -154,8 +147,6 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
             }
         }
         world.tick(kFrameSeconds);
-        if (mobile && world.scene().name() == scenes::GamePlay && watched.scene() != scenes::GamePlay)
-            useTouchScheme(world);
         watched.afterTick();
 
         if (world.quitRequested()) {
@@ -237,8 +228,8 @@ int runReport(const Options& options)
     int totalFights = 0;
     int totalWins = 0;
     int problems = 0;
+    int broken = 0;
     for (int mode = 1; mode <= 3; ++mode) {
-        const modes::ModeKeys* mk = modes::keysOf(mode);
         for (int level = 1; level <= 10; ++level) {
             int fights = 0;
             int wins = 0;
@@ -255,28 +246,18 @@ int runReport(const Options& options)
                 o.level = level;
                 o.matches = 1;
                 o.seed = options.seed + static_cast<std::uint64_t>(run);
-                // What a save that reached this level holds: the notice seen, the earlier
-                // modes finished, this mode unlocked up to the level.
-                std::vector<Preferences::Entry> store;
-                auto put = [&store](std::string_view key, int value) {
-                    Preferences::Entry e;
-                    e.key = std::string(key);
-                    e.intValue = value;
-                    store.push_back(e);
-                };
-                put(keys::PrivacyPolicy, keys::PrivacyNoticeShown);
-                for (int earlier = 1; earlier < mode; ++earlier)
-                    put(modes::keysOf(earlier)->unlockLevel, keys::LevelsPerMode);
-                put(mk->unlockLevel, level);
-                put(keys::Mode, mode);
-                const RunOutcome out = playRun(o, store, nullptr);
+                const RunOutcome out = playRun(o, autoplay::savedProgressAt(mode, level), nullptr);
                 if (out.exitCode != 0 || out.matches.empty()) {
                     ++problems;
                     if (notes.empty())
                         notes = out.problem;
                     continue;
                 }
-                const MatchRecord& m = out.matches.back();
+                const autoplay::MatchRecord& m = out.matches.back();
+                if (!m.brokenRules.empty()) {
+                    ++broken;
+                    notes = "seed " + std::to_string(o.seed) + ": " + m.brokenRules.front();
+                }
                 if (notes.empty())
                     notes = (m.tag ? "tag, " : "") + m.opponent;
                 ++fights;
@@ -293,9 +274,10 @@ int runReport(const Options& options)
             std::fflush(stdout);
         }
     }
-    std::printf("all: %d fights, %d won (%.0f%%), %d run%s without a result\n", totalFights, totalWins,
-                totalFights > 0 ? 100.0 * totalWins / totalFights : 0.0, problems, problems == 1 ? "" : "s");
-    return problems == 0 ? 0 : 1;
+    std::printf("all: %d fights, %d won (%.0f%%), %d run%s without a result, %d breaking the match rules\n",
+                totalFights, totalWins, totalFights > 0 ? 100.0 * totalWins / totalFights : 0.0, problems,
+                problems == 1 ? "" : "s", broken);
+    return problems == 0 && broken == 0 ? 0 : 1;
 }
 
 int runDumpPrefs(const Options& options)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/headless/Account.hpp"
+#include "autoplay/Account.hpp"
 #include "app/headless/Options.hpp"
 #include "platform/services/Preferences.hpp"
 
@@ -18,7 +18,7 @@ struct RunOutcome {
     std::string problem;        // why it did not finish, for the user
     std::uint64_t hash = 0;
     std::uint64_t frames = 0;
-    std::vector<MatchRecord> matches;
+    std::vector<autoplay::MatchRecord> matches;
 };
 
 // One headless run: the world at a fixed 1/60 s per frame, the bot (or a replayed trace)

@@ -88,22 +88,6 @@ std::optional<Key> keyFromName(std::string_view name)
     return std::nullopt;
 }
 
-void InputPort::report(const InputEvent& e)
-{
-    reported_.push_back(e);
-    switch (e.kind) {
-    case InputEvent::Kind::KeyDown: input_->pressKey(e.key); break;
-    case InputEvent::Kind::KeyUp: input_->releaseKey(e.key); break;
-    case InputEvent::Kind::TouchDown: input_->touchDown(e.id, e.position); break;
-    case InputEvent::Kind::TouchMove: input_->touchMove(e.id, e.position); break;
-    case InputEvent::Kind::TouchUp: input_->touchUp(e.id, e.position); break;
-    case InputEvent::Kind::TouchCancel: input_->touchCancel(e.id); break;
-    case InputEvent::Kind::MouseDown: input_->pressMouse(e.position); break;
-    case InputEvent::Kind::MouseMove: input_->moveMouse(e.position); break;
-    case InputEvent::Kind::MouseUp: input_->releaseMouse(e.position); break;
-    }
-}
-
 bool writeTrace(const std::string& path, const Trace& trace, std::string& error)
 {
     std::ostringstream out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autoplay/InputPort.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/services/Preferences.hpp"
 
@@ -14,34 +15,10 @@
 
 namespace tb::headless {
 
-// One input event as a backend reports it, before the frame it belongs to.
-struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp };
-
-    std::uint64_t frame = 0; // ticks run before the event was reported
-    Kind kind = Kind::KeyDown;
-    Key key = Key::Escape;
-    int id = 0;
-    glm::vec2 position{0.0f}; // screen pixels
-};
+using autoplay::InputEvent;
 
 std::string_view keyName(Key key);
 std::optional<Key> keyFromName(std::string_view name);
-
-// Reports events to the world's input, and to a trace file when one is open. Every input of
-// the headless front-end goes through here, bot or replay.
-class InputPort {
-public:
-    explicit InputPort(Input& input) : input_(&input) {}
-
-    void report(const InputEvent& e);
-    // Events of this run, in order.
-    const std::vector<InputEvent>& reported() const { return reported_; }
-
-private:
-    Input* input_;
-    std::vector<InputEvent> reported_;
-};
 
 // A recorded run: what it started from and every event with its frame, then its length.
 //

@@ -9,8 +9,8 @@
 #include "content/gameplay/Widgets.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/LeftAndroidController.hpp"
-#include "menus/LevelSelection.hpp"
-#include "menus/UI.hpp"
+#include "fight/LevelSelection.hpp"
+#include "fight/UI.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/PointerRelay.hpp"
 #include "state/LevelManager.hpp"
@@ -140,7 +140,6 @@ public:
         stage_.canvas = &root;
 
         Object& uiHolder = scene_.create("UI", stage_.gameplay);
-        uiHolder.add<AudioSource>();
         ui_ = &uiHolder.add<UI>();
         Object& levelHolder = scene_.create("LevelSelection", stage_.gameplay);
         level_ = &levelHolder.add<LevelSelection>();

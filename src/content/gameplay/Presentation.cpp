@@ -126,6 +126,7 @@ Object& entryRoot(Scene& scene, const char* name, glm::vec3 at)
     music.loop = true;
     music.playOnEnable = true;
     music.volume = kMusicVolume;
+    music.setEnabled(false); // until the entry's manager reads the "Music" switch
     return root;
 }
 
@@ -217,6 +218,7 @@ private:
         theme.loop = true;
         theme.playOnEnable = true;
         theme.volume = kMusicVolume;
+        theme.setEnabled(false); // until the line-up reads the "Music" switch
         f.music = music;
         Object& sound = scene_.create("LineUpSound", &root);
         sound.add<AudioSource>();

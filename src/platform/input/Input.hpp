@@ -12,6 +12,11 @@ namespace tb {
 
 enum class Key : std::size_t { Escape, Left, Right, Up, Down, W, A, S, D, J, K, L, Space, Enter, F3, F11, Count };
 
+// Insets from the screen's edges, in pixels, that controls keep clear of.
+struct SafeArea {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
 // One finger on the screen this frame. Positions are screen pixels with the origin at the
@@ -41,6 +46,9 @@ struct Touch {
 // - The primary mouse button (held, down/up edges like a key) and the mouse position, in
 //   the same pixels as touches. Touches do not move the mouse, nor the mouse make touches.
 // - Screen size in pixels, set by the backend when the window or phone screen changes.
+// - Device facts the game decides from (the fight's control scheme, where controls may sit):
+//   whether a touch screen is present, and the safe area, the insets in pixels along each
+//   edge that a notch or rounded corners keep from the player's fingers.
 //
 // Unknown axis and button names read 0 and false.
 class Input {
@@ -59,6 +67,8 @@ public:
     void releaseMouse(glm::vec2 pixels);
     void setAxis(std::string_view name, float value);
     void setScreenSize(glm::ivec2 pixels);
+    void setTouchScreen(bool present) { touchScreen_ = present; }
+    void setSafeArea(SafeArea insets) { safeArea_ = insets; }
 
     // The input map: content may add or replace names; the defaults are the game's.
     void bindAxis(std::string_view name, std::vector<Key> negative, std::vector<Key> positive);
@@ -87,6 +97,8 @@ public:
     glm::vec2 mouseDelta() const { return mouseDelta_; }
 
     glm::ivec2 screenSize() const { return screenSize_; }
+    bool hasTouchScreen() const { return touchScreen_; }
+    SafeArea safeArea() const { return safeArea_; }
 
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
@@ -154,6 +166,8 @@ private:
     bool mouseDown_ = false;
     bool mouseUp_ = false;
     glm::ivec2 screenSize_{0, 0};
+    bool touchScreen_ = false;
+    SafeArea safeArea_;
     bool cursorVisible_ = true;
 };
 

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace tb {
@@ -21,31 +20,13 @@ public:
     virtual ~Links();
     // False when the address is refused (with a warning) or could not be handed over.
     virtual bool open(std::string_view address) = 0;
+
+protected:
+    // Whether `address` may be opened (isOpenableAddress); a refused one is logged as a warning.
+    static bool admits(Log& log, std::string_view address);
 };
 
-// The desktop's browser, through xdg-open started without a shell. The call returns at once;
-// finished openers are reaped on later calls and when this object goes away, so none is left
-// waiting as a zombie for long and the game never blocks on one.
-class SystemLinks final : public Links {
-public:
-    explicit SystemLinks(Log& log, std::string opener = "xdg-open");
-    ~SystemLinks() override;
-    SystemLinks(const SystemLinks&) = delete;
-    SystemLinks& operator=(const SystemLinks&) = delete;
-
-    bool open(std::string_view address) override;
-
-    // Collects openers that have finished; never waits.
-    void reap();
-    std::size_t openersRunning() const { return running_.size(); }
-
-private:
-    Log& log_;
-    std::string opener_;
-    std::vector<pid_t> running_;
-};
-
-// Records the addresses it would open, refusing the same ones as SystemLinks.
+// Records the addresses it would open, refusing the same ones as every other Links.
 class RecordingLinks final : public Links {
 public:
     explicit RecordingLinks(Log& log) : log_(log) {}

@@ -1,12 +1,13 @@
-#include "app/desktop/Script.hpp"
+#include "autoplay/ScreenshotScript.hpp"
 
-#include "app/headless/GameView.hpp"
+#include "autoplay/GameView.hpp"
 #include "ambience/RotateArounds.hpp"
 #include "combo/ComboManager.hpp"
 #include "fight/FKManage.hpp"
-#include "menus/LevelSelection.hpp"
+#include "fight/LevelSelection.hpp"
 #include "platform/World.hpp"
 #include "platform/camera/Camera.hpp"
+#include "platform/services/Preferences.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -19,7 +20,7 @@
 #include <string_view>
 #include <utility>
 
-namespace tb::desktop {
+namespace tb::autoplay {
 namespace {
 
 // A session gives up after this many game seconds at 60 frames a second.
@@ -61,7 +62,7 @@ const std::vector<std::string>& ScreenshotScript::moments()
 
 ScreenshotScript::ScreenshotScript(World& world, std::uint64_t seed, bool touch)
     : world_(world), port_(world.input()), account_(world, nullptr),
-      bot_(world, port_, headless::Bot::Goal{1, 1, 0, touch}, seed, [](const std::string&) {})
+      bot_(world, port_, Bot::Goal{1, 1, 0, touch}, seed, [](const std::string&) {})
 {
 }
 
@@ -77,7 +78,7 @@ void ScreenshotScript::beforeTick()
 void ScreenshotScript::chooseEntry()
 {
     if (entryTapUp_ != 0 && frames_ >= entryTapUp_) {
-        port_.report(headless::InputEvent{world_.time().frameCount(), headless::InputEvent::Kind::TouchUp, Key::Escape, kScriptFinger, entryTapAt_});
+        port_.report(InputEvent{world_.time().frameCount(), InputEvent::Kind::TouchUp, Key::Escape, kScriptFinger, entryTapAt_});
         entryTapUp_ = 0;
     }
     if (entryTapUp_ != 0 || world_.scene().name() != scenes::GamePlay)
@@ -87,11 +88,11 @@ void ScreenshotScript::chooseEntry()
             continue;
         if (world_.prefs().getInt(keys::Entry) == kEntryNumbers[e])
             return;
-        const auto tile = headless::findButton(world_, kEntryTiles[e]);
+        const auto tile = findButton(world_, kEntryTiles[e]);
         if (!tile)
             return;
         entryTapAt_ = Canvas::toPixels(tile->point, world_.input().screenSize());
-        port_.report(headless::InputEvent{world_.time().frameCount(), headless::InputEvent::Kind::TouchDown, Key::Escape, kScriptFinger, entryTapAt_});
+        port_.report(InputEvent{world_.time().frameCount(), InputEvent::Kind::TouchDown, Key::Escape, kScriptFinger, entryTapAt_});
         entryTapUp_ = frames_ + 1;
         return;
     }
@@ -153,9 +154,9 @@ std::optional<std::string> ScreenshotScript::gamePlayMoment()
     const Ref<Object> roots[3] = {entries ? entries->dance_Entry : Ref<Object>(), entries ? entries->car_PlayerEntry : Ref<Object>(),
                                   entries ? entries->run_Entry : Ref<Object>()};
     for (int e = 0; e < 3; ++e)
-        due(heldFor(entry_[e], headless::shown(roots[e]), kEntryLook), kEntryMoments[e]);
+        due(heldFor(entry_[e], shown(roots[e]), kEntryLook), kEntryMoments[e]);
 
-    const headless::FightView v = headless::viewFight(world_);
+    const FightView v = viewFight(world_);
     const bool shownFight = v.match && v.match->enabled() && v.match->object().activeInHierarchy();
     due(heldFor(introPlayer_, shownFight && v.match->ShowCam1 && !v.match->ShowCam2, kIntroLook), "intro_player");
     due(heldFor(introOpponent_, shownFight && v.match->ShowCam2 && !v.match->ShowCam3, kIntroLook), "intro_opponent");
@@ -163,7 +164,7 @@ std::optional<std::string> ScreenshotScript::gamePlayMoment()
     const auto& matches = account_.matches();
     if (matches.empty())
         return moment;
-    const headless::MatchRecord& m = matches.back();
+    const MatchRecord& m = matches.back();
     due(heldFor(fight_, m.roundStart && v.fighting(), kFightLook), "fight");
     int combos = 0;
     int weapons = 0;
@@ -235,7 +236,7 @@ std::string ScreenshotScript::fightLayout() const
         out += line;
         out += '\n';
     };
-    const headless::FightView v = headless::viewFight(const_cast<World&>(world_));
+    const FightView v = viewFight(const_cast<World&>(world_));
     if (v.match) {
         if (Slider* s = v.match->HealthBar.get())
             put("player_health", &s->object());
@@ -246,11 +247,11 @@ std::string ScreenshotScript::fightLayout() const
         for (const auto& [name, portrait] : {std::pair{"player_portrait", &hud->p1}, std::pair{"enemy_portrait", &hud->E1}})
             if (Image* image = portrait->get(); image && image->enabled())
                 put(name, &image->object());
-    if (auto p = headless::findButton(const_cast<World&>(world_), "PunchFunc"))
+    if (auto p = findButton(const_cast<World&>(world_), "PunchFunc"))
         put("punch_button", p->object);
-    if (auto p = headless::findButton(const_cast<World&>(world_), "KickFunc"))
+    if (auto p = findButton(const_cast<World&>(world_), "KickFunc"))
         put("kick_button", p->object);
     return out;
 }
 
-} // namespace tb::desktop
+} // namespace tb::autoplay

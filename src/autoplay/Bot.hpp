@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/headless/GameView.hpp"
-#include "app/headless/Trace.hpp"
+#include "autoplay/GameView.hpp"
+#include "autoplay/InputPort.hpp"
 #include "platform/Random.hpp"
 #include "platform/input/Input.hpp"
 
@@ -16,7 +16,7 @@ namespace tb {
 class World;
 }
 
-namespace tb::headless {
+namespace tb::autoplay {
 
 // The player bot: plays as a person would, only through the screen and the keys. It looks at
 // the game state to decide (where the fighters stand, the health bars, which buttons show)
@@ -144,4 +144,4 @@ private:
     static constexpr int kStickTouch = 0;
 };
 
-} // namespace tb::headless
+} // namespace tb::autoplay

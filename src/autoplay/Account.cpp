@@ -1,6 +1,6 @@
-#include "app/headless/Account.hpp"
+#include "autoplay/Account.hpp"
 
-#include "app/headless/GameView.hpp"
+#include "autoplay/GameView.hpp"
 #include "combo/ComboManager.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/User_Stats.hpp"
@@ -16,7 +16,7 @@
 #include <cmath>
 #include <string_view>
 
-namespace tb::headless {
+namespace tb::autoplay {
 namespace {
 
 // Health changes smaller than this are regeneration noise, not blows.
@@ -96,7 +96,7 @@ void Account::afterTick()
         say("scene: " + (name.empty() ? std::string("(none)") : name));
         fighters_.clear();
         introduced_ = roundStarted_ = matchEnded_ = comboActive_ = false;
-        secondCall_ = secondCallEnemy_ = roundEnd_ = winShown_ = failShown_ = false;
+        secondCall_ = secondCallEnemy_ = tagCallHolds_ = roundEnd_ = winShown_ = failShown_ = false;
         comboOffered_ = hammerOffered_ = objectOffered_ = false;
         hammerPerson_.clear();
         chairPerson_.clear();
@@ -175,6 +175,7 @@ void Account::watchFight()
                     " and " + prefs.getString(keys::Enemy2) + ")";
         say(text);
         matches_.push_back(std::move(m));
+        contentErrorsAtMatchStart_ = world_.log().contentErrors();
         playerRand_ = v.roster->playerRand;
         enemyRand_ = v.roster->enemyRand_1;
     }
@@ -242,6 +243,13 @@ void Account::watchFight()
         }
         f.health = s->Health;
     }
+    // No one went down, yet the round is over: the clock ran out and health decided it.
+    if (cm && !m->knockOut && !cm->winnerPerson.empty()) {
+        m->knockOut = world_.time().time();
+        m->knockedOut = cm->winnerPerson == "Player" ? "Enemy" : "Player";
+        say("time: the round clock has run out; " + sideName(cm->winnerPerson) + " wins on health after " +
+            number(static_cast<float>(m->length()), 1) + " s of fight");
+    }
 
     if (cm) {
         if (cm->isComboActive && !comboActive_) {
@@ -289,10 +297,19 @@ void Account::watchFight()
             say("round end: " + (cm->winnerPerson.empty() ? std::string("staged") : sideName(cm->winnerPerson) + " wins the round"));
         roundEnd_ = cm->isRoundEned;
     }
-    if (v.roster->playerRand != playerRand_ && playerRand_ >= 0 && v.player)
+    // A call can reach its tag spot within the frame it starts; the doubles it takes show it.
+    const bool tagCallHolds = v.roster->doubles.holds(Exchange::TagCall);
+    if (tagCallHolds && !tagCallHolds_)
+        ++m->tagCallsStarted;
+    tagCallHolds_ = tagCallHolds;
+    if (v.roster->playerRand != playerRand_ && playerRand_ >= 0 && v.player) {
         say("tag: " + v.player->name() + " is in for the player");
-    if (v.roster->enemyRand_1 != enemyRand_ && enemyRand_ >= 0 && v.enemy)
+        ++m->tagEntries;
+    }
+    if (v.roster->enemyRand_1 != enemyRand_ && enemyRand_ >= 0 && v.enemy) {
         say("tag: " + v.enemy->name() + " is in for the opponent");
+        ++m->tagEntries;
+    }
     playerRand_ = v.roster->playerRand;
     enemyRand_ = v.roster->enemyRand_1;
 
@@ -316,9 +333,57 @@ void Account::watchFight()
     // stopping the game's time.
     if ((win || fail) && world_.time().timeScale() == 0.0f && !m->finished) {
         m->finished = true;
+        checkMatchRules(*m, v);
+        for (const std::string& broken : m->brokenRules)
+            say("rules: " + broken);
         say("result: " + m->result + " (" + modeName(m->mode) + " level " + std::to_string(m->level) + ", " +
             std::to_string(m->blowsLanded) + " blows landed, " + std::to_string(m->blowsTaken) + " taken)");
     }
+}
+
+// At every result: no exchange has left a flag set, each side has one wrestler in the ring
+// (its fighter, or its double in the round end), every tag call that started has brought its
+// partner in, and the match logged no content error.
+void Account::checkMatchRules(MatchRecord& m, const FightView& v) const
+{
+    if (const ComboManager* cm = v.combo) {
+        const std::pair<const char*, bool> flags[] = {
+            {"isComboActive", cm->isComboActive},
+            {"comboPerson", cm->isComboOver && !cm->comboPerson.empty()},
+            {"ishammerPicked", cm->ishammerPicked},
+            {"hammerButtonClick", cm->hammerButtonClick},
+            {"hammerButtonClickByPlayer", cm->hammerButtonClickByPlayer},
+            {"isHammerAttackHappend", cm->isHammerAttackHappend},
+            {"isEnemyAttacking", cm->isEnemyAttacking},
+            {"hammerPerson", !cm->hammerPerson.empty()},
+            {"isChairButtonPressed", cm->isChairButtonPressed},
+            {"chairAttackPressed", cm->chairAttackPressed},
+            {"chairTablePerson", !cm->chairTablePerson.empty()},
+            {"isSecondCall", cm->isSecondCall},
+            {"isPlayerEnter", cm->isPlayerEnter},
+            {"isSecondCallForEnemy", cm->isSecondCallForEnemy},
+            {"isEnemyEnter", cm->isEnemyEnter},
+            {"isEntryCombo", cm->isEntryCombo},
+        };
+        for (const auto& [name, set] : flags)
+            if (set)
+                m.brokenRules.push_back(std::string(name) + " is still set");
+    }
+    for (bool enemySide : {false, true}) {
+        int inRing = 0;
+        for (const auto* list : enemySide ? std::array{&v.roster->enemy, &v.roster->comboEnemy}
+                                          : std::array{&v.roster->players, &v.roster->comboPlayers})
+            for (const Ref<Object>& o : *list)
+                inRing += shown(o) ? 1 : 0;
+        if (inRing != 1)
+            m.brokenRules.push_back(std::to_string(inRing) + " wrestlers in the ring for " +
+                                    (enemySide ? "the opponent" : "the player"));
+    }
+    if (m.tagCallsStarted != m.tagEntries)
+        m.brokenRules.push_back(std::to_string(m.tagCallsStarted) + " tag calls started, " + std::to_string(m.tagEntries) +
+                                " partners came in");
+    if (const std::size_t errors = world_.log().contentErrors() - contentErrorsAtMatchStart_; errors > 0)
+        m.brokenRules.push_back(std::to_string(errors) + " content errors");
 }
 
 void Account::printSummary(std::FILE* out) const
@@ -338,9 +403,11 @@ void Account::printSummary(std::FILE* out) const
         for (const std::string& u : m.unlocks)
             unlocks += (unlocks.empty() ? "" : ", ") + u;
         std::fprintf(out, "    coins won %d; unlocked %s\n", m.coinsWon, unlocks.empty() ? "nothing" : unlocks.c_str());
+        for (const std::string& broken : m.brokenRules)
+            std::fprintf(out, "    rules broken: %s\n", broken.c_str());
     }
     std::fprintf(out, "matches: %zu played, %d won\n", matches_.size(), wins);
     std::fprintf(out, "coins: %d\n", world_.prefs().getInt(keys::Coin));
 }
 
-} // namespace tb::headless
+} // namespace tb::autoplay

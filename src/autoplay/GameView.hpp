@@ -19,7 +19,7 @@ class User_Stats;
 class World;
 } // namespace tb
 
-namespace tb::headless {
+namespace tb::autoplay {
 
 // A widget the player can press now: on screen, active, interactable and not covered, with
 // the canvas point (reference units) a finger would touch.
@@ -74,4 +74,4 @@ FightView viewFight(World& world);
 // Active in the hierarchy and not removed.
 bool shown(const Ref<Object>& object);
 
-} // namespace tb::headless
+} // namespace tb::autoplay

@@ -1,4 +1,4 @@
-#include "app/headless/Bot.hpp"
+#include "autoplay/Bot.hpp"
 
 #include "combo/ComboManager.hpp"
 #include "fight/FKManage.hpp"
@@ -8,7 +8,7 @@
 #include "menus/DistanceFinder.hpp"
 #include "menus/Levels.hpp"
 #include "menus/MainMenus.hpp"
-#include "menus/UI.hpp"
+#include "fight/UI.hpp"
 #include "platform/World.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/services/Preferences.hpp"
@@ -22,7 +22,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tb::headless {
+namespace tb::autoplay {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -713,4 +713,4 @@ void Bot::fightButtons(const FightView& v)
     }
 }
 
-} // namespace tb::headless
+} // namespace tb::autoplay

@@ -3,8 +3,8 @@
 #include "combo/ComboManager.hpp"
 #include "fight/HealthManagerAccordingLevel.hpp"
 #include "fight/User_Stats.hpp"
-#include "menus/LevelSelection.hpp"
-#include "menus/UI.hpp"
+#include "fight/LevelSelection.hpp"
+#include "fight/UI.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/services/Advertising.hpp"
 #include "platform/services/Analytics.hpp"
@@ -55,9 +55,7 @@ protected:
             prefs.setInt(k->unlockLevel, unlocked);
         }
         make("Difficulty").add<HealthManagerAccordingLevel>();
-        Object& holder = make("UI");
-        holder.add<AudioSource>();
-        ui = &holder.add<UI>();
+        ui = &make("UI").add<UI>();
         ui->pausePanel = Ref<Object>(make("Pause"));
         ui->winPanel = Ref<Object>(make("Win"));
         ui->failPanel = Ref<Object>(make("Fail"));
@@ -141,9 +139,12 @@ TEST_F(FightPanelsTest, WinPaysTheRewardAndUnlocksOnlyTheHighestLevel)
         const int reward = HealthManagerAccordingLevel::h_Instance->coins;
         ui->onLevelComplete();
         EXPECT_TRUE(shown("Win"));
+        // Paid and unlocked together, before any panel button can be pressed.
         EXPECT_EQ(coins(), 500 + reward);
+        EXPECT_EQ(world.prefs().getInt(modes::keysOf(c.mode)->unlockLevel), c.unlockedAfter);
         EXPECT_EQ(ui->totalRewardOfLevel->text, std::to_string(reward));
         EXPECT_EQ(ui->totalCoins->text, std::to_string(500 + reward));
+        EXPECT_EQ(world.analytics().events().size(), eventsBefore) << "the result is reported with the interstitial";
         advance(1.9);
         EXPECT_EQ(world.prefs().getInt(modes::keysOf(c.mode)->unlockLevel), c.unlockedAfter);
         ASSERT_EQ(world.analytics().events().size(), eventsBefore + 1);
@@ -153,6 +154,19 @@ TEST_F(FightPanelsTest, WinPaysTheRewardAndUnlocksOnlyTheHighestLevel)
         EXPECT_FLOAT_EQ(world.time().timeScale(), 0.0f);
         world.time().setTimeScale(1.0f);
     }
+}
+
+TEST_F(FightPanelsTest, NextRightAfterTheWinKeepsTheUnlock)
+{
+    build(1, 0, 1);
+    world.prefs().setInt(keys::Coin, 500);
+    ui->onLevelComplete();
+    advance(0.5);
+    ui->OnNext();
+    frames(1);
+    EXPECT_EQ(scene().name(), scenes::LevelSelection);
+    EXPECT_EQ(coins(), 600);
+    EXPECT_EQ(world.prefs().getInt(keys::E_UnlockLevel), 2);
 }
 
 TEST_F(FightPanelsTest, FailShowsThePanelThenStopsTheGame)
@@ -218,21 +232,32 @@ TEST_F(FightPanelsTest, RateWithoutNetworkOnlyHidesAndResets)
     EXPECT_TRUE(links->opened().empty());
 }
 
-TEST_F(FightPanelsTest, NumberedRatingButtonsActASecondLaterAndNotWhilePaused)
+// The prompt comes up with game time stopped, and every one of its six buttons acts there.
+TEST_F(FightPanelsTest, EveryRatingButtonActsWhileThePromptHasStoppedTheGame)
 {
+    struct Case {
+        void (UI::*button)();
+        bool rates;
+    };
+    const Case cases[] = {{&UI::onClickRate, true},     {&UI::onClickRate_4, true},    {&UI::onClickRate_5, true},
+                          {&UI::onClickLater, false},   {&UI::onClickLater_2, false},  {&UI::onClickLater_3, false}};
     build();
-    world.prefs().setInt(keys::GAMEOVER_COUNT, 2);
-    ui->onClickLater_2();
-    advance(0.9);
-    EXPECT_EQ(world.prefs().getInt(keys::GAMEOVER_COUNT), 2);
-    advance(0.2);
-    EXPECT_EQ(world.prefs().getInt(keys::GAMEOVER_COUNT), 0);
-
-    world.prefs().setInt(keys::GAMEOVER_COUNT, 1);
-    world.time().setTimeScale(0.0f);
-    ui->onClickRate_5();
-    advance(5.0);
-    EXPECT_EQ(world.prefs().getInt(keys::GAMEOVER_COUNT), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        world.prefs().setInt(keys::RateUs, 0);
+        world.prefs().setInt(keys::GAMEOVER_COUNT, 2);
+        const std::size_t linksBefore = links->opened().size();
+        ui->WaitingForComplete();
+        ASSERT_TRUE(shown("Rate"));
+        ASSERT_FLOAT_EQ(world.time().timeScale(), 0.0f);
+        world.prefs().setInt(keys::GAMEOVER_COUNT, 1);
+        (ui->*c.button)();
+        frames(1);
+        EXPECT_FALSE(shown("Rate"));
+        EXPECT_EQ(world.prefs().getInt(keys::GAMEOVER_COUNT), 0);
+        EXPECT_EQ(world.prefs().getInt(keys::RateUs), c.rates ? 2 : 0);
+        EXPECT_EQ(links->opened().size(), linksBefore + (c.rates ? 1 : 0));
+    }
 }
 
 TEST_F(FightPanelsTest, NextAdvancesTheModeOnlyAfterTheTenthLevel)
@@ -290,6 +315,19 @@ TEST_F(FightPanelsTest, EndOfFightCounter)
     EXPECT_EQ(texts, (std::vector<std::string>{"1", "2", "3", "hidden"}));
     ASSERT_FALSE(world.audio().history().empty());
     EXPECT_EQ(world.audio().history().back().clip, "count");
+    EXPECT_EQ(world.audio().history().back().source, "Sound") << "on the sound effects' source";
+
+    // With "Sound" Off the counter counts in silence.
+    world.audio().clearHistory();
+    world.prefs().setString(keys::Sound, keys::Off);
+    for (const auto& o : scene().objects())
+        o->destroy();
+    frames(1);
+    UI::ui_Intance.reset();
+    build();
+    ui->LastCounter();
+    advance(4.0);
+    EXPECT_EQ(world.audio().timesPlayed("count"), 0u);
 }
 
 TEST_F(FightPanelsTest, PlayerHealthLowersTheGauge)

@@ -1,4 +1,4 @@
-#include "menus/UI.hpp"
+#include "fight/UI.hpp"
 
 #include "fight/HealthManagerAccordingLevel.hpp"
 #include "platform/World.hpp"
@@ -16,7 +16,6 @@ namespace tb {
 namespace {
 
 constexpr float kPanelDelay = 1.8f;        // seconds from a pause, win or fail to its effect
-constexpr float kRatingVariantDelay = 1.0f; // seconds before a numbered rating button acts
 constexpr int kWinsPerRatingPrompt = 3;
 constexpr float kHealthImageScale = 1000.0f; // PlayerHealth(health) lowers the fill by health / this
 
@@ -142,26 +141,30 @@ void UI::onLevelComplete()
     show(winPanel, true);
     const int reward = HealthManagerAccordingLevel::h_Instance ? HealthManagerAccordingLevel::h_Instance->coins : 0;
     Preferences& prefs = world().prefs();
-    prefs.setInt(keys::Coin, keys::addCoins(prefs.getInt(keys::Coin), reward));
+    const int balance = keys::addCoins(prefs.getInt(keys::Coin), reward);
+    // The coins and the unlock are stored together and at once: the panel's buttons are live
+    // from now on, and a tap or a closed game must not keep the one without the other.
+    std::vector<Preferences::Entry> won{{std::string(keys::Coin), Preferences::Entry::Type::Int, balance, {}}};
+    if (const auto* mode = modes::keysOf(prefs.getInt(keys::Mode))) {
+        const int unlocked = prefs.getInt(mode->unlockLevel);
+        const int level = prefs.getInt(mode->levelNumber);
+        if (level >= 0 && level < keys::LevelsPerMode && level + 1 == unlocked)
+            won.push_back({std::string(mode->unlockLevel), Preferences::Entry::Type::Int, unlocked + 1, {}});
+    }
+    prefs.setBatch(won);
     if (totalRewardOfLevel)
         totalRewardOfLevel->text = std::to_string(reward);
     if (totalCoins)
-        totalCoins->text = std::to_string(prefs.getInt(keys::Coin));
+        totalCoins->text = std::to_string(balance);
     invoke("WaitingForComplete", kPanelDelay);
 }
 
 void UI::WaitingForComplete()
 {
     world().ads().showInterstitial();
-    Preferences& prefs = world().prefs();
-    if (const auto* mode = modes::keysOf(prefs.getInt(keys::Mode))) {
-        const int unlocked = prefs.getInt(mode->unlockLevel);
-        const int level = prefs.getInt(mode->levelNumber);
-        if (level >= 0 && level < keys::LevelsPerMode && level + 1 == unlocked)
-            prefs.setInt(mode->unlockLevel, unlocked + 1);
-        reportResult("Win");
-    }
+    reportResult("Win");
     switchMusic(false);
+    Preferences& prefs = world().prefs();
     if (prefs.getInt(keys::RateUs) != keys::RateUsChosen && world().network().reachable())
         ratingCheck();
     else
@@ -201,10 +204,11 @@ void UI::onClickLater()
     show(ratePanel, false);
 }
 
-void UI::onClickRate_4() { invoke("onClickRate", kRatingVariantDelay); }
-void UI::onClickRate_5() { invoke("onClickRate", kRatingVariantDelay); }
-void UI::onClickLater_2() { invoke("onClickLater", kRatingVariantDelay); }
-void UI::onClickLater_3() { invoke("onClickLater", kRatingVariantDelay); }
+// The prompt shows only once game time has stopped, so the numbered buttons act at once.
+void UI::onClickRate_4() { onClickRate(); }
+void UI::onClickRate_5() { onClickRate(); }
+void UI::onClickLater_2() { onClickLater(); }
+void UI::onClickLater_3() { onClickLater(); }
 
 void UI::LastCounter() { startRoutine(CounterAtEnd()); }
 
@@ -214,8 +218,9 @@ Routine UI::CounterAtEnd()
     if (!Counter)
         co_return;
     Counter->object().setActive(true);
-    if (AudioSource* own = object().get<AudioSource>(); own && !counterSound.empty())
-        own->playOneShot(counterSound.front());
+    // On the sound effects' source, so the "Sound" switch silences it like every effect.
+    if (AudioSource* effects = sound ? sound->get<AudioSource>() : nullptr; effects && !counterSound.empty())
+        effects->playOneShot(counterSound.front());
     for (const char* n : {"1", "2", "3"}) {
         if (!Counter)
             co_return;

@@ -1,9 +1,9 @@
-#include "app/headless/GameView.hpp"
+#include "autoplay/GameView.hpp"
 
 #include "combo/ComboManager.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/User_Stats.hpp"
-#include "menus/UI.hpp"
+#include "fight/UI.hpp"
 #include "platform/World.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -11,7 +11,7 @@
 
 #include <array>
 
-namespace tb::headless {
+namespace tb::autoplay {
 namespace {
 
 // Where on a widget a finger tries, as fractions of its rectangle: the middle first, then
@@ -142,4 +142,4 @@ bool FightView::panelShown(const Ref<Object>& panel) const { return shown(panel)
 bool FightView::winShown() const { return panels && shown(panels->winPanel); }
 bool FightView::failShown() const { return panels && shown(panels->failPanel); }
 
-} // namespace tb::headless
+} // namespace tb::autoplay

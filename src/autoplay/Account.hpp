@@ -15,7 +15,9 @@ class Preferences;
 class World;
 }
 
-namespace tb::headless {
+namespace tb::autoplay {
+
+struct FightView;
 
 // One match as it was played.
 struct MatchRecord {
@@ -36,10 +38,15 @@ struct MatchRecord {
     int combosByEnemy = 0;
     int hammerAttacks = 0;
     int objectAttacks = 0;
-    int tagCalls = 0;
+    int tagCalls = 0;        // by the player
+    int tagCallsStarted = 0; // calls that took the doubles, both sides
+    int tagEntries = 0;      // partners that came in, both sides
     int coinsWon = 0;
     std::vector<std::string> unlocks;
     bool finished = false; // the result panel's delayed steps have run
+    // What did not hold at the result of the rules every match keeps (see Account); empty
+    // when they all held.
+    std::vector<std::string> brokenRules;
 
     // Round start to knock-out, game seconds; 0 when either is missing.
     double length() const;
@@ -71,6 +78,7 @@ private:
     void say(const std::string& text);
     void watchFight();
     void watchStore();
+    void checkMatchRules(MatchRecord& m, const FightView& v) const;
     MatchRecord* current();
 
     World& world_;
@@ -82,6 +90,7 @@ private:
     const Preferences* storeSeen_ = nullptr; // and the store's change count when last read
     std::uint64_t storeChangesSeen_ = 0;
     std::size_t analyticsSeen_ = 0;
+    std::size_t contentErrorsAtMatchStart_ = 0;
 
     // The fight as last seen.
     struct Fighter {
@@ -99,6 +108,7 @@ private:
     std::string chairPerson_;
     bool secondCall_ = false;
     bool secondCallEnemy_ = false;
+    bool tagCallHolds_ = false;
     int playerRand_ = -1;
     int enemyRand_ = -1;
     bool roundEnd_ = false;
@@ -110,4 +120,4 @@ private:
     bool hammerOnGround_ = false;
 };
 
-} // namespace tb::headless
+} // namespace tb::autoplay

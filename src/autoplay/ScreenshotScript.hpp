@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/headless/Account.hpp"
-#include "app/headless/Bot.hpp"
-#include "app/headless/Trace.hpp"
+#include "autoplay/Account.hpp"
+#include "autoplay/Bot.hpp"
+#include "autoplay/InputPort.hpp"
 
 #include <glm/glm.hpp>
 
@@ -16,7 +16,7 @@ namespace tb {
 class World;
 }
 
-namespace tb::desktop {
+namespace tb::autoplay {
 
 // The screenshot script: the headless player bot plays from the splash through a match (more
 // if a moment has not come yet) with the fight's touch controls or its keys, whichever the
@@ -51,9 +51,9 @@ private:
     std::optional<std::string> gamePlayMoment();
 
     World& world_;
-    headless::InputPort port_;
-    headless::Account account_;
-    headless::Bot bot_;
+    InputPort port_;
+    Account account_;
+    Bot bot_;
     std::set<std::string> taken_;
     int combosSeen_ = 0;
     int weaponsSeen_ = 0;
@@ -72,4 +72,4 @@ private:
     std::uint64_t frames_ = 0;
 };
 
-} // namespace tb::desktop
+} // namespace tb::autoplay

@@ -1,0 +1,53 @@
+#include "app/desktop/Game.hpp"
+
+#include "app/desktop/DeviceInput.hpp"
+#include "app/system/FileStorage.hpp"
+#include "app/system/SystemLinks.hpp"
+#include "app/system/SystemNetwork.hpp"
+#include "content/Build.hpp"
+#include "platform/services/Preferences.hpp"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace tb::desktop {
+
+bool Game::open(glm::ivec2 drawable, std::string& error)
+{
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->ok()) {
+        error = "the renderer: " + renderer_->error();
+        return false;
+    }
+    world_ = std::make_unique<World>();
+    World& w = *world_;
+    w.log().setSink([](const Log::Line& line) {
+        if (line.level == Log::Level::Info)
+            return;
+        std::fprintf(stderr, "turnbuckle-desktop: %s%s\n",
+                     line.level == Log::Level::Warning ? "warning: " : "content error: ", line.text.c_str());
+    });
+    w.random().reseed(options_.seed);
+    // The script keeps away from the player's store unless one is named.
+    if (options_.prefs || !options_.script)
+        w.setPreferences(std::make_unique<Preferences>(
+            w.log(), std::make_unique<FileStorage>(options_.prefs ? std::filesystem::path(*options_.prefs)
+                                                                  : FileStorage::defaultFile())));
+    if (!options_.script) {
+        w.setLinks(std::make_unique<SystemLinks>(w.log()));
+        w.setNetwork(std::make_unique<SystemNetwork>());
+    }
+    w.input().setScreenSize(drawable);
+    w.input().setTouchScreen(DeviceInput::touchScreen(options_));
+    addBuild(w);
+    frameStep_ = std::make_unique<FrameStep>(w, *renderer_);
+    return true;
+}
+
+FrameStep::Times Game::step(double realSeconds, glm::ivec2 drawable, std::string_view panel)
+{
+    world_->input().setTouchScreen(DeviceInput::touchScreen(options_));
+    return frameStep_->step(realSeconds, drawable, panel);
+}
+
+} // namespace tb::desktop

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/input/Input.hpp"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace tb::autoplay {
+
+// One input event as a backend reports it, before the frame it belongs to.
+struct InputEvent {
+    enum class Kind { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp };
+
+    std::uint64_t frame = 0; // ticks run before the event was reported
+    Kind kind = Kind::KeyDown;
+    Key key = Key::Escape;
+    int id = 0;
+    glm::vec2 position{0.0f}; // screen pixels
+};
+
+// Reports events to the world's input and keeps them in order, so a run can be recorded.
+// Every input of the built-in player goes through here, as does a replayed recording.
+class InputPort {
+public:
+    explicit InputPort(Input& input) : input_(&input) {}
+
+    void report(const InputEvent& e);
+    // Events of this run, in order.
+    const std::vector<InputEvent>& reported() const { return reported_; }
+
+private:
+    Input* input_;
+    std::vector<InputEvent> reported_;
+};
+
+} // namespace tb::autoplay

@@ -1,0 +1,39 @@
+#include "render/FrameStep.hpp"
+
+#include "platform/World.hpp"
+#include "render/Renderer.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+namespace tb {
+namespace {
+
+// A stall (a dragged window, a debugger, a hidden tab) counts as this much real time at most.
+constexpr double kLongestFrameSeconds = 0.25;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+} // namespace
+
+FrameStep::FrameStep(World& world, Renderer& renderer) : world_(world), renderer_(renderer) {}
+
+FrameStep::Times FrameStep::step(double realSeconds, glm::ivec2 drawablePixels, std::string_view panel)
+{
+    Times times;
+    times.dt = std::clamp(realSeconds, 0.0, kLongestFrameSeconds);
+    world_.input().setScreenSize(drawablePixels);
+    const Clock::time_point tickStart = Clock::now();
+    world_.tick(times.dt);
+    times.tickSeconds = secondsSince(tickStart);
+    const Clock::time_point drawStart = Clock::now();
+    renderer_.draw(world_.scene(), drawablePixels.x, drawablePixels.y);
+    if (!panel.empty())
+        renderer_.drawPanel(panel, drawablePixels.x, drawablePixels.y);
+    times.drawSeconds = secondsSince(drawStart);
+    return times;
+}
+
+} // namespace tb

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <string_view>
+
+namespace tb {
+
+class Renderer;
+class World;
+
+// One real-time frame, the same for every front-end that draws: the real time since the last
+// frame in, the world ticked once with it, the scene drawn after the tick. The front-end
+// reports its input before the step and presents the drawn frame after it.
+class FrameStep {
+public:
+    struct Times {
+        double dt = 0, tickSeconds = 0, drawSeconds = 0;
+    };
+
+    FrameStep(World& world, Renderer& renderer);
+
+    // realSeconds since the last frame, clamped (a stall counts a quarter second at
+    // most); sets the screen size, ticks the world, draws the scene (and the frame-time
+    // panel text if non-empty). Returns the times.
+    Times step(double realSeconds, glm::ivec2 drawablePixels, std::string_view panel = {});
+
+private:
+    World& world_;
+    Renderer& renderer_;
+};
+
+} // namespace tb
