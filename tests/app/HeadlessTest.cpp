@@ -304,7 +304,7 @@ TEST_P(HeadlessStalled, TheMatchComesToAResult)
     const std::string prefs = file("prefs").string();
     {
         tb::Log log;
-        tb::Preferences store(log, prefs);
+        tb::Preferences store(log, std::make_unique<tb::FileStorage>(prefs));
         for (const auto& [key, value] : c.store)
             store.setInt(key, value);
     }

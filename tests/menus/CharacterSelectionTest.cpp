@@ -1,5 +1,6 @@
 #include "MenuFixture.hpp"
 
+#include "app/system/FileStorage.hpp"
 #include "menus/CharacterSelection.hpp"
 #include "state/Keys.hpp"
 
@@ -103,7 +104,7 @@ TEST_F(CharacterSelectionTest, AKilledFirstVisitNeverLeavesTheMarkerWithoutThePr
         const auto began = std::chrono::steady_clock::now();
         const pid_t child = ::fork();
         if (child == 0) {
-            world.setPreferences(std::make_unique<Preferences>(world.log(), file));
+            world.setPreferences(std::make_unique<Preferences>(world.log(), std::make_unique<FileStorage>(file)));
             open();
             ::_exit(0);
         }
@@ -119,7 +120,7 @@ TEST_F(CharacterSelectionTest, AKilledFirstVisitNeverLeavesTheMarkerWithoutThePr
     const auto whole = visit(folder / "whole" / "prefs", {}, false);
     {
         Log log;
-        const Preferences finished(log, folder / "whole" / "prefs");
+        const Preferences finished(log, std::make_unique<FileStorage>(folder / "whole" / "prefs"));
         ASSERT_EQ(finished.getInt(keys::SettingPrice), 2) << "an unkilled visit writes the list";
     }
     std::mt19937 random(7);
@@ -130,7 +131,7 @@ TEST_F(CharacterSelectionTest, AKilledFirstVisitNeverLeavesTheMarkerWithoutThePr
         const fs::path file = folder / std::to_string(round) / "prefs";
         visit(file, std::chrono::microseconds(at(random)), true);
         Log log;
-        const Preferences left(log, file);
+        const Preferences left(log, std::make_unique<FileStorage>(file));
         if (left.getInt(keys::SettingPrice) != keys::PriceListWritten)
             continue;
         for (const keys::WrestlerPrice& p : keys::PriceList) {
