@@ -28,9 +28,7 @@ void AllCutSceneManager::awake()
         return;
 
     const Preferences& prefs = world().prefs();
-    // An entry the staging never wrote (hand-edited or damaged) plays the dance entry.
-    const int stored = prefs.getInt(keys::Entry);
-    const int entry = stored >= keys::EntryDance && stored <= keys::EntryRun ? stored : keys::EntryDance;
+    const int entry = prefs.getInt(keys::Entry);
     if (entry == keys::EntryDance)
         dance_Entry->setActive(true);
     else if (entry == keys::EntryRun)
