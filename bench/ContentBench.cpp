@@ -6,24 +6,55 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
+#include <string>
+
 namespace {
 
-// Building the fight scene with everything in it, as the loading screen hands over to it.
-void BM_LoadGamePlay(benchmark::State& state)
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// Building a scene with everything in it and its first frame, as a load at the end of a frame
+// hands over to it; the fight as a one-on-one (1) and a tag match (2). "cold_ms" is the first
+// load of the scene in this process: the benchmarks run the scenes in the order a player meets
+// them, so it is what a player's first visit costs (the sounds of a scene are made then, once
+// per process), when the benchmarks run from the start (no filter that skips earlier scenes).
+void BM_LoadScene(benchmark::State& state, std::string_view scene, int players, std::size_t slot)
 {
+    static std::array<double, tb::scenes::BuildOrder.size() + 1> firstLoadMs{};
     tb::World world;
     tb::addBuild(world);
-    world.prefs().setInt(tb::keys::Players, static_cast<int>(state.range(0)));
+    world.prefs().setInt(tb::keys::Players, players);
     world.prefs().setString(tb::keys::Enemy1, "E3");
     world.prefs().setString(tb::keys::Enemy2, "E5");
     world.prefs().setInt(tb::keys::S_Player, 1);
     world.prefs().setInt(tb::keys::Mode, 1);
-    for (auto _ : state) {
-        world.loadSceneNow(tb::scenes::GamePlay);
-        world.tick(1.0 / 60.0);
+    const auto load = [&] {
+        world.loadSceneNow(scene);
+        world.tick(kFrameSeconds);
+    };
+    if (firstLoadMs[slot] == 0.0) {
+        const auto begin = std::chrono::steady_clock::now();
+        load();
+        firstLoadMs[slot] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     }
+    for (auto _ : state)
+        load();
+    if (world.scene().name() != scene || world.log().contentErrors() != 0)
+        state.SkipWithError(("the scene '" + std::string(scene) + "' did not load cleanly").c_str());
+    state.counters["cold_ms"] = firstLoadMs[slot];
     state.counters["objects"] = static_cast<double>(world.scene().objects().size());
 }
-BENCHMARK(BM_LoadGamePlay)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// In the order a player meets the scenes.
+const bool kRegistered = [] {
+    std::size_t slot = 0;
+    for (std::string_view scene : tb::scenes::BuildOrder)
+        benchmark::RegisterBenchmark(("BM_LoadScene/" + std::string(scene)).c_str(), BM_LoadScene, scene, 1, slot++)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_LoadScene/GamePlay tag match", BM_LoadScene, tb::scenes::GamePlay, 2, slot)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace

@@ -66,7 +66,7 @@ tb::GraphRef fighterGraph()
 {
     return tb::AnimGraphBuilder("fighter")
         .floatParam("X").floatParam("Y").floatParam("Style")
-        .boolParam("Dodge").boolParam("Punch").boolParam("Kick")
+        .boolParam("Dodge").boolParam("Punch").boolParam("Kick").boolParam("Block")
         .intParam("PlayerTaunt").intParam("EnemyTaunt")
         .state("Locomotion", still("Idle"))
         .build();
@@ -157,6 +157,15 @@ struct Arena {
 
     void tick() { world.tick(kFrame); }
 
+    // Why a run is not measuring what it should: the first content error the scene reported.
+    std::string problem(const char* what)
+    {
+        for (const tb::Log::Line& line : world.log().lines())
+            if (line.level == tb::Log::Level::ContentError)
+                return std::string(what) + ": " + line.text;
+        return what;
+    }
+
     static tb::Object& farAway(tb::Scene& s, const char* name)
     {
         tb::Object& o = s.create(name);
@@ -178,7 +187,7 @@ void BM_TickDuringACombo(benchmark::State& state)
     for (auto _ : state)
         arena.tick();
     if (arena.combo->comboPerson != "Player" || arena.world.log().contentErrors() != 0)
-        state.SkipWithError("the combo did not hold");
+        state.SkipWithError(arena.problem("the combo did not hold").c_str());
 }
 BENCHMARK(BM_TickDuringACombo);
 
@@ -203,7 +212,7 @@ void BM_TickDuringAChairFlight(benchmark::State& state)
         }
     }
     if (!arena.thrower->isChairMoving || arena.world.log().contentErrors() != 0)
-        state.SkipWithError("the chair did not stay in flight");
+        state.SkipWithError(arena.problem("the chair did not stay in flight").c_str());
 }
 BENCHMARK(BM_TickDuringAChairFlight);
 

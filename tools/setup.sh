@@ -6,6 +6,19 @@ TB_PACKAGES="g++ cmake ninja-build python3 libglm-dev libgtest-dev libgmock-dev 
 # X server the screenshot test runs under, Mesa's software renderer, the renderer's UI font.
 TB_PACKAGES="$TB_PACKAGES libsdl2-dev libstb-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core"
 
+# The sanitizer build (./test --preset asan) is built with clang, whose libFuzzer runtime the
+# fuzz targets link; zlib gives them the store's checksum.
+TB_FUZZ_PACKAGES="clang libclang-rt-dev zlib1g-dev"
+# The web build and its browser checks (./run --web, ./test): Debian's emscripten (its tools
+# run on Node), and chromium for the checks. Node and npm come with Debian's nodejs and npm
+# unless another Node is on PATH.
+TB_WEB_PACKAGES="emscripten"
+TB_WEB_TEST_PACKAGES="emscripten chromium"
+tb_node_packages() {
+    command -v node >/dev/null 2>&1 || echo -n " nodejs"
+    command -v npm >/dev/null 2>&1 || echo -n " npm"
+}
+
 tb_missing_packages() {
     local missing="" p
     for p in $TB_PACKAGES "$@"; do
@@ -40,4 +53,15 @@ tb_setup() {
         return 1
     fi
     echo "Installed."
+}
+
+# Installs the web build's packages (and chromium with "test"), or says plainly what is missing.
+tb_setup_web() {
+    local wanted="$TB_WEB_PACKAGES"
+    [ "${1:-}" = "test" ] && wanted="$TB_WEB_TEST_PACKAGES"
+    # shellcheck disable=SC2046
+    if ! TB_PACKAGES="" tb_setup $wanted $(tb_node_packages); then
+        echo "The web build needs:$(TB_PACKAGES="" tb_missing_packages $wanted $(tb_node_packages))" >&2
+        return 1
+    fi
 }

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -107,8 +106,10 @@ ClipRef make(std::string name, Samples samples, float peak = kPeak)
 }
 
 // Makes `length` samples of a sound that loops: the sound is made a little longer and its
-// overhang is blended into its opening, so the end runs straight into the start.
-Samples seamless(float seconds, const std::function<float(std::size_t)>& sample)
+// overhang is blended into its opening, so the end runs straight into the start. `sample(i)`
+// is inlined into the loop: it runs once per sample.
+template <class Sample>
+Samples seamless(float seconds, Sample&& sample)
 {
     const std::size_t n = frames(seconds);
     const std::size_t blend = frames(kLoopBlendSeconds);
@@ -340,9 +341,15 @@ constexpr std::array<Track, kMusicTracks> kTracks{{
 }};
 
 // Adds a sound into a loop at `start`; what runs past the loop's end wraps to its opening.
-void addWrapped(Samples& loop, std::size_t start, std::size_t length, const std::function<float(float)>& sound)
+// `sound(t)` is inlined into the loop, which runs in two straight stretches (to the loop's end,
+// then from its opening).
+template <class Sound>
+void addWrapped(Samples& loop, std::size_t start, std::size_t length, Sound&& sound)
 {
-    for (std::size_t k = 0; k < length; ++k)
+    const std::size_t beforeEnd = std::min(length, loop.size() - start);
+    for (std::size_t k = 0; k < beforeEnd; ++k)
+        loop[start + k] += sound(timeOf(k));
+    for (std::size_t k = beforeEnd; k < length; ++k)
         loop[(start + k) % loop.size()] += sound(timeOf(k));
 }
 

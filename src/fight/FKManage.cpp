@@ -302,7 +302,9 @@ bool FKManage::TimeUISetup()
         return true;
     if (!Timer)
         return false;
-    Timer->text = std::to_string(wholeForClock(minutes)) + ":" + std::to_string(wholeForClock(seconds));
+    // Seconds always take two digits, as on any clock: 2:05, never 2:5.
+    const int wholeSeconds = wholeForClock(seconds);
+    Timer->text = std::to_string(wholeForClock(minutes)) + (wholeSeconds < 10 ? ":0" : ":") + std::to_string(wholeSeconds);
     return true;
 }
 

@@ -59,6 +59,16 @@ void UI::start()
     applyAudioSwitch(world(), sound, keys::Sound);
 }
 
+void UI::update()
+{
+    if (!world().input().wentOutOfSight() || world().time().timeScale() == 0.0f)
+        return;
+    for (const Ref<Object>* panel : {&pausePanel, &winPanel, &failPanel, &ratePanel})
+        if (const Object* o = panel->get(); o && o->activeSelf())
+            return;
+    onPause();
+}
+
 void UI::switchMusic(bool on)
 {
     if (on)

@@ -57,6 +57,9 @@ public:
 
 protected:
     void start() override;
+    // A fight sent out of sight (a hidden browser tab) comes back to the pause panel, as if
+    // its pause button had been pressed; not over a panel already showing or a stopped game.
+    void update() override;
 
 private:
     void switchMusic(bool on);

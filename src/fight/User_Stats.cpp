@@ -70,6 +70,10 @@ void User_Stats::fixedUpdate()
     // while the fighter has none.
     if (SetInput) {
         InputStats();
+        // Asked for no walk, the fighter turns to face its opponent, as the opponent does, so
+        // a player at the keys never stands punching the ropes with the opponent behind.
+        if (Speed == 0.0f && Dir == 0.0f && anim && stateInfo.isName(kLocomotion))
+            PlayerRetargetting();
         MoveBack();
         MoveForward();
     } else if (anim) {
@@ -143,6 +147,9 @@ void User_Stats::InputStats()
     Input& input = world().input();
     Speed = -input.getAxis("Vertical");
     Dir = input.getAxis("Horizontal");
+    // Guarding is held, as the on-screen buttons hold it.
+    Block = input.getButton("Block");
+    Dodge = input.getButton("Dodge");
 
     const std::uint64_t frame = world().time().frameCount();
     const bool firstStepOfFrame = inputFrame_ != frame;

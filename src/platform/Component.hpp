@@ -88,9 +88,17 @@ struct ComponentCast {
     Kind kind = Kind::Unknown;
     std::ptrdiff_t offset = 0;
 };
-// Per target class T, indexed by the concrete class's number.
+// Per target class T, indexed by the concrete class's number. Constant-initialised where the
+// library's vector allows it (emscripten's libc++ 14 does not; nothing reads the table before
+// main there).
+#if defined(__cpp_lib_constexpr_vector)
+#define TB_CONSTINIT_TABLE constinit
+#else
+#define TB_CONSTINIT_TABLE
+#endif
 template <class T>
-inline constinit std::vector<ComponentCast> componentCasts{};
+inline TB_CONSTINIT_TABLE std::vector<ComponentCast> componentCasts{};
+#undef TB_CONSTINIT_TABLE
 
 } // namespace detail
 

@@ -48,9 +48,13 @@ void Object::propagateActive(bool parentActive)
         else
             scene_->disable(*this);
     }
-    const std::vector<Object*> children = transform_.children();
-    for (Object* child : children)
-        child->propagateActive(activeInHierarchy_);
+    std::vector<Object*>& walk = scene_->activationWalk_;
+    const std::size_t begin = walk.size();
+    walk.insert(walk.end(), transform_.children().begin(), transform_.children().end());
+    const std::size_t end = walk.size();
+    for (std::size_t i = begin; i < end; ++i)
+        walk[i]->propagateActive(activeInHierarchy_);
+    walk.resize(begin);
 }
 
 void Object::attach(std::unique_ptr<Component> component)

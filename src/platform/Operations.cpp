@@ -6,7 +6,7 @@ namespace tb {
 
 const Operation* Operations::find(std::string_view name) const
 {
-    auto it = index_.find(std::string(name));
+    auto it = index_.find(name);
     return it == index_.end() ? nullptr : &operations_[it->second];
 }
 

@@ -75,8 +75,14 @@ public:
 private:
     void add(std::string_view name, ArgKind kind, std::function<void(Behaviour&, const OpArg&)> call);
 
+    // Looked up by a view of the name, with no string made for it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     std::vector<Operation> operations_;
-    std::unordered_map<std::string, std::size_t> index_;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index_;
 };
 
 } // namespace tb

@@ -5,6 +5,7 @@
 #include "platform/World.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 namespace tb {
@@ -202,10 +203,13 @@ const std::vector<Behaviour*>& Scene::behaviours()
             return oa != ob ? oa < ob : a->order_ < b->order_;
         };
         std::erase_if(joining_, [](const Behaviour* b) { return b->destroyed(); });
-        std::stable_sort(joining_.begin(), joining_.end(), key);
+        // The key is a total order (creation sequences differ), so a plain sort keeps it; the
+        // merge goes through a kept list, so neither needs a buffer allocated.
+        std::sort(joining_.begin(), joining_.end(), key);
         for (std::vector<Behaviour*>* list : {&behaviours_, &unstarted_}) {
-            const auto middle = list->insert(list->end(), joining_.begin(), joining_.end());
-            std::inplace_merge(list->begin(), middle, list->end(), key);
+            merging_.clear();
+            std::merge(list->begin(), list->end(), joining_.begin(), joining_.end(), std::back_inserter(merging_), key);
+            list->swap(merging_);
         }
         joining_.clear();
         placeBehaviours();

@@ -110,6 +110,10 @@ private:
     std::vector<Behaviour*> behaviours_;
     RunningMarks running_; // parallel to behaviours_
     std::vector<Behaviour*> joining_;
+    std::vector<Behaviour*> merging_; // scratch for merging joiners in, kept for its capacity
+    // The children an activation change is walking, each level's after its parent's: a handler
+    // that reparents a child does not disturb the walk, and nothing is allocated for it.
+    std::vector<Object*> activationWalk_;
     std::vector<Behaviour*> unstarted_;
     std::vector<Component*> doomedComponents_;
     bool live_ = false;

@@ -18,17 +18,45 @@ void scheduleRoutineWake(World& world, std::uint64_t id, double seconds, bool ne
 
 Scheduler::~Scheduler() { clear(); }
 
-void Scheduler::insert(double due, Entry entry) { entries_.emplace(Key{due, nextSeq_++}, std::move(entry)); }
+Scheduler::Entry& Scheduler::insert(double due, Kind kind)
+{
+    const Key key{due, nextSeq_++};
+    Entry* e = nullptr;
+    if (spareNodes_.empty()) {
+        e = &entries_.emplace(key, Entry{}).first->second;
+    } else {
+        Entries::node_type node = std::move(spareNodes_.back());
+        spareNodes_.pop_back();
+        node.key() = key;
+        e = &entries_.insert(std::move(node)).position->second;
+        // Assigned field by field: the argument's text keeps its capacity.
+        e->behaviour = {};
+        e->op = nullptr;
+        e->arg.i = 0;
+        e->arg.f = 0.0f;
+        e->arg.s.clear();
+        e->repeat = -1.0;
+        e->routine = 0;
+        e->object = {};
+    }
+    e->kind = kind;
+    return *e;
+}
+
+Scheduler::Entries::iterator Scheduler::recycle(Entries::iterator it)
+{
+    const auto next = std::next(it);
+    spareNodes_.push_back(entries_.extract(it));
+    return next;
+}
 
 void Scheduler::addCall(Behaviour& behaviour, const Operation& op, const OpArg& arg, double delay, double repeat)
 {
-    Entry e;
-    e.kind = Kind::Call;
+    Entry& e = insert(world_.time().time() + std::max(delay, 0.0), Kind::Call);
     e.behaviour = Ref<Behaviour>(behaviour);
     e.op = &op;
     e.arg = arg;
     e.repeat = repeat;
-    insert(world_.time().time() + std::max(delay, 0.0), std::move(e));
 }
 
 void Scheduler::cancelCalls(const Behaviour& behaviour, const std::string_view* operation)
@@ -37,7 +65,7 @@ void Scheduler::cancelCalls(const Behaviour& behaviour, const std::string_view* 
         const Entry& e = it->second;
         const bool match = e.kind == Kind::Call && e.behaviour.get() == &behaviour &&
                            (!operation || e.op->name == *operation);
-        it = match ? entries_.erase(it) : std::next(it);
+        it = match ? recycle(it) : std::next(it);
     }
 }
 
@@ -51,10 +79,7 @@ bool Scheduler::hasCall(const Behaviour& behaviour, std::string_view operation) 
 
 void Scheduler::addRemoval(Object& object, double delay)
 {
-    Entry e;
-    e.kind = Kind::Removal;
-    e.object = Ref<Object>(object);
-    insert(world_.time().time() + std::max(delay, 0.0), std::move(e));
+    insert(world_.time().time() + std::max(delay, 0.0), Kind::Removal).object = Ref<Object>(object);
 }
 
 std::uint64_t Scheduler::adoptRoutine(Behaviour& owner, Routine::Handle handle)
@@ -116,23 +141,20 @@ void Scheduler::wakeRoutine(std::uint64_t id, double delay, bool nextFrame)
         frameWaits_.push_back(FrameWait{id, world_.time().frameCount() + 1});
         return;
     }
-    Entry e;
-    e.kind = Kind::RoutineWake;
-    e.routine = id;
-    insert(world_.time().time() + std::max(delay, 0.0), std::move(e));
+    insert(world_.time().time() + std::max(delay, 0.0), Kind::RoutineWake).routine = id;
 }
 
 void Scheduler::runDue()
 {
     const std::uint64_t frame = world_.time().frameCount();
-    std::vector<FrameWait> waits;
-    waits.swap(frameWaits_);
-    for (const FrameWait& w : waits) {
+    dueWaits_.swap(frameWaits_); // waits a resumed routine adds go to the emptied list
+    for (const FrameWait& w : dueWaits_) {
         if (w.minFrame <= frame)
             resumeRoutine(w.routine);
         else
             frameWaits_.push_back(w);
     }
+    dueWaits_.clear();
 
     const std::uint64_t passStart = nextSeq_;
     const double now = world_.time().time() + kDueSlack;
@@ -141,15 +163,14 @@ void Scheduler::runDue()
             ++it;
             continue;
         }
-        const Key key = it->first;
-        Entry entry = std::move(it->second);
-        entries_.erase(it);
-        run(key, entry);
+        Entries::node_type node = entries_.extract(it);
+        run(node.key(), node.mapped());
+        spareNodes_.push_back(std::move(node));
         it = entries_.begin();
     }
 }
 
-void Scheduler::run(const Key& key, Entry& entry)
+void Scheduler::run(const Key& key, const Entry& entry)
 {
     switch (entry.kind) {
     case Kind::Call: {
@@ -158,8 +179,7 @@ void Scheduler::run(const Key& key, Entry& entry)
             return;
         if (entry.repeat >= 0.0) {
             // Re-armed before the call, so the call can cancel itself.
-            Entry again = entry;
-            insert(key.due + std::max(entry.repeat, Time::kFixedStep), std::move(again));
+            insert(key.due + std::max(entry.repeat, Time::kFixedStep), Kind::Call) = entry;
         }
         entry.op->call(*b, entry.arg);
         return;

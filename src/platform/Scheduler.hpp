@@ -75,14 +75,22 @@ private:
         std::uint64_t minFrame;
     };
 
-    void insert(double due, Entry entry);
-    void run(const Key& key, Entry& entry);
+    using Entries = std::map<Key, Entry>;
+
+    // A new pending entry of `kind` due at `due`, every other field at its default, for the
+    // caller to fill. Its node is a spare one when there is one: a steady game allocates none.
+    Entry& insert(double due, Kind kind);
+    // Takes an entry out, keeping its node (and the capacity of its argument) for reuse.
+    Entries::iterator recycle(Entries::iterator it);
+    void run(const Key& key, const Entry& entry);
     void finishRoutine(std::uint64_t id);
 
     World& world_;
-    std::map<Key, Entry> entries_;
+    Entries entries_;
+    std::vector<Entries::node_type> spareNodes_;
     std::unordered_map<std::uint64_t, RoutineState> routines_;
     std::vector<FrameWait> frameWaits_;
+    std::vector<FrameWait> dueWaits_; // the frame waits being run, kept for its capacity
     std::uint64_t nextSeq_ = 1;
     std::uint64_t nextRoutine_ = 1;
 };

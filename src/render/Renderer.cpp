@@ -19,6 +19,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Selectable.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -159,6 +160,8 @@ constexpr float kFloorHalfSize = 120.0f;
 constexpr glm::vec3 kLightFrom{0.35f, 1.0f, 0.45f}; // towards the arena's lights
 constexpr float kOverlayTextPixels = 20.0f;         // the frame-time panel's text at 720 lines
 constexpr float kShadowAlpha = 0.55f;
+constexpr float kHeldScale = 0.94f; // a held button's face, of its size
+constexpr float kHeldShade = 0.7f;  // and of its colour
 
 // The pieces of the arena, known by what they are called: the scene's content carries no
 // meshes. A piece with a box collider is drawn in its box; the ropes and the weapons in a
@@ -668,7 +671,7 @@ struct Renderer::Impl {
         const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
         const float nearPlane = std::max(camera.nearClipPlane, 0.001f);
         const float farPlane = std::max(camera.farClipPlane, nearPlane * 2.0f);
-        const float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
+        const float fov = glm::radians(std::clamp(camera.drawnFieldOfView(aspect), 1.0f, 179.0f));
         viewProjection = glm::perspective(fov, aspect, nearPlane, farPlane) * glm::lookAt(eye, eye + forward, up);
         cameraRight = t.right();
         cameraUp = up;
@@ -811,7 +814,7 @@ struct Renderer::Impl {
 
     // ---- UI
 
-    void image(const Image& img, const Rect& r)
+    void image(const Image& img, const Rect& r, const glm::vec4& colour)
     {
         const float fill = img.fillAmount();
         if (fill <= 0.0f)
@@ -819,19 +822,19 @@ struct Renderer::Impl {
         if (fill >= 1.0f) {
             // A full round gauge is its ellipse; anything else full is its picture.
             if (img.fillMethod == Image::FillMethod::Radial && render::patternOf(img.picture) == render::Plain)
-                batch.rect(r, img.colour, render::Ellipse);
+                batch.rect(r, colour, render::Ellipse);
             else
-                render::drawPicture(batch, img.picture, r, img.colour);
+                render::drawPicture(batch, img.picture, r, colour);
             return;
         }
         const int kind = render::patternOf(img.picture);
         const glm::vec2 size = r.size();
         switch (img.fillMethod) {
         case Image::FillMethod::Horizontal:
-            batch.rect({r.min, {r.min.x + size.x * fill, r.max.y}}, img.colour, kind);
+            batch.rect({r.min, {r.min.x + size.x * fill, r.max.y}}, colour, kind);
             break;
         case Image::FillMethod::Vertical:
-            batch.rect({r.min, {r.max.x, r.min.y + size.y * fill}}, img.colour, kind);
+            batch.rect({r.min, {r.max.x, r.min.y + size.y * fill}}, colour, kind);
             break;
         case Image::FillMethod::Radial: {
             // A pie round from the top, clockwise, of the rectangle's inscribed ellipse.
@@ -843,7 +846,7 @@ struct Renderer::Impl {
                 const float a0 = sweep * static_cast<float>(i) / static_cast<float>(steps);
                 const float a1 = sweep * static_cast<float>(i + 1) / static_cast<float>(steps);
                 batch.triangle(c, c + half * glm::vec2(std::sin(a1), std::cos(a1)), c + half * glm::vec2(std::sin(a0), std::cos(a0)),
-                               img.colour);
+                               colour);
             }
             break;
         }
@@ -895,12 +898,17 @@ struct Renderer::Impl {
         batch.clear();
         for (const Canvas* canvas : canvases) {
             canvas->visit([&](Object& o, const Placement& place) {
-                const Rect r = place.rect();
+                // A button held down shows it: its face a little smaller and darker.
+                const Selectable* widget = o.get<Selectable>();
+                const bool held = widget && widget->interactable && widget->isPressed();
+                const Rect whole = place.rect();
+                const glm::vec2 inset = held ? whole.size() * (1.0f - kHeldScale) * 0.5f : glm::vec2(0.0f);
+                const Rect r{whole.min + inset, whole.max - inset};
                 for (const auto& component : o.components()) {
                     if (component->destroyed() || !component->enabled())
                         continue;
                     if (const auto* img = dynamic_cast<const Image*>(component.get()))
-                        image(*img, r);
+                        image(*img, r, held ? glm::vec4(glm::vec3(img->colour) * kHeldShade, img->colour.a) : img->colour);
                     else if (const auto* s = dynamic_cast<const Slider*>(component.get()))
                         slider(*s, o, r);
                     else if (const auto* txt = dynamic_cast<const Text*>(component.get()))

@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "state/LevelManager.hpp"
 #include "weapons/ChairTarget.hpp"
+#include "weapons/LetGo.hpp"
 
 #include <glm/glm.hpp>
 
@@ -186,10 +187,18 @@ void ChairTableAttackManager::InitializingObject()
 
 void ChairTableAttackManager::update()
 {
-    if (!isChairMoving)
-        return;
     ComboManager* cm = ComboManager::cm_Instance.get();
     if (!cm)
+        return;
+    if (LetGo::roundOver(*cm)) {
+        LetGo::drop(Chair1, cm->chairOnGround);
+        LetGo::drop(Chair2, cm->chairOnGround);
+        LetGo::drop(Stair1, cm->stairOnGround);
+        LetGo::drop(Stair2, cm->stairOnGround);
+        LetGo::drop(Table1, cm->tableOnGround);
+        LetGo::drop(Table2, cm->tableOnGround);
+    }
+    if (!isChairMoving)
         return;
     Sides s;
     if (!sidesOf(*cm, s) || !s.victim)

@@ -7,6 +7,7 @@
 #include "fight/VFXManager.hpp"
 #include "platform/anim/Animator.hpp"
 #include "state/LevelManager.hpp"
+#include "weapons/LetGo.hpp"
 
 namespace tb {
 namespace {
@@ -92,6 +93,13 @@ void HammerManager::start()
     isLowerReaction = false;
     if (hammer)
         hammer->setActive(false);
+}
+
+void HammerManager::update()
+{
+    ComboManager* cm = ComboManager::cm_Instance.get();
+    if (cm && LetGo::roundOver(*cm))
+        LetGo::drop(hammer, cm->hammerOnGround);
 }
 
 void HammerManager::HammerPicking()

@@ -30,6 +30,7 @@ public:
 
 protected:
     void start() override;
+    void update() override;
 
 private:
     void hitVictim(const Ref<Object>& effect, float amount);

@@ -409,6 +409,9 @@ TEST_F(Headless, DumpPrefsOfAStoreThatCannotBeReadFailsWithTheReason)
     }
 }
 
+// The plain runner opens a store: a refused option must stop it before it reads one.
+constexpr const char* kNoStore = "/nonexistent/turnbuckle/prefs";
+
 struct BadOption {
     std::vector<std::string> args;
     const char* says; // part of the error message
@@ -436,9 +439,50 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{{"--headless", "--matches", "0"}, "--matches takes a number of matches"},
                       BadOption{{"--headless", "--screen", "wide"}, "--screen takes a size in pixels"},
                       BadOption{{"--headless", "--prefs"}, "'--prefs' needs a file path"},
+                      BadOption{{"--prefs", kNoStore, "--seconds", "1e9"}, "--seconds takes a number of seconds 0..86400"},
+                      BadOption{{"--prefs", kNoStore, "--seconds", "1e300"}, "--seconds takes a number of seconds 0..86400"},
+                      BadOption{{"--prefs", kNoStore, "--seconds", "nan"}, "--seconds takes a number of seconds 0..86400"},
+                      BadOption{{"--prefs", kNoStore, "--seconds", "inf"}, "--seconds takes a number of seconds 0..86400"},
+                      BadOption{{"--prefs", kNoStore, "--seconds", "-1"}, "--seconds takes a number of seconds 0..86400"},
+                      BadOption{{"--headless", "--match-cap", "nan"}, "--match-cap takes a positive number of seconds"},
+                      BadOption{{"--headless", "--match-cap", "-inf"}, "--match-cap takes a positive number of seconds"},
+                      BadOption{{"--headless", "--match-cap", "1e300"}, "--match-cap takes a positive number of seconds"},
+                      BadOption{{"--headless", "--match-cap", "0"}, "--match-cap takes a positive number of seconds"},
+                      BadOption{{"--headless", "--seed", "-1"}, "--seed takes a whole number"},
+                      BadOption{{"--headless", "--seed", "18446744073709551616"}, "--seed takes a whole number"},
+                      BadOption{{"--headless", "--level", "4294967297"}, "--level takes a level card number 1..10"},
+                      BadOption{{"--headless", "--matches", "-3"}, "--matches takes a number of matches"},
+                      BadOption{{"--headless", "--runs", "101"}, "--runs takes a number of fights per level"},
+                      BadOption{{"--headless", "--screen", "99999x1080"}, "--screen takes a size in pixels"},
                       BadOption{{"--dump-prefs"}, "--dump-prefs needs --prefs PATH"},
                       BadOption{{"--headless", "--report", "--replay", "x"}, "--report plays fresh stores"},
                       BadOption{{"--headless", "--replay", "/nonexistent/run.trace"}, "cannot read the trace"}));
+
+// The soak: matches over the whole game with a random hand in each fight, every one checked.
+// The sanitizer build plays a few, the plain build more.
+TEST_F(Headless, SoakPlaysCheckedMatchesAcrossTheGame)
+{
+    const std::string matches = std::to_string(TB_SOAK_MATCHES);
+    const Ran r = run({"--headless", "--soak", matches, "--seed", "1"});
+    EXPECT_EQ(r.exitCode, 0) << tail(r);
+    const std::string summary = r.out;
+    for (const std::string& line : std::vector<std::string>
+         {"soak: matches " + matches, "soak: results " + matches + " (", "soak: content errors 0",
+          "soak: exchange flags left set 0", "soak: round frames with a side not standing once 0",
+          "soak: matches with a failed check 0\n"})
+        EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << tail(r);
+    EXPECT_NE(summary.find("(flat)"), std::string::npos) << tail(r);
+    EXPECT_NE(summary.find("without a result 0"), std::string::npos) << tail(r);
+}
+
+TEST_F(Headless, HelpPrintsTheUsageAndExitsZero)
+{
+    const Ran r = run({"--help"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("usage: turnbuckle"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--match-cap S"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("state hash"), std::string::npos) << "nothing was played";
+}
 
 TEST_F(Headless, MalformedTraceIsRefusedWithItsLine)
 {
@@ -446,6 +490,65 @@ TEST_F(Headless, MalformedTraceIsRefusedWithItsLine)
     const Ran r = run({"--headless", "--replay", file("bad.trace").string()});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+}
+
+// What is not a trace is refused with what it is, never read forever or played.
+TEST_F(Headless, ReplayOfANonTraceFileSaysWhatIsWrong)
+{
+    struct Case {
+        const char* name;
+        std::string bytes; // written to the file; a name without bytes is made by the case
+        const char* says;
+    };
+    const Case cases[] = {
+        {"empty", "", "empty file, not a turnbuckle trace"},
+        {"picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "binary data, not a turnbuckle trace"},
+        {"store", "turnbuckle prefs 1\n0 00000000\n", "not a turnbuckle trace: it starts 'turnbuckle prefs 1'"},
+        {"newer", "turnbuckle-trace 2\nend 3\n", "a trace of another format ('turnbuckle-trace 2')"},
+        {"endless", "turnbuckle-trace 1\nend 18446744073709551615\n", "at most a day of frames"},
+        {"nan touch", "turnbuckle-trace 1\n1 touch-down 0 nan 5\nend 3\n", "X and Y finite pixels"},
+        {"huge screen", "turnbuckle-trace 1\nscreen 99999 1080\nend 3\n", "each 1..16384 pixels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = file("case.trace");
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const Ran r = run({"--headless", "--replay", path.string()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("state hash"), std::string::npos) << "nothing was played";
+    }
+    fs::create_directories(file("folder"));
+    ASSERT_EQ(::mkfifo(file("pipe").c_str(), 0600), 0);
+    const std::pair<std::string, const char*> special[] = {
+        {file("folder").string(), "is a folder, not a trace file"},
+        {file("pipe").string(), "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+    };
+    for (const auto& [path, says] : special) {
+        SCOPED_TRACE(path);
+        const Ran r = run({"--headless", "--replay", path});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+    }
+}
+
+// A recording whose fingers are never lifted replays at the pace of any other: the held
+// touches stay bounded.
+TEST_F(Headless, ReplayOfManyUnreleasedTouchesFinishes)
+{
+    constexpr int kTouches = 400000;
+    constexpr int kPerFrame = 100;
+    {
+        std::ofstream trace(file("fingers.trace"));
+        trace << "turnbuckle-trace 1\nseed 1\nscreen 1920 1080\nmobile 1\n";
+        for (int id = 0; id < kTouches; ++id)
+            trace << id / kPerFrame << " touch-down " << id << ' ' << (id * 37) % 1920 << ' ' << (id * 11) % 1080 << '\n';
+        trace << "end " << kTouches / kPerFrame << '\n';
+    }
+    const Ran r = run({"--headless", "--quiet", "--replay", file("fingers.trace").string()});
+    EXPECT_EQ(r.exitCode, 0) << tail(r);
+    EXPECT_NE(r.out.find("replay: 400000 events over 4000 frames"), std::string::npos) << tail(r);
 }
 
 } // namespace

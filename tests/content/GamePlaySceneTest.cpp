@@ -19,6 +19,7 @@
 #include "weapons/Entery.hpp"
 
 #include <cctype>
+#include <tuple>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -708,6 +709,11 @@ TEST_F(GamePlaySceneTest, TheKeysTurnTheFighterToFaceAndReachTheOpponent)
         world.input().releaseKey(Key::Right);
         frames(5);
     }
+
+    // With no key held the fighter turns to face the opponent by itself.
+    standAt(glm::vec3(-1.5f, 0.0f, 0.0f), 3.0f);
+    player().transform().setEulerAngles({0.0f, -90.0f, 0.0f}); // its back to the opponent
+    EXPECT_TRUE(runUntil([&] { return std::abs(bearing()) < 15.0f; }, 3.0)) << "still " << bearing() << " degrees off";
 }
 
 // The guard shows: "Block" goes up from the stance and from a walk, and comes down.
@@ -720,19 +726,65 @@ TEST_F(GamePlaySceneTest, TheGuardIsRaisedWhileTheFighterBlocks)
     Animator& anim = *player().get<Animator>();
     const auto state = [&](const char* name) { return [&anim, name] { return anim.currentState().isName(name); }; };
     standAt(glm::vec3(-2.5f, 0.0f, 0.0f), 3.0f);
-    stats(player()).Block = true;
+    world.input().pressKey(Key::L);
     EXPECT_TRUE(runUntil(state("Block"), 0.5)) << "no guard from the stance";
-    stats(player()).Block = false;
+    world.input().releaseKey(Key::L);
     EXPECT_TRUE(runUntil(state("Locomotion"), 0.5)) << "the guard stays up";
 
     standAt(glm::vec3(-2.5f, 0.0f, 0.0f), 3.0f);
     world.input().pressKey(Key::Left);
     ASSERT_TRUE(runUntil(state("WalkBack"), 0.5));
-    stats(player()).Block = true;
+    world.input().pressKey(Key::L);
     EXPECT_TRUE(runUntil(state("Block"), 0.5)) << "no guard on the move";
     world.input().releaseKey(Key::Left);
-    stats(player()).Block = false;
+    world.input().releaseKey(Key::L);
     EXPECT_TRUE(runUntil(state("Locomotion"), 0.5));
+}
+
+// The keyboard reaches every fight button: the guard keys hold block and dodge, U starts a
+// combo where the COMBO button is offered, P and Escape pause and then resume.
+TEST_F(GamePlaySceneTest, EveryFightButtonHasItsKey)
+{
+    enterTheRing(kMatches[0]);
+    waitForTheBell();
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(world.input().hasTouchScreen());
+    EXPECT_TRUE(shown("KeyboardHints")) << "the keys are shown in the keyboard scheme";
+    for (auto [key, field, name] : {std::tuple{Key::L, &User_Stats::Block, "block"}, {Key::Space, &User_Stats::Dodge, "dodge"}}) {
+        SCOPED_TRACE(name);
+        world.input().pressKey(key);
+        frames(2);
+        EXPECT_TRUE(stats(player()).*field);
+        world.input().releaseKey(key);
+        frames(2);
+        EXPECT_FALSE(stats(player()).*field);
+    }
+
+    for (Key pause : {Key::P, Key::Escape}) {
+        SCOPED_TRACE(pause == Key::P ? "P" : "Escape");
+        world.input().pressKey(pause);
+        frames(1);
+        world.input().releaseKey(pause);
+        frames(1);
+        EXPECT_TRUE(shown("PausePanel")) << "the key pauses";
+        frames(120); // the pause takes effect
+        EXPECT_FLOAT_EQ(world.time().timeScale(), 0.0f);
+        world.input().pressKey(pause);
+        frames(1);
+        world.input().releaseKey(pause);
+        frames(1);
+        EXPECT_FALSE(shown("PausePanel")) << "and on the pause panel resumes";
+        EXPECT_FLOAT_EQ(world.time().timeScale(), 1.0f);
+    }
+
+    ComboManager& cm = *ComboManager::cm_Instance;
+    ASSERT_TRUE(shown("ComboButton"));
+    ASSERT_FALSE(covered("ComboButton"));
+    world.input().pressKey(Key::U);
+    frames(1);
+    world.input().releaseKey(Key::U);
+    EXPECT_TRUE(runUntil([&] { return cm.isComboActive || cm.comboPerson == "Player"; }, 3.0)) << "U starts the combo";
 }
 
 // On a phone the match runs in the mobile scheme: the touch controls show, the joystick walks

@@ -1,6 +1,7 @@
 #include "ContentFixture.hpp"
 
 #include "content/Roster.hpp"
+#include "content/ScrollList.hpp"
 #include "content/UiKit.hpp"
 #include "fight/FKManage.hpp"
 #include "platform/ui/Text.hpp"
@@ -59,10 +60,14 @@ protected:
         for (const auto& o : world.scene().objects()) {
             if (!o->activeInHierarchy() || o->destroyed())
                 continue;
-            if (const Text* t = o->get<Text>(); t && t->isActiveAndEnabled() && !t->text.empty())
+            if (const Text* t = o->get<Text>(); t && t->isActiveAndEnabled() && !t->text.empty()) {
                 expectFits(*o, *t);
-            if (o->get<Button>() && world.events().pressTargetAt(RectTransform::placementOf(*o).rect().center()) == o.get())
+                expectOnScreen(*o);
+            }
+            if (o->get<Button>() && world.events().pressTargetAt(RectTransform::placementOf(*o).rect().center()) == o.get()) {
                 reachable.push_back(o.get());
+                expectOnScreen(*o);
+            }
         }
         for (std::size_t i = 0; i < reachable.size(); ++i)
             for (std::size_t j = i + 1; j < reachable.size(); ++j) {
@@ -71,6 +76,33 @@ protected:
                 const glm::vec2 overlap = glm::min(a.max, b.max) - glm::max(a.min, b.min);
                 EXPECT_FALSE(overlap.x > kSlack && overlap.y > kSlack)
                     << reachable[i]->name() << " and " << reachable[j]->name() << " overlap";
+            }
+    }
+
+    // Nothing a player reads or taps is cut off by the screen's edges (a list's cards slide
+    // past them by design).
+    void expectOnScreen(const Object& o)
+    {
+        for (const Object* up = &o; up; up = up->transform().parent())
+            if (up->get<ScrollList>())
+                return;
+        const glm::vec2 screen = Canvas::referenceSize(world.input().screenSize());
+        const Rect r = RectTransform::placementOf(o).rect();
+        EXPECT_TRUE(r.min.x >= -kSlack && r.min.y >= -kSlack && r.max.x <= screen.x + kSlack && r.max.y <= screen.y + kSlack)
+            << o.name() << " runs off the " << screen.x << " x " << screen.y << " screen: (" << r.min.x << ", " << r.min.y
+            << ") to (" << r.max.x << ", " << r.max.y << ")";
+    }
+
+    // None of these parts runs into another.
+    void expectApart(const std::string& where, std::initializer_list<const char*> names)
+    {
+        SCOPED_TRACE(where);
+        for (auto i = names.begin(); i != names.end(); ++i)
+            for (auto j = std::next(i); j != names.end(); ++j) {
+                const Rect a = RectTransform::placementOf(must(*i)).rect();
+                const Rect b = RectTransform::placementOf(must(*j)).rect();
+                const glm::vec2 overlap = glm::min(a.max, b.max) - glm::max(a.min, b.min);
+                EXPECT_FALSE(overlap.x > kSlack && overlap.y > kSlack) << *i << " and " << *j << " overlap";
             }
     }
 
@@ -93,7 +125,10 @@ protected:
         part.setActive(was);
     }
 
-    const glm::ivec2 screens[3] = {{1920, 1080}, {2340, 1080}, {1280, 720}};
+    // 16:9 at two sizes, a long phone (19.5:9), an ultra-wide 21:9, a 4:3 tablet, a narrow
+    // window and a tall (portrait) one.
+    const glm::ivec2 screens[7] = {{1920, 1080}, {1280, 720}, {2340, 1080}, {2520, 1080},
+                                   {1440, 1080}, {800, 1080}, {1080, 1920}};
 };
 
 TEST_F(ScreenLayoutTest, MenusReadOnEveryPhoneShape)
@@ -160,6 +195,12 @@ TEST_F(ScreenLayoutTest, FightScreenReadsOnEveryPhoneShape)
         for (const char* offered : {"HammerButton", "ObjectButton"})
             must(offered).setActive(true);
         expectReadable(shape);
+        // The two corners and the clock between them.
+        expectApart(shape, {"HealthBar", "EnemyHBar", "healthImage"});
+        expectApart(shape, {"StaminaBar", "EnemySBar", "healthImage"});
+        expectApart(shape, {"Player1NameUI2", "Player2NameUI2", "healthImage", "PauseButton"});
+        // The knock-out's end counter runs while "K.O." is up.
+        expectApart(shape, {"KnockOut", "Counter"});
         for (const char* part : {"EndScreen", "PausePanel", "WinPanel", "FailPanel", "RatePanel"})
             expectReadableWith(shape, part);
     }

@@ -310,9 +310,9 @@ INSTANTIATE_TEST_SUITE_P(Desktop, FightControls,
                                            ControlCase{"UpArrowWalks", false, tb::Key::Up, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The command line: the controls option is in the usage, and a wrong value is refused with
-// the usage and exit status 2, before any window opens.
-TEST(Desktop, ControlsOptionIsDocumentedAndChecked)
+// The command line: the options are in the usage, and a wrong or out-of-range value is
+// refused with the usage and exit status 2, before any window opens.
+TEST(Desktop, OptionsAreDocumentedAndChecked)
 {
     const std::string binary = TB_DESKTOP_BINARY;
     if (binary.empty() || !fs::exists(binary))
@@ -324,7 +324,15 @@ TEST(Desktop, ControlsOptionIsDocumentedAndChecked)
         const char* says;
     };
     for (const Case& c : {Case{"--help", 0, "--controls keyboard|touch"}, Case{"--controls sideways", 2, "keyboard or touch"},
-                          Case{"--controls", 2, "--controls needs a value"}}) {
+                          Case{"--controls", 2, "--controls needs a value"},
+                          Case{"--size 99999x720", 2, "--size needs WIDTHxHEIGHT, each 1..16384"},
+                          Case{"--size 0x720", 2, "--size needs WIDTHxHEIGHT"},
+                          Case{"--size 4294967297x720", 2, "--size needs WIDTHxHEIGHT"},
+                          Case{"--bench-frames 0", 2, "--bench-frames needs a number of frames 1..1000000"},
+                          Case{"--bench-frames 1000001", 2, "--bench-frames needs a number of frames"},
+                          Case{"--bench-frames 1e300", 2, "--bench-frames needs a number of frames"},
+                          Case{"--seed -1", 2, "--seed needs a whole number"},
+                          Case{"--seed 18446744073709551616", 2, "--seed needs a whole number"}}) {
         const std::string command = "\"" + binary + "\" " + c.args + " > \"" + out.string() + "\" 2>&1";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << command;

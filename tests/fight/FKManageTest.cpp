@@ -212,7 +212,7 @@ protected:
     Object* mobileControls = nullptr;
 };
 
-TEST_F(MatchTest, ClockShowsWholeMinutesAndSecondsRoundedHalfToEven)
+TEST_F(MatchTest, ClockShowsWholeMinutesAndTwoDigitSecondsRoundedHalfToEven)
 {
     struct Case {
         float minutes;
@@ -220,12 +220,12 @@ TEST_F(MatchTest, ClockShowsWholeMinutesAndSecondsRoundedHalfToEven)
         const char* shown;
     };
     const Case cases[] = {
-        {2, 5, "2:5"},    {0, 0, "0:0"},    {2, 2.5f, "2:2"}, {2, 3.5f, "2:4"},
-        {1, 0.4f, "1:0"}, {0, 59, "0:59"},  {3, 10.6f, "3:11"}, {0, 0.5f, "0:0"},
+        {2, 5, "2:05"},    {0, 0, "0:00"},    {2, 2.5f, "2:02"}, {2, 3.5f, "2:04"},
+        {1, 0.4f, "1:00"}, {0, 59, "0:59"},   {3, 10.6f, "3:11"}, {0, 0.5f, "0:00"},
     };
     fk->NumberOfRounds = 0; // the clock stands still
     frames(1);
-    EXPECT_EQ(fk->Timer->text, "3:0") << "the clock starts at PerRoundTime:0";
+    EXPECT_EQ(fk->Timer->text, "3:00") << "the clock starts at PerRoundTime:00";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         fk->minutes = c.minutes;
@@ -245,15 +245,15 @@ TEST_F(MatchTest, ClockRunsDownFromTheRoundStartToZeroAndStops)
             shown.push_back(fk->Timer->text);
     }
     ASSERT_GE(shown.size(), 3u);
-    EXPECT_EQ(shown[0], "1:0");
+    EXPECT_EQ(shown[0], "1:00");
     EXPECT_EQ(shown[1], "0:59") << "59 follows 0, never 60";
-    EXPECT_EQ(shown.back(), "0:0");
+    EXPECT_EQ(shown.back(), "0:00");
     for (const std::string& s : shown)
         EXPECT_EQ(s.find("60"), std::string::npos) << s;
     // Every second from 59 down to 0 shows once, in order.
     ASSERT_EQ(shown.size(), 61u);
     for (int s = 59; s >= 0; --s)
-        EXPECT_EQ(shown[static_cast<std::size_t>(60 - s)], "0:" + std::to_string(s));
+        EXPECT_EQ(shown[static_cast<std::size_t>(60 - s)], (s < 10 ? "0:0" : "0:") + std::to_string(s));
 }
 
 TEST_F(MatchTest, RoundStartsFiveSecondsAfterTheStartWithOneBell)
@@ -285,7 +285,7 @@ TEST_F(MatchTest, RoundStartsFiveSecondsAfterTheStartWithOneBell)
         if (c.starts)
             EXPECT_FLOAT_EQ(fk->minutes, 2.0f) << "the clock runs";
         else
-            EXPECT_EQ(fk->Timer->text, "3:0") << "the clock stands";
+            EXPECT_EQ(fk->Timer->text, "3:00") << "the clock stands";
     }
 }
 

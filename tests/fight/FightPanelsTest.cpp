@@ -114,6 +114,27 @@ TEST_F(FightPanelsTest, PauseTakesEffectAfterItsDelayAndResumeCallsItOff)
     EXPECT_FLOAT_EQ(world.time().timeScale(), 1.0f);
 }
 
+TEST_F(FightPanelsTest, GoingOutOfSightPausesARunningFightOnly)
+{
+    build();
+    world.input().reportOutOfSight();
+    frames(1);
+    EXPECT_TRUE(shown("Pause"));
+    advance(2.0);
+    EXPECT_FLOAT_EQ(world.time().timeScale(), 0.0f);
+
+    // Paused already, or a result showing: nothing more opens or restarts.
+    world.input().reportOutOfSight();
+    frames(1);
+    ui->onResume();
+    world.input().reportOutOfSight();
+    ui->onFail();
+    frames(1);
+    EXPECT_FALSE(shown("Pause")) << "no pause over the fail panel";
+    frames(1);
+    EXPECT_FALSE(shown("Pause")) << "the report lasts one frame";
+}
+
 TEST_F(FightPanelsTest, WinPaysTheRewardAndUnlocksOnlyTheHighestLevel)
 {
     struct Case {

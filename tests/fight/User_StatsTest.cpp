@@ -247,7 +247,8 @@ TEST_F(UserStatsTest, KeyboardAttacks)
         SCOPED_TRACE(c.name);
         playerAnim.play("Locomotion");
         player.Stamina = c.stamina;
-        player.Block = c.block;
+        if (c.block)
+            world.input().pressKey(Key::L); // the guard is held on its key
         player.Punch = player.Kick = true; // left over from before: every step rewrites them
         player.styleID = -1;
         if (c.press == Press::None)
@@ -263,8 +264,11 @@ TEST_F(UserStatsTest, KeyboardAttacks)
         } else {
             EXPECT_EQ(player.styleID, -1);
         }
+        if (c.block)
+            world.input().releaseKey(Key::L);
         step(); // the press is gone: the intentions clear
         EXPECT_FALSE(player.Punch || player.Kick);
+        EXPECT_FALSE(player.Block);
     }
 }
 

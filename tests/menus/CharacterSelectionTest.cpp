@@ -1,4 +1,5 @@
 #include "MenuFixture.hpp"
+#include "app/system/FileStorage.hpp"
 
 #include "app/system/FileStorage.hpp"
 #include "menus/CharacterSelection.hpp"

@@ -197,7 +197,8 @@ class ThrowTest : public ChairTableAttackTest, public ::testing::WithParamInterf
 
 TEST_P(ThrowTest, ObjectGoesUpFliesIntoTheVictimAndStaysWhereItStruck)
 {
-    const auto [side, kind] = GetParam();
+    const std::string side = GetParam().side;
+    const Kind kind = GetParam().kind;
     const std::string victim = ExchangeScene::otherSide(side);
     ChairTableAttackManager& thrower = *managers[side];
     const Object& aim = *targets[victim]->chairTarget;
@@ -273,6 +274,33 @@ INSTANTIATE_TEST_SUITE_P(EachSideEachObject, ThrowTest,
                          [](const ::testing::TestParamInfo<ThrowCase>& info) {
                              return info.param.side + nameOf(info.param.kind);
                          });
+
+// A knock-out while the object is in the hands (lifted or held up to throw) lets it go: the
+// winner does not celebrate holding it, and it lies on the floor under the hand.
+TEST_F(ChairTableAttackTest, TheRoundEndLetsGoOfAHeldObject)
+{
+    for (const bool heldUp : {false, true}) {
+        SCOPED_TRACE(heldUp ? "held up to throw" : "lifted");
+        standAt("Player", true, false, false);
+        beginAttack("Player");
+        Object& held = heldUp ? readyOf("Player", Kind::Chair) : liftedOf("Player", Kind::Chair);
+        ASSERT_TRUE(runUntil(world, [&] { return held.activeSelf(); }, 1.0));
+        EXPECT_FALSE(grounds[Kind::Chair]->activeSelf());
+        const glm::vec3 hand = held.transform().position();
+
+        cm.winnerPerson = "Player"; // what the round end stages
+        frames(1);
+        EXPECT_FALSE(held.activeSelf());
+        EXPECT_FALSE(liftedOf("Player", Kind::Chair).activeSelf());
+        EXPECT_FALSE(readyOf("Player", Kind::Chair).activeSelf());
+        const Object& lying = *grounds[Kind::Chair];
+        EXPECT_TRUE(lying.activeSelf());
+        EXPECT_NEAR(lying.transform().position().x, hand.x, 1e-4f);
+        EXPECT_NEAR(lying.transform().position().z, hand.z, 1e-4f);
+        EXPECT_FLOAT_EQ(lying.transform().position().y, groundStart[Kind::Chair].y) << "on the floor";
+        cm.winnerPerson.clear();
+    }
+}
 
 struct ChoiceCase {
     const char* name;

@@ -280,5 +280,21 @@ TEST_F(HammerManagerTest, ASecondImpactOfACloseSwingFloorsTheVictimOnce)
     EXPECT_FLOAT_EQ(cast.healthOf("Enemy"), 98.0f);
 }
 
+// A knock-out with the hammer in hand lets it go, to the floor under the hand.
+TEST_F(HammerManagerTest, TheRoundEndLetsGoOfTheHammer)
+{
+    beginAttack("Enemy", cm.hammerAttack);
+    HammerManager& attacker = *managers["Enemy"];
+    ASSERT_TRUE(runUntil(world, [&] { return attacker.hammer->activeSelf(); }, 3.0));
+    const glm::vec3 hand = attacker.hammer->transform().position();
+    cm.winnerPerson = "Enemy"; // what the round end stages
+    frames(1);
+    EXPECT_FALSE(attacker.hammer->activeSelf());
+    EXPECT_TRUE(hammerOnGround.activeSelf());
+    EXPECT_NEAR(hammerOnGround.transform().position().x, hand.x, 1e-4f);
+    EXPECT_NEAR(hammerOnGround.transform().position().z, hand.z, 1e-4f);
+    EXPECT_FLOAT_EQ(hammerOnGround.transform().position().y, 0.0f);
+}
+
 } // namespace
 } // namespace tb::test

@@ -32,6 +32,11 @@ std::optional<Key> keyOf(SDL_Keycode k)
     case SDLK_SPACE: return Key::Space;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_u: return Key::U;
+    case SDLK_o: return Key::O;
+    case SDLK_h: return Key::H;
+    case SDLK_t: return Key::T;
+    case SDLK_p: return Key::P;
     case SDLK_F3: return Key::F3;
     case SDLK_F11: return Key::F11;
     default: return std::nullopt;
@@ -43,9 +48,13 @@ std::optional<Key> keyOf(SDL_GameControllerButton b)
     switch (b) {
     case SDL_CONTROLLER_BUTTON_A: return Key::J; // punch
     case SDL_CONTROLLER_BUTTON_B: return Key::K; // kick
-    case SDL_CONTROLLER_BUTTON_X: return Key::L;
-    case SDL_CONTROLLER_BUTTON_Y: return Key::Space;
-    case SDL_CONTROLLER_BUTTON_START: return Key::Enter;
+    case SDL_CONTROLLER_BUTTON_X: return Key::L;     // block
+    case SDL_CONTROLLER_BUTTON_Y: return Key::Space; // dodge
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::U;  // combo
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::O; // throw
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return Key::H;    // hammer
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return Key::T;     // partner
+    case SDL_CONTROLLER_BUTTON_START: return Key::P;         // pause
     case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;

@@ -6,6 +6,11 @@
 namespace tb::desktop {
 namespace {
 
+// The largest window the command line may ask for, pixels a side (the GL limit of most
+// drivers), and the longest frame benchmark.
+constexpr int kMaxWindowPixels = 16384;
+constexpr int kMaxBenchFrames = 1000000;
+
 template <typename T>
 bool number(std::string_view text, T& value)
 {
@@ -19,7 +24,8 @@ bool size(std::string_view text, glm::ivec2& value)
     const std::size_t x = text.find('x');
     if (x == std::string_view::npos)
         return false;
-    return number(text.substr(0, x), value.x) && number(text.substr(x + 1), value.y) && value.x > 0 && value.y > 0;
+    return number(text.substr(0, x), value.x) && number(text.substr(x + 1), value.y) && value.x > 0 && value.y > 0 &&
+           value.x <= kMaxWindowPixels && value.y <= kMaxWindowPixels;
 }
 
 } // namespace
@@ -89,15 +95,15 @@ Parsed parseOptions(const std::vector<std::string>& args)
         } else if (a == "--bench-frames") {
             if (!value(v))
                 return parsed;
-            if (!number(std::string_view(v), o.benchFrames) || o.benchFrames <= 0) {
-                parsed.error = "--bench-frames needs a positive number, not '" + v + "'";
+            if (!number(std::string_view(v), o.benchFrames) || o.benchFrames <= 0 || o.benchFrames > kMaxBenchFrames) {
+                parsed.error = "--bench-frames needs a number of frames 1..1000000, not '" + v + "'";
                 return parsed;
             }
         } else if (a == "--size") {
             if (!value(v))
                 return parsed;
             if (!size(v, o.size)) {
-                parsed.error = "--size needs WIDTHxHEIGHT, not '" + v + "'";
+                parsed.error = "--size needs WIDTHxHEIGHT, each 1..16384, not '" + v + "'";
                 return parsed;
             }
         } else if (a == "--controls") {

@@ -1,18 +1,36 @@
 #include "app/headless/Options.hpp"
 
+#include "platform/CharConv.hpp"
+
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace tb::headless {
 namespace {
+
+// Longest stretch of game time the command line may ask for, seconds: a day of frames still
+// counts in an int of frames, and no run or match anyone waits for is longer.
+constexpr double kMaxSeconds = 86400.0;
 
 template <class T>
 bool parseNumber(std::string_view text, T& out)
 {
     if (text.empty())
         return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = tb::fromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// A number of seconds in [low, kMaxSeconds] (low itself allowed when `lowAllowed`): no nan,
+// no infinity, nothing a cast to frames would overflow.
+bool parseSeconds(std::string_view text, double low, bool lowAllowed, double& out)
+{
+    double v = 0.0;
+    if (!parseNumber(text, v) || !std::isfinite(v) || v > kMaxSeconds || v < low || (!lowAllowed && v == low))
+        return false;
+    out = v;
+    return true;
 }
 
 bool parseScreen(std::string_view text, glm::ivec2& out)
@@ -47,8 +65,9 @@ const char* usageText()
 {
     return "usage: turnbuckle --headless [options]           play from the splash to a fight's result\n"
            "       turnbuckle --headless --report [options]  the bot's results over every level\n"
+           "       turnbuckle --headless --soak N [options]   N checked matches with random taps, drags and keys\n"
            "       turnbuckle --prefs PATH --dump-prefs       print the saved store\n"
-           "       turnbuckle [--seconds S] [options]         run S seconds of frames, print the hash\n"
+           "       turnbuckle [--seconds S] [options]         run S seconds (0..86400) of frames, print the hash\n"
            "options:\n"
            "  --seed N          the bot's and the game's random seed (default 1)\n"
            "  --mode M          easy|medium|hard or 1..3 (default easy)\n"
@@ -62,7 +81,8 @@ const char* usageText()
            "  --screen WxH      screen size in pixels (default 1920x1080)\n"
            "  --runs N          --report: fights per level (default 3)\n"
            "  --match-cap S     game seconds a match may last before the run gives up (default 600)\n"
-           "  --quiet           print the summary only\n";
+           "  --quiet           print the summary only\n"
+           "  --help            print this and exit\n";
 }
 
 Parsed parseOptions(const std::vector<std::string>& args)
@@ -82,7 +102,11 @@ Parsed parseOptions(const std::vector<std::string>& args)
             return fail("option '" + std::string(arg) + "' needs " + std::string(what));
         };
 
-        if (arg == "--headless") {
+        if (arg == "--help" || arg == "-h") {
+            Parsed help;
+            help.help = true;
+            return help;
+        } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--report") {
             report = true;
@@ -108,13 +132,14 @@ Parsed parseOptions(const std::vector<std::string>& args)
             o.replay = std::string(value);
             ++i;
         } else if (arg == "--seconds") {
-            if (!hasValue || !parseNumber(value, o.seconds) || o.seconds < 0)
-                return fail("--seconds takes a number of seconds, not '" + std::string(value) + "'");
+            if (!hasValue || !parseSeconds(value, 0.0, true, o.seconds))
+                return fail("--seconds takes a number of seconds 0..86400, not '" + std::string(value) + "'");
             secondsGiven = true;
             ++i;
         } else if (arg == "--match-cap") {
-            if (!hasValue || !parseNumber(value, o.matchCapSeconds) || o.matchCapSeconds <= 0)
-                return fail("--match-cap takes a positive number of seconds, not '" + std::string(value) + "'");
+            if (!hasValue || !parseSeconds(value, 0.0, false, o.matchCapSeconds))
+                return fail("--match-cap takes a positive number of seconds up to 86400, not '" + std::string(value) +
+                            "'");
             ++i;
         } else if (arg == "--seed") {
             if (!hasValue || !parseNumber(value, o.seed))
@@ -141,6 +166,10 @@ Parsed parseOptions(const std::vector<std::string>& args)
             if (!hasValue || !parseNumber(value, o.reportRuns) || o.reportRuns < 1 || o.reportRuns > 100)
                 return fail("--runs takes a number of fights per level 1..100, not '" + std::string(value) + "'");
             ++i;
+        } else if (arg == "--soak") {
+            if (!hasValue || !parseNumber(value, o.soak) || o.soak < 1 || o.soak > 100000)
+                return fail("--soak takes a number of matches 1..100000, not '" + std::string(value) + "'");
+            ++i;
         } else if (arg == "--screen") {
             if (!hasValue || !parseScreen(value, o.screen))
                 return fail("--screen takes a size in pixels such as 2340x1080, not '" + std::string(value) + "'");
@@ -165,8 +194,14 @@ Parsed parseOptions(const std::vector<std::string>& args)
     if (secondsGiven && o.replay)
         return fail("--seconds belongs to the plain runner; --replay runs as long as its trace");
 
+    const bool soak = o.soak > 0;
+    if (soak && (report || dump || secondsGiven || o.replay || o.trace || o.prefs))
+        return fail("--soak plays its own matches on fresh stores; it takes only --seed, --screen and --match-cap");
+
     if (dump)
         o.task = Task::DumpPrefs;
+    else if (soak)
+        o.task = Task::Soak;
     else if (report)
         o.task = Task::Report;
     else if (secondsGiven)

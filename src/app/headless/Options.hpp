@@ -15,6 +15,7 @@ enum class Task {
     Play,      // the player bot from the splash to the result of one or more matches
     Report,    // the bot over every level of every mode: win rate, length, damage
     DumpPrefs, // the store as one "key type value" line per key
+    Soak,      // many matches across the game with a random hand in each fight, checked after each
 };
 
 struct Options {
@@ -27,6 +28,7 @@ struct Options {
     int wrestler = 0;       // 1..11 as the wrestler screen counts; 0 keeps the stored choice
     int matches = 1;
     int reportRuns = 3;     // Report only: fights per level
+    int soak = 0;           // Soak only: matches
     bool mobile = false;
     bool quiet = false;     // the summary only, no running account
     std::optional<std::string> trace;
@@ -40,6 +42,7 @@ struct Options {
 struct Parsed {
     std::optional<Options> options;
     std::string error;
+    bool help = false; // --help: print the usage, exit 0
 };
 
 Parsed parseOptions(const std::vector<std::string>& args);

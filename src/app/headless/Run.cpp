@@ -61,7 +61,7 @@ const char* modeName(int mode)
 } // namespace
 
 RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>& startStore, std::FILE* out,
-                   const std::function<void(World&)>& setUp)
+                   const RunHooks& hooks)
 {
     // Quiet: the summary only.
     std::FILE* const summaryOut = out;
@@ -88,8 +88,8 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
     world.random().reseed(seed);
     if (options.prefs)
         world.setPreferences(std::make_unique<Preferences>(world.log(), std::make_unique<FileStorage>(*options.prefs)));
-    if (setUp)
-        setUp(world);
+    if (hooks.setUp)
+        hooks.setUp(world);
     writeEntries(world.prefs(), startStore);
     if (replay) {
         if (world.prefs().entries().empty())
@@ -140,6 +140,8 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
                 break;
             bot.setPlayOn(watched.finishedMatches() < options.matches);
             bot.beforeTick();
+            if (hooks.beforeTick)
+                hooks.beforeTick(world, port, watched.matches().empty() ? nullptr : &watched.matches().back());
             if (bot.givenUp()) {
                 outcome.exitCode = 1;
                 outcome.problem = "the bot cannot go on: " + *bot.givenUp();
@@ -147,7 +149,10 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
             }
         }
         world.tick(kFrameSeconds);
+        const int finishedBefore = watched.finishedMatches();
         watched.afterTick();
+        if (hooks.matchFinished && watched.finishedMatches() > finishedBefore)
+            hooks.matchFinished(world, watched.matches().back());
 
         if (world.quitRequested()) {
             if (!replay) {
@@ -175,6 +180,12 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
     outcome.frames = world.time().frameCount();
     outcome.hash = world.stateHash();
     outcome.matches = watched.matches();
+    outcome.contentErrors = world.log().contentErrors();
+    for (const Log::Line& line : world.log().lines())
+        if (line.level == Log::Level::ContentError) {
+            outcome.firstContentError = line.text;
+            break;
+        }
     if (options.trace) {
         recording.events = port.reported();
         recording.frames = outcome.frames;

@@ -1,8 +1,14 @@
 #include "app/headless/Trace.hpp"
 
+#include <algorithm>
 #include <array>
+#include "platform/CharConv.hpp"
+
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <utility>
 
@@ -10,12 +16,23 @@ namespace tb::headless {
 namespace {
 
 constexpr std::string_view kMagic = "turnbuckle-trace 1";
+constexpr std::string_view kMagicPrefix = "turnbuckle-trace ";
+// Far more than the longest recorded run (an hour of play is a few megabytes); a larger file
+// is not a trace.
+constexpr std::uintmax_t kMaxTraceBytes = 256u * 1024u * 1024u;
+// The largest screen and the longest run a trace may hold: as the command line allows.
+constexpr int kMaxScreenPixels = 16384;
+constexpr std::uint64_t kMaxFrames = 86400u * 60u;
+// How much of a strange first line the reason quotes.
+constexpr std::size_t kQuotedBytes = 24;
 
 constexpr std::array<std::pair<Key, std::string_view>, static_cast<std::size_t>(Key::Count)> kKeyNames{{
     {Key::Escape, "Escape"}, {Key::Left, "Left"}, {Key::Right, "Right"}, {Key::Up, "Up"},
     {Key::Down, "Down"},     {Key::W, "W"},       {Key::A, "A"},         {Key::S, "S"},
     {Key::D, "D"},           {Key::J, "J"},       {Key::K, "K"},         {Key::L, "L"},
     {Key::Space, "Space"},   {Key::Enter, "Enter"}, {Key::F3, "F3"},     {Key::F11, "F11"},
+    {Key::U, "U"},           {Key::O, "O"},       {Key::H, "H"},         {Key::T, "T"},
+    {Key::P, "P"},
 }};
 
 constexpr std::array<std::pair<InputEvent::Kind, std::string_view>, 9> kKindNames{{
@@ -41,7 +58,7 @@ bool isTouchKind(InputEvent::Kind k)
 std::string floatText(float v)
 {
     char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    const auto [end, ec] = tb::toChars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
@@ -50,7 +67,7 @@ bool number(std::string_view text, T& out)
 {
     if (text.empty())
         return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = tb::fromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
 
@@ -68,6 +85,16 @@ std::vector<std::string_view> split(std::string_view line, char sep)
         start = at + 1;
     }
     return out;
+}
+
+// A position read from a trace: a number a screen can hold.
+bool position(std::string_view text, float& out) { return number(text, out) && std::isfinite(out); }
+
+// The start of a line as printable text, for a reason.
+std::string quoteStart(std::string_view line)
+{
+    std::string out = Preferences::escape(line.substr(0, kQuotedBytes));
+    return line.size() > kQuotedBytes ? out + "..." : out;
 }
 
 } // namespace
@@ -88,7 +115,7 @@ std::optional<Key> keyFromName(std::string_view name)
     return std::nullopt;
 }
 
-bool writeTrace(const std::string& path, const Trace& trace, std::string& error)
+std::string traceText(const Trace& trace)
 {
     std::ostringstream out;
     out << kMagic << '\n';
@@ -125,13 +152,17 @@ bool writeTrace(const std::string& path, const Trace& trace, std::string& error)
         std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(*trace.hash));
         out << "hash " << hex << '\n';
     }
+    return out.str();
+}
 
+bool writeTrace(const std::string& path, const Trace& trace, std::string& error)
+{
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
         error = "cannot write the trace '" + path + "'";
         return false;
     }
-    const std::string text = out.str();
+    const std::string text = traceText(trace);
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     file.close();
     if (!file) {
@@ -143,26 +174,66 @@ bool writeTrace(const std::string& path, const Trace& trace, std::string& error)
 
 std::optional<Trace> readTrace(const std::string& path, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read the trace '" + path + "'";
+    namespace fs = std::filesystem;
+    auto refuse = [&](std::string_view why) {
+        error = "the trace '" + path + "' " + std::string(why);
+        return std::nullopt;
+    };
+    // A FIFO, a device or a folder would hang or mislead the reader: only a regular file
+    // of a trace's size is read.
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) {
+        error = "cannot read the trace '" + path + "': " + (ec ? ec.message() : std::string("no such file"));
         return std::nullopt;
     }
+    if (fs::is_directory(status))
+        return refuse("is a folder, not a trace file");
+    if (!fs::is_regular_file(status))
+        return refuse("is not a regular file (a device, a pipe or a socket), so not a trace");
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        return refuse("cannot be read: " + ec.message());
+    if (size > kMaxTraceBytes)
+        return refuse("is " + std::to_string(size / (1024u * 1024u)) + " MiB, too large for a trace");
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return refuse("cannot be read");
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (file.bad())
+        return refuse("cannot be read");
+    return parseTrace(bytes.str(), path, error);
+}
+
+std::optional<Trace> parseTrace(std::string_view text, const std::string& name, std::string& error)
+{
     Trace t;
-    std::string line;
     int lineNo = 0;
     bool ended = false;
     auto bad = [&](std::string_view why) {
-        error = "trace '" + path + "' line " + std::to_string(lineNo) + ": " + std::string(why);
+        error = "trace '" + name + "' line " + std::to_string(lineNo) + ": " + std::string(why);
         return std::nullopt;
     };
-    while (std::getline(file, line)) {
+    if (text.empty())
+        return bad("empty file, not a turnbuckle trace");
+    if (text.find('\0') != std::string_view::npos)
+        return bad("binary data, not a turnbuckle trace (a trace is text starting '" + std::string(kMagic) + "')");
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t lineEnd = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, lineEnd - at);
+        at = lineEnd + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         if (lineNo == 1) {
+            if (line.starts_with(kMagicPrefix) && line != kMagic)
+                return bad("a trace of another format ('" + quoteStart(line) + "'); this game reads '" +
+                           std::string(kMagic) + "'");
             if (line != kMagic)
-                return bad("not a turnbuckle trace (expected '" + std::string(kMagic) + "')");
+                return bad("not a turnbuckle trace: it starts '" + quoteStart(line) + "', a trace starts '" +
+                           std::string(kMagic) + "'");
             continue;
         }
         if (line.empty())
@@ -194,15 +265,15 @@ std::optional<Trace> readTrace(const std::string& path, std::string& error)
                 return bad("'seed N'");
         } else if (f[0] == "screen") {
             if (f.size() != 3 || !number(f[1], t.screen.x) || !number(f[2], t.screen.y) || t.screen.x <= 0 ||
-                t.screen.y <= 0)
-                return bad("'screen W H'");
+                t.screen.y <= 0 || t.screen.x > kMaxScreenPixels || t.screen.y > kMaxScreenPixels)
+                return bad("'screen W H', each 1..16384 pixels");
         } else if (f[0] == "mobile") {
             if (f.size() != 2 || (f[1] != "0" && f[1] != "1"))
                 return bad("'mobile 0|1'");
             t.mobile = f[1] == "1";
         } else if (f[0] == "end") {
-            if (f.size() != 2 || !number(f[1], t.frames))
-                return bad("'end FRAMES'");
+            if (f.size() != 2 || !number(f[1], t.frames) || t.frames > kMaxFrames)
+                return bad("'end FRAMES', at most a day of frames (5184000)");
             ended = true;
         } else if (f[0] == "hash") {
             std::uint64_t h = 0;
@@ -235,18 +306,16 @@ std::optional<Trace> readTrace(const std::string& path, std::string& error)
                 if (f.size() != 3 || !number(f[2], e.id) || e.id < 0)
                     return bad("'touch-cancel ID'");
             } else if (isTouchKind(e.kind)) {
-                if (f.size() != 5 || !number(f[2], e.id) || e.id < 0 || !number(f[3], e.position.x) ||
-                    !number(f[4], e.position.y))
-                    return bad("a touch event is 'ID X Y'");
+                if (f.size() != 5 || !number(f[2], e.id) || e.id < 0 || !position(f[3], e.position.x) ||
+                    !position(f[4], e.position.y))
+                    return bad("a touch event is 'ID X Y', X and Y finite pixels");
             } else {
-                if (f.size() != 4 || !number(f[2], e.position.x) || !number(f[3], e.position.y))
-                    return bad("a mouse event is 'X Y'");
+                if (f.size() != 4 || !position(f[2], e.position.x) || !position(f[3], e.position.y))
+                    return bad("a mouse event is 'X Y', finite pixels");
             }
             t.events.push_back(e);
         }
     }
-    if (lineNo == 0)
-        return bad("empty file");
     if (!ended)
         return bad("no 'end FRAMES' line; the recording did not finish");
     if (!t.events.empty() && t.events.back().frame > t.frames)

@@ -7,7 +7,6 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,9 +41,15 @@ struct Trace {
     std::optional<std::uint64_t> hash;
 };
 
+// The trace as the text of its file, and back: `name` tells the file in the reasons. Any text
+// that parses writes back as text that parses to the same trace.
+std::string traceText(const Trace& trace);
+std::optional<Trace> parseTrace(std::string_view text, const std::string& name, std::string& error);
+
 // Writes the trace; false with a reason when the file cannot be written.
 bool writeTrace(const std::string& path, const Trace& trace, std::string& error);
-// Reads a trace; nullopt with a reason (and the line) when it is missing or malformed.
+// Reads a trace; nullopt with a reason (and the line) when it is missing, not a regular file
+// of a trace's size, or malformed.
 std::optional<Trace> readTrace(const std::string& path, std::string& error);
 
 } // namespace tb::headless

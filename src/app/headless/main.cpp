@@ -3,6 +3,7 @@
 
 #include "app/headless/Options.hpp"
 #include "app/headless/Run.hpp"
+#include "app/headless/Soak.hpp"
 
 #include <cstdio>
 #include <string>
@@ -13,6 +14,10 @@ int main(int argc, char** argv)
     using namespace tb::headless;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const Parsed parsed = parseOptions(args);
+    if (parsed.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
     if (!parsed.options) {
         std::fprintf(stderr, "turnbuckle: %s\n%s", parsed.error.c_str(), usageText());
         return 2;
@@ -23,6 +28,7 @@ int main(int argc, char** argv)
     case Task::Report: return runReport(o);
     case Task::DumpPrefs: return runDumpPrefs(o);
     case Task::Frames: return runFrames(o);
+    case Task::Soak: return runSoak(o);
     }
     return 2;
 }

@@ -2,7 +2,9 @@
 
 #include "ambience/MusicMan.hpp"
 #include "combo/ComboManager.hpp"
+#include "content/ClickSound.hpp"
 #include "content/LinkSettings.hpp"
+#include "content/Sounds.hpp"
 #include "content/Roster.hpp"
 #include "content/UiKit.hpp"
 #include "content/gameplay/Sounds.hpp"
@@ -12,6 +14,7 @@
 #include "fight/LevelSelection.hpp"
 #include "fight/UI.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/ui/ButtonKeys.hpp"
 #include "platform/ui/PointerRelay.hpp"
 #include "state/LevelManager.hpp"
 
@@ -19,6 +22,8 @@
 #include <utility>
 
 #include <string>
+#include <string_view>
+#include <tuple>
 
 namespace tb::gameplay {
 namespace {
@@ -53,8 +58,11 @@ constexpr glm::vec2 kJoystickRest{260.0f, 240.0f}; // centre of the stick at res
 constexpr float kMaxStickDistance = 120.0f;
 constexpr float kRingScale = 1.0f;
 constexpr float kKnobScale = 1.0f;
-constexpr glm::vec2 kHintsSize{1000.0f, 44.0f};
-constexpr float kHintsFont = 30.0f;
+constexpr glm::vec2 kHintsSize{1100.0f, 64.0f};
+constexpr float kHintsFont = 28.0f;
+constexpr glm::vec2 kKeyCapSize{56.0f, 56.0f}; // a key's letter beside its exchange button
+constexpr float kKeyCapGap = 8.0f;
+constexpr float kKeyCapFont = 40.0f;
 constexpr glm::vec4 kInvisible{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr glm::vec4 kHealthColour{0.85f, 0.1f, 0.1f, 1.0f};
 constexpr glm::vec4 kDialColour{0.13f, 0.15f, 0.22f, 0.9f};
@@ -150,6 +158,10 @@ public:
         endOfRound(root);
         panels(root);
         audio(uiHolder);
+        clicks(root);
+        keys_->bindings.push_back({"Partner", *partner_});
+        keys_->bindings.push_back({"Pause", *pause_});
+        keys_->bindings.push_back({"Pause", *resume_});
 
         level_->levels = {*stage_.arena};
         level_->fade = panel(scene_, root, "Fade", kFadeColour);
@@ -208,6 +220,8 @@ private:
 
         Button& pause = button(scene_, screen, "PauseButton", kTop, {0.0f, kPauseTop}, kPauseSize, "II", kAside, kPauseFont);
         pause.onClick(Ref<Behaviour>(*ui_), "onPause");
+        pause_ = &pause;
+        partner_ = partner.object().get<Button>();
     }
 
     // The wrestlers' portraits: each wrestler's companion (and waiting figure, for the tag
@@ -284,10 +298,28 @@ private:
         hammer.object().setActive(false); // shown at the hammer
         cm.hammerAttackButton = hammer.object();
 
-        Text& hints = text(scene_, root, "KeyboardHints", kBottomLeft, {40.0f, kEdge}, kHintsSize,
-                           "ARROWS / WASD walk   J punch   K kick", kHintsFont);
+        // The keyboard scheme's keys, shown while it is on: the fight's in two lines, and each
+        // exchange button's letter beside it.
+        Object& keys = fill(scene_, root, "KeyboardHints");
+        Text& hints = text(scene_, keys, "KeyboardHintsLine", kBottomLeft, {40.0f, kEdge}, kHintsSize,
+                           "ARROWS / WASD walk   J punch   K kick   L block   SPACE dodge\n"
+                           "U combo   O throw   H hammer   T partner   P / ESC pause",
+                           kHintsFont);
         hints.alignment = TextAlignment::MiddleLeft;
-        m.ControlSchemeOBJ = hints.object();
+        const float capRight = kExchangeRight - kExchangeButton.x - kKeyCapGap;
+        for (auto [name, letter, corner] : {std::tuple{"ComboKey", "U", kComboCorner}, {"ObjectKey", "O", kObjectCorner},
+                                            {"HammerKey", "H", kHammerCorner}}) {
+            Text& cap = text(scene_, keys, name, kBottomRight, {capRight, corner.y + (kExchangeButton.y - kKeyCapSize.y) / 2.0f},
+                             kKeyCapSize, letter, kKeyCapFont);
+            cap.colour = kReadyColour;
+        }
+        m.ControlSchemeOBJ = keys;
+
+        // The keys work the exchange buttons, the partner's portrait and the pause and resume
+        // buttons as a finger on them would.
+        ButtonKeys& bound = root.add<ButtonKeys>();
+        bound.bindings = {{"Combo", comboButton}, {"Throw", object}, {"Hammer", hammer}};
+        keys_ = &bound;
     }
 
     void joystick(Object& touch)
@@ -345,7 +377,10 @@ private:
             const int inRow = std::min(columns, static_cast<int>(buttons.size()) - row * columns);
             const float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2.0f) * (kPanelButton.x + kPanelGap);
             const float y = kPanelMargin + static_cast<float>(rows - 1 - row) * (kPanelButton.y + kPanelGap);
-            button(scene_, box.object(), b.name, kBottom, {x, y}, kPanelButton, b.label, b.colour).onClick(ui, b.operation);
+            Button& made = button(scene_, box.object(), b.name, kBottom, {x, y}, kPanelButton, b.label, b.colour);
+            made.onClick(ui, b.operation);
+            if (std::string_view(b.operation) == "onResume")
+                resume_ = &made;
             ++i;
         }
         return Dialog{veil, box.object()};
@@ -426,10 +461,35 @@ private:
         ui_->sound = effects;
     }
 
+    // Every button of the fight clicks when pressed, on the fight's sound-effects source, so
+    // the click is heard exactly when "Sound" is On.
+    void clicks(Object& root)
+    {
+        Object& effects = *ui_->sound;
+        ClickSound& click = effects.add<ClickSound>();
+        static const ClipRef clickClip = sounds::click();
+        click.clip = clickClip;
+        click.source = Ref<AudioSource>(*effects.get<AudioSource>());
+        const Ref<Behaviour> plays(click);
+        std::vector<Object*> pending{&root};
+        while (!pending.empty()) {
+            Object& o = *pending.back();
+            pending.pop_back();
+            if (Button* b = o.get<Button>())
+                b->onPress(plays, "Click");
+            for (Object* child : o.transform().children())
+                pending.push_back(child);
+        }
+    }
+
     Stage& stage_;
     Scene& scene_;
     UI* ui_ = nullptr;
     LevelSelection* level_ = nullptr;
+    Button* pause_ = nullptr;
+    Button* partner_ = nullptr;
+    Button* resume_ = nullptr;
+    ButtonKeys* keys_ = nullptr;
 };
 
 } // namespace

@@ -381,7 +381,7 @@ void Animator::collectEvents(const Track& track, double from, double to, double 
     };
     const auto push = [&](double t, std::size_t i) {
         const double offset = speed > 0.0 ? at + std::max(0.0, (t - from) / speed) : at;
-        pending_.push_back(PendingEvent{offset, track.state, static_cast<int>(i)});
+        pending_.push_back(PendingEvent{offset, track.state, static_cast<int>(i), pending_.size()});
     };
     if (!s.loop) {
         for (std::size_t i = 0; i < events.size(); ++i)
@@ -528,8 +528,10 @@ void Animator::dispatchEvents(std::uint64_t epoch)
 {
     if (pending_.empty())
         return;
-    std::stable_sort(pending_.begin(), pending_.end(),
-                     [](const PendingEvent& a, const PendingEvent& b) { return a.at < b.at; });
+    // In time order, ties in the order collected; std::sort needs no buffer, as a stable sort would.
+    std::sort(pending_.begin(), pending_.end(), [](const PendingEvent& a, const PendingEvent& b) {
+        return a.at != b.at ? a.at < b.at : a.order < b.order;
+    });
     std::vector<PendingEvent> due;
     due.swap(pending_);
     for (const PendingEvent& p : due) {

@@ -152,6 +152,7 @@ private:
         double at = 0.0; // controller seconds into the step
         int state = -1;
         int event = -1;
+        std::size_t order = 0; // collected as the pending list's n-th: ties keep that order
     };
 
     void advance(float dt);

@@ -28,6 +28,14 @@ glm::vec2 Camera::nearPlaneHalfExtents() const
     return {halfHeight * aspect, halfHeight};
 }
 
+float Camera::drawnFieldOfView(float screenAspect) const
+{
+    if (screenAspect <= 0.0f || screenAspect >= kWideAspect)
+        return fieldOfView;
+    const float widened = std::tan(fieldOfView * kHalfDegreesToRadians) * kWideAspect / screenAspect;
+    return std::atan(widened) / kHalfDegreesToRadians;
+}
+
 void Camera::attached() { cameras().push_back(this); }
 
 void Camera::detached() { std::erase(cameras(), this); }

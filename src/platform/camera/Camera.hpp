@@ -26,6 +26,11 @@ public:
 
     // Half the width (x) and half the height (y) of the near clip plane, in metres.
     glm::vec2 nearPlaneHalfExtents() const;
+    // The vertical field of view, degrees, the camera is drawn with on a screen of this shape
+    // (width over height). `fieldOfView` frames the 16:9 reference; a narrower screen (4:3, a
+    // tall window) widens the view until the reference's width fits, as the UI canvas does,
+    // so the fighters at its sides stay in the picture.
+    float drawnFieldOfView(float screenAspect) const;
 
     // The first running camera (in creation order) on an object tagged `kMainCameraTag`;
     // null when there is none.

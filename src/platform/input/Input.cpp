@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
+#include <utility>
 
 namespace tb {
 namespace {
@@ -20,6 +22,13 @@ Input::Input() : screenSize_(kDefaultScreenPixels)
     bindAxis("Vertical", {Key::Down, Key::S}, {Key::Up, Key::W});
     bindButton("Punch", {Key::J});
     bindButton("Kick", {Key::K});
+    bindButton("Block", {Key::L});
+    bindButton("Dodge", {Key::Space});
+    bindButton("Combo", {Key::U});
+    bindButton("Throw", {Key::O});
+    bindButton("Hammer", {Key::H});
+    bindButton("Partner", {Key::T});
+    bindButton("Pause", {Key::P, Key::Escape});
 }
 
 void Input::pressKey(Key key) { keyEvents_.push_back({key, true}); }
@@ -114,10 +123,32 @@ bool Input::getButtonUp(std::string_view name) const
     return button && button->up;
 }
 
-const Touch* Input::findTouch(int id) const
+const Touch* Input::findTouch(int id) const { return const_cast<Input*>(this)->touchById(id); }
+
+Touch* Input::touchById(int id)
 {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
-    return it == touches_.end() ? nullptr : &*it;
+    const auto it = touchIndex_.find(id);
+    return it == touchIndex_.end() ? nullptr : &touches_[it->second];
+}
+
+bool Input::makeRoomForTouch()
+{
+    std::size_t held = 0;
+    std::size_t stalest = touches_.size();
+    for (std::size_t i = 0; i < touches_.size(); ++i) {
+        if (!live(touches_[i]))
+            continue;
+        ++held;
+        if (touches_[i].phase != TouchPhase::Began &&
+            (stalest == touches_.size() || touchReported_[i] < touchReported_[stalest]))
+            stalest = i;
+    }
+    if (held < kMaxTouches)
+        return true;
+    if (stalest == touches_.size())
+        return false;
+    touches_[stalest].phase = TouchPhase::Cancelled;
+    return true;
 }
 
 bool Input::anyHeld(const std::vector<Key>& keys) const
@@ -131,6 +162,7 @@ void Input::beginFrame()
     applyTouches();
     applyMouse();
     applyMap();
+    wentOutOfSight_ = std::exchange(outOfSightReported_, false);
 }
 
 void Input::applyKeys()
@@ -150,7 +182,20 @@ void Input::applyKeys()
 
 void Input::applyTouches()
 {
-    std::erase_if(touches_, [](const Touch& t) { return !live(t); });
+    ++touchStep_;
+    // Ended and cancelled touches leave; the rest keep their order and their places in the index.
+    std::size_t kept = 0;
+    touchIndex_.clear();
+    for (std::size_t i = 0; i < touches_.size(); ++i) {
+        if (!live(touches_[i]))
+            continue;
+        touches_[kept] = touches_[i];
+        touchReported_[kept] = touchReported_[i];
+        touchIndex_.emplace(touches_[kept].id, kept);
+        ++kept;
+    }
+    touches_.resize(kept);
+    touchReported_.resize(kept);
     std::vector<glm::vec2> previous;
     previous.reserve(touches_.size());
     for (Touch& t : touches_) {
@@ -161,22 +206,27 @@ void Input::applyTouches()
     // A finger gets one beginning or one end per frame; whatever the backend reported for
     // it after that waits for the next frame, in order.
     std::vector<PointerReport> later;
-    std::vector<int> waiting;
+    std::unordered_set<int> waiting;
     for (const PointerReport& r : touchReports_) {
-        if (std::find(waiting.begin(), waiting.end(), r.id) != waiting.end()) {
+        if (waiting.contains(r.id)) {
             later.push_back(r);
             continue;
         }
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == r.id; });
-        Touch* t = it == touches_.end() ? nullptr : &*it;
+        Touch* t = touchById(r.id);
         const bool endsThisFrame = t && !live(*t);
         const bool beganThisFrame = t && t->phase == TouchPhase::Began;
+        if (t && !endsThisFrame)
+            touchReported_[touchIndex_[r.id]] = touchStep_;
         switch (r.action) {
         case PointerAction::Down:
-            if (!t)
+            if (!t) {
+                if (!makeRoomForTouch())
+                    break;
+                touchIndex_.emplace(r.id, touches_.size());
                 touches_.push_back(Touch{r.id, r.position, glm::vec2(0.0f), TouchPhase::Began});
-            else if (endsThisFrame) {
-                waiting.push_back(r.id);
+                touchReported_.push_back(touchStep_);
+            } else if (endsThisFrame) {
+                waiting.insert(r.id);
                 later.push_back(r);
             } else
                 t->position = r.position; // a repeated down of a finger that is down: a move
@@ -190,7 +240,7 @@ void Input::applyTouches()
             if (!t || endsThisFrame)
                 break;
             if (beganThisFrame) {
-                waiting.push_back(r.id);
+                waiting.insert(r.id);
                 later.push_back(r);
             } else if (r.action == PointerAction::Up) {
                 t->position = r.position;
@@ -202,8 +252,12 @@ void Input::applyTouches()
     }
     touchReports_ = std::move(later);
 
-    for (std::size_t i = 0; i < previous.size(); ++i) {
+    for (std::size_t i = 0; i < touches_.size(); ++i) {
         Touch& t = touches_[i];
+        if (t.phase == TouchPhase::Stationary && touchStep_ - touchReported_[i] >= kStaleTouchFrames)
+            t.phase = TouchPhase::Cancelled;
+        if (i >= previous.size())
+            continue;
         t.deltaPosition = t.position - previous[i];
         if (t.phase == TouchPhase::Stationary && t.deltaPosition != glm::vec2(0.0f))
             t.phase = TouchPhase::Moved;

@@ -4,13 +4,15 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tb {
 
-enum class Key : std::size_t { Escape, Left, Right, Up, Down, W, A, S, D, J, K, L, Space, Enter, F3, F11, Count };
+enum class Key : std::size_t { Escape, Left, Right, Up, Down, W, A, S, D, J, K, L, Space, Enter, F3, F11, U, O, H, T, P, Count };
 
 // Insets from the screen's edges, in pixels, that controls keep clear of.
 struct SafeArea {
@@ -42,7 +44,11 @@ struct Touch {
 //   of the keys' value and the device's wins.
 // - Touches, in the order they began. A touch that begins and ends between two ticks shows
 //   as Began in one frame and Ended in the next, so no press goes unseen; an ended or
-//   cancelled touch is gone the frame after. Touch ids are non-negative.
+//   cancelled touch is gone the frame after. Touch ids are non-negative. The list is
+//   bounded, as no hand has more fingers and no finger rests without a tremor: a touch not
+//   reported for `kStaleTouchFrames` input steps is cancelled, and a new touch beyond
+//   `kMaxTouches` cancels the one reported longest ago (or, when every one began this frame,
+//   is ignored). Finding a touch by id takes the same time however many there are.
 // - The primary mouse button (held, down/up edges like a key) and the mouse position, in
 //   the same pixels as touches. Touches do not move the mouse, nor the mouse make touches.
 // - Screen size in pixels, set by the backend when the window or phone screen changes.
@@ -53,6 +59,12 @@ struct Touch {
 // Unknown axis and button names read 0 and false.
 class Input {
 public:
+    // The most touches held at once (phones track ten fingers).
+    static constexpr std::size_t kMaxTouches = 32;
+    // Input steps without a report after which a held touch counts as lost: a minute at 60
+    // frames a second.
+    static constexpr std::uint64_t kStaleTouchFrames = 3600;
+
     Input();
 
     // Backends.
@@ -69,6 +81,8 @@ public:
     void setScreenSize(glm::ivec2 pixels);
     void setTouchScreen(bool present) { touchScreen_ = present; }
     void setSafeArea(SafeArea insets) { safeArea_ = insets; }
+    // The game went out of sight (a hidden browser tab): seen as wentOutOfSight() in the next frame.
+    void reportOutOfSight() { outOfSightReported_ = true; }
 
     // The input map: content may add or replace names; the defaults are the game's.
     void bindAxis(std::string_view name, std::vector<Key> negative, std::vector<Key> positive);
@@ -99,6 +113,8 @@ public:
     glm::ivec2 screenSize() const { return screenSize_; }
     bool hasTouchScreen() const { return touchScreen_; }
     SafeArea safeArea() const { return safeArea_; }
+    // True for the one frame after the game was out of sight.
+    bool wentOutOfSight() const { return wentOutOfSight_; }
 
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
@@ -144,6 +160,10 @@ private:
     ButtonState* findButton(std::string_view name);
     const ButtonState* findButton(std::string_view name) const;
     bool anyHeld(const std::vector<Key>& keys) const;
+    Touch* touchById(int id);
+    // Room for one more touch: true when there is (cancelling the stalest one if the list is
+    // full), false when every held touch began this frame.
+    bool makeRoomForTouch();
     void applyKeys();
     void applyTouches();
     void applyMouse();
@@ -160,6 +180,9 @@ private:
     std::vector<AxisState> axes_;
     std::vector<ButtonState> buttons_;
     std::vector<Touch> touches_;
+    std::vector<std::uint64_t> touchReported_; // beside touches_: the input step of each one's last report
+    std::unordered_map<int, std::size_t> touchIndex_; // id to its place in touches_
+    std::uint64_t touchStep_ = 0;
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 mouseDelta_{0.0f};
     bool mouseHeld_ = false;
@@ -167,6 +190,8 @@ private:
     bool mouseUp_ = false;
     glm::ivec2 screenSize_{0, 0};
     bool touchScreen_ = false;
+    bool outOfSightReported_ = false;
+    bool wentOutOfSight_ = false;
     SafeArea safeArea_;
     bool cursorVisible_ = true;
 };

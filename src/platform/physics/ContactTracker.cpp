@@ -1,7 +1,6 @@
 #include "platform/physics/ContactTracker.hpp"
 
 #include <algorithm>
-#include <map>
 
 namespace tb {
 
@@ -17,58 +16,58 @@ ContactTracker::Event ContactTracker::ended(const Contact& c)
     return Event{Kind::TriggerExit, c.id, c.first, c.second, c.toldFirst, c.toldSecond};
 }
 
-std::vector<ContactTracker::Event> ContactTracker::update(const std::vector<Touch>& touches)
+std::uint64_t ContactTracker::contactFor(const ObjectPair& key, const Touch& t)
 {
-    // This step's touches, one group per object pair, in the order first found.
-    std::vector<Contact> found;
-    std::map<ObjectPair, std::size_t> index;
-    for (const Touch& t : touches) {
-        const ObjectPair key = keyOf(t.trigger, *t.first, *t.second);
-        auto [it, fresh] = index.try_emplace(key, found.size());
-        if (fresh) {
-            Contact c;
-            c.key = key;
-            c.first = Ref<Object>(t.first);
-            c.second = Ref<Object>(t.second);
-            found.push_back(std::move(c));
+    // A contact whose object is gone ends, and the pair begins anew.
+    for (Contact& c : contacts_)
+        if (c.key == key && c.first && c.second) {
+            c.heldThisStep = true;
+            return c.id;
         }
-        found[it->second].colliders.push_back(t.colliders);
-    }
+    for (const Contact& c : beginning_)
+        if (c.key == key)
+            return c.id;
+    Contact c;
+    c.id = nextId_++;
+    c.key = key;
+    c.first = Ref<Object>(t.first);
+    c.second = Ref<Object>(t.second);
+    beginning_.push_back(c);
+    return c.id;
+}
 
-    std::vector<Event> events;
-    std::vector<Contact> next;
-    next.reserve(found.size());
-    std::vector<bool> continued(found.size(), false);
-    for (Contact& c : contacts_) {
-        const auto it = index.find(c.key);
-        if (it == index.end() || !c.first || !c.second) {
-            if (c.key.trigger && (c.toldFirst || c.toldSecond))
-                events.push_back(ended(c));
-            continue;
-        }
-        continued[it->second] = true;
-        c.colliders = std::move(found[it->second].colliders);
-        next.push_back(std::move(c));
+const std::vector<ContactTracker::Event>& ContactTracker::update(const std::vector<Touch>& touches)
+{
+    // Contacts are few: plain searches of short lists, with nothing to allocate.
+    for (Contact& c : contacts_)
+        c.heldThisStep = false;
+    holds_.clear();
+    beginning_.clear();
+    for (const Touch& t : touches)
+        holds_.push_back(Hold{contactFor(keyOf(t.trigger, *t.first, *t.second), t), t.colliders});
+
+    events_.clear();
+    std::erase_if(contacts_, [&](const Contact& c) {
+        if (c.heldThisStep)
+            return false;
+        if (c.key.trigger && (c.toldFirst || c.toldSecond))
+            events_.push_back(ended(c));
+        return true;
+    });
+    for (const Contact& c : beginning_) {
+        events_.push_back(Event{c.key.trigger ? Kind::TriggerEnter : Kind::CollisionEnter, c.id, c.first, c.second,
+                                false, false});
+        contacts_.push_back(c);
     }
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        if (continued[i])
-            continue;
-        Contact& c = found[i];
-        c.id = nextId_++;
-        events.push_back(Event{c.key.trigger ? Kind::TriggerEnter : Kind::CollisionEnter, c.id, c.first, c.second,
-                               false, false});
-        next.push_back(std::move(c));
-    }
-    contacts_ = std::move(next);
-    return events;
+    return events_;
 }
 
 std::vector<ContactTracker::Event> ContactTracker::leave(TrackKey collider)
 {
     std::vector<Event> events;
-    std::erase_if(contacts_, [&](Contact& c) {
-        std::erase_if(c.colliders, [&](const ColliderPair& p) { return p.holds(collider); });
-        if (!c.colliders.empty())
+    std::erase_if(holds_, [&](const Hold& h) { return h.colliders.holds(collider); });
+    std::erase_if(contacts_, [&](const Contact& c) {
+        if (std::any_of(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.contact == c.id; }))
             return false;
         if (c.key.trigger && (c.toldFirst || c.toldSecond))
             events.push_back(ended(c));

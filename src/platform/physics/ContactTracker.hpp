@@ -53,15 +53,20 @@ public:
     };
 
     // Compares this step's touches with the last: exits for contacts no longer held (in the
-    // order they began), then enters for new ones (in the order found).
-    std::vector<Event> update(const std::vector<Touch>& touches);
+    // order they began), then enters for new ones (in the order found). The list is kept until
+    // the next update.
+    const std::vector<Event>& update(const std::vector<Touch>& touches);
     // A collider left the world: contacts that only it held end now.
     std::vector<Event> leave(TrackKey collider);
     // Marks that one side is about to hear a contact's enter; false when the contact has ended
     // meanwhile (an earlier handler switched something off).
     bool tell(std::uint64_t contact, bool firstSide);
     std::size_t size() const { return contacts_.size(); }
-    void clear() { contacts_.clear(); }
+    void clear()
+    {
+        contacts_.clear();
+        holds_.clear();
+    }
 
 private:
     struct ObjectPair {
@@ -76,15 +81,27 @@ private:
         ObjectPair key;
         Ref<Object> first;
         Ref<Object> second;
-        std::vector<ColliderPair> colliders;
         bool toldFirst = false;
         bool toldSecond = false;
+        bool heldThisStep = false;
+    };
+
+    // A collider pair holding a contact.
+    struct Hold {
+        std::uint64_t contact = 0;
+        ColliderPair colliders;
     };
 
     static ObjectPair keyOf(bool trigger, const Object& x, const Object& y);
     static Event ended(const Contact& c);
+    // The contact of this step's touch between `key`'s objects: a held one, else one that begins now.
+    std::uint64_t contactFor(const ObjectPair& key, const Touch& t);
 
-    std::vector<Contact> contacts_;
+    // Kept from step to step with their capacity: a steady fight allocates nothing here.
+    std::vector<Contact> contacts_; // in the order they began
+    std::vector<Hold> holds_;
+    std::vector<Contact> beginning_; // this step's new contacts, in the order found
+    std::vector<Event> events_;
     std::uint64_t nextId_ = 1;
 };
 

@@ -136,6 +136,7 @@ void Physics::reset()
     contacts_.clear();
     entries_.clear();
     moving_.clear();
+    touches_.clear();
 }
 
 // ---- the step ----
@@ -147,10 +148,10 @@ void Physics::step(Scene& scene, float dt)
     gather(scene);
     integrate(dt);
     resolve();
-    const std::vector<ContactTracker::Touch> touches = detect();
+    detect();
     entries_.clear();
     moving_.clear();
-    dispatch(contacts_.update(touches));
+    dispatch(contacts_.update(touches_));
 }
 
 void Physics::gather(Scene& scene)
@@ -160,7 +161,7 @@ void Physics::gather(Scene& scene)
     for (std::size_t i = runningBodies_.next(0); i < bodies_.size(); i = runningBodies_.next(i + 1)) {
         Rigidbody* b = bodies_[i].get();
         if (b && b->isActiveAndEnabled() && !b->isKinematic)
-            moving_.push_back(Moving{b, 1.0f / std::max(b->mass, kLightestKilograms), {}, 0.0f});
+            moving_.push_back(Moving{b, 1.0f / std::max(b->mass, kLightestKilograms), 0, 0, 0.0f});
     }
     for (std::size_t i = runningColliders_.next(0); i < colliders_.size(); i = runningColliders_.next(i + 1)) {
         Collider* c = colliders_[i].get();
@@ -186,12 +187,25 @@ void Physics::gather(Scene& scene)
                 e.dynamic = static_cast<int>(m);
         if (e.dynamic >= 0) {
             Moving& m = moving_[static_cast<std::size_t>(e.dynamic)];
-            m.colliders.push_back(entries_.size());
+            ++m.colliderCount;
             if (!e.trigger)
                 m.thinnest = m.thinnest > 0.0f ? std::min(m.thinnest, e.shape.thinnest()) : e.shape.thinnest();
         }
         entries_.push_back(e);
     }
+    // Each moving body's colliders, side by side in one list.
+    std::size_t next = 0;
+    for (Moving& m : moving_) {
+        m.firstCollider = next;
+        next += m.colliderCount;
+        m.colliderCount = 0;
+    }
+    movingColliders_.resize(next);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].dynamic >= 0) {
+            Moving& m = moving_[static_cast<std::size_t>(entries_[i].dynamic)];
+            movingColliders_[m.firstCollider + m.colliderCount++] = i;
+        }
 }
 
 bool Physics::meets(const Entry& a, const Entry& b) const
@@ -207,7 +221,7 @@ void Physics::moveBody(std::size_t moving, const glm::vec3& offset)
 {
     Moving& m = moving_[moving];
     m.body->transform().translate(offset);
-    for (std::size_t i : m.colliders) {
+    for (std::size_t i : collidersOf(m)) {
         entries_[i].shape.translate(offset);
         entries_[i].bounds = entries_[i].shape.bounds();
     }
@@ -234,7 +248,7 @@ void Physics::integrate(float dt)
             const glm::vec3 direction = travel / length;
             float nearest = length;
             glm::vec3 normal(0.0f);
-            for (std::size_t i : moving_[m].colliders) {
+            for (std::size_t i : collidersOf(moving_[m])) {
                 const Entry& self = entries_[i];
                 if (self.trigger)
                     continue;
@@ -305,9 +319,9 @@ void Physics::resolve()
     }
 }
 
-std::vector<ContactTracker::Touch> Physics::detect() const
+void Physics::detect()
 {
-    std::vector<ContactTracker::Touch> touches;
+    touches_.clear();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         for (std::size_t j = i + 1; j < entries_.size(); ++j) {
             const Entry& a = entries_[i];
@@ -320,10 +334,9 @@ std::vector<ContactTracker::Touch> Physics::detect() const
                 continue;
             const Proximity p = Narrowphase::closest(a.shape, b.shape);
             if (p.coresOverlap || p.distance <= margin)
-                touches.push_back(ContactTracker::Touch{trigger, ColliderPair::of(a.key, b.key), a.object, b.object});
+                touches_.push_back(ContactTracker::Touch{trigger, ColliderPair::of(a.key, b.key), a.object, b.object});
         }
     }
-    return touches;
 }
 
 void Physics::dispatch(const std::vector<ContactTracker::Event>& events)

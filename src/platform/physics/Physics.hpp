@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace tb {
@@ -123,8 +124,9 @@ private:
     struct Moving {
         Rigidbody* body = nullptr;
         float inverseMass = 1.0f;
-        std::vector<std::size_t> colliders; // every collider it carries
-        float thinnest = 0.0f;              // of its solid colliders; 0 when it has none
+        std::size_t firstCollider = 0; // its colliders: movingColliders_[first .. first + count)
+        std::size_t colliderCount = 0;
+        float thinnest = 0.0f; // of its solid colliders; 0 when it has none
     };
 
     void addCollider(Collider& c);
@@ -139,7 +141,12 @@ private:
     void gather(Scene& scene);
     void integrate(float dt);
     void resolve();
-    std::vector<ContactTracker::Touch> detect() const;
+    std::span<const std::size_t> collidersOf(const Moving& m) const
+    {
+        return std::span<const std::size_t>(movingColliders_).subspan(m.firstCollider, m.colliderCount);
+    }
+    // Fills touches_ with this step's touching pairs.
+    void detect();
     void dispatch(const std::vector<ContactTracker::Event>& events);
     void moveBody(std::size_t moving, const glm::vec3& offset);
 
@@ -157,8 +164,11 @@ private:
     std::array<std::uint32_t, 32> layerMasks_{};
     glm::vec3 gravity_{0.0f};
     ContactTracker contacts_;
+    // The step's working lists, kept from step to step for their capacity.
     std::vector<Entry> entries_;
     std::vector<Moving> moving_;
+    std::vector<std::size_t> movingColliders_; // indices into entries_, grouped by moving body
+    std::vector<ContactTracker::Touch> touches_;
 };
 
 } // namespace tb

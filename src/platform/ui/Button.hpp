@@ -42,6 +42,16 @@ public:
     void onRelease(Ref<Behaviour> target, std::string_view operation, CallArg arg = {});
     void onClick(Ref<Behaviour> target, std::string_view operation, CallArg arg = {});
 
+    // A key held for this button works it as a finger would: the press calls, then on the
+    // key's release the release calls and (unless the key was taken away) the click calls.
+    void pressByKey() { run(press_); }
+    void releaseByKey(bool click)
+    {
+        run(release_);
+        if (click)
+            run(click_);
+    }
+
     const std::vector<ButtonCall>& pressCalls() const { return press_; }
     const std::vector<ButtonCall>& releaseCalls() const { return release_; }
     const std::vector<ButtonCall>& clickCalls() const { return click_; }

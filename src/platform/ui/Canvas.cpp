@@ -4,6 +4,8 @@
 #include "platform/World.hpp"
 #include "platform/ui/Graphic.hpp"
 
+#include <algorithm>
+
 namespace tb {
 namespace {
 
@@ -26,7 +28,12 @@ bool acceptsTouches(const Object& object)
 
 } // namespace
 
-float Canvas::scaleFactor(glm::ivec2 screenPixels) { return static_cast<float>(screenPixels.y) / kReferenceHeight; }
+float Canvas::scaleFactor(glm::ivec2 screenPixels)
+{
+    if (screenPixels.x <= 0 || screenPixels.y <= 0)
+        return 1.0f;
+    return std::min(static_cast<float>(screenPixels.x) / kReferenceWidth, static_cast<float>(screenPixels.y) / kReferenceHeight);
+}
 
 glm::vec2 Canvas::referenceSize(glm::ivec2 screenPixels)
 {

@@ -11,10 +11,11 @@ namespace tb {
 
 class Object;
 
-// The root of a user-interface tree. It covers the whole screen: a landscape reference
-// canvas 1080 units high, scaled by height to the real screen, so it is as many units wide
-// as the screen's shape gives (1920 at 16:9, wider on long phones). Widgets anchored to its
-// edges and corners stay under the thumbs on any phone.
+// The root of a user-interface tree. It covers the whole screen: the landscape reference
+// canvas of 1920 x 1080 scaled by the screen's limiting side, so it is 1080 units high and
+// wider on long phones, or 1920 units wide and taller on squarer screens and in a tall
+// window. The reference canvas always fits inside it; widgets anchored to its edges and
+// corners stay under the thumbs on any phone.
 //
 // Draw order: the canvases by `sortOrder` (higher on top; equal ones in the order they
 // joined the scene), and within a canvas its objects depth first, a parent before its

@@ -46,6 +46,25 @@ TEST_F(CameraTest, NearPlaneHalfExtents)
     }
 }
 
+// The reference's width stays in view on every screen shape: wider screens see more at the
+// sides at the authored height, narrower ones more above and below.
+TEST_F(CameraTest, NarrowScreensWidenTheViewToKeepTheReferenceWidth)
+{
+    Camera& c = camera("fight");
+    c.fieldOfView = 40.0f;
+    const float referenceHalfWidth = std::tan(glm::radians(20.0f)) * Camera::kWideAspect;
+    for (float aspect : {21.0f / 9.0f, 19.5f / 9.0f, 16.0f / 9.0f, 4.0f / 3.0f, 1080.0f / 1920.0f}) {
+        SCOPED_TRACE(aspect);
+        const float fov = c.drawnFieldOfView(aspect);
+        const float halfWidth = std::tan(glm::radians(fov / 2.0f)) * aspect;
+        if (aspect >= Camera::kWideAspect)
+            EXPECT_FLOAT_EQ(fov, 40.0f) << "a wide screen keeps the authored height";
+        else
+            EXPECT_NEAR(halfWidth, referenceHalfWidth, 1e-4f) << "a narrow screen keeps the authored width";
+        EXPECT_LT(fov, 180.0f);
+    }
+}
+
 TEST_F(CameraTest, MainIsTheFirstRunningCameraTaggedMain)
 {
     const std::string mainTag(Camera::kMainCameraTag);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -133,17 +135,17 @@ TEST(InputButton, DownOncePerPressUpOncePerRelease)
 TEST(InputButton, ContentCanBindMoreKeysAndNames)
 {
     Input input;
-    EXPECT_FALSE(input.hasButton("Block"));
-    EXPECT_FALSE(input.getButton("Block")) << "an unknown name reads false";
+    EXPECT_FALSE(input.hasButton("Taunt"));
+    EXPECT_FALSE(input.getButton("Taunt")) << "an unknown name reads false";
     EXPECT_EQ(input.getAxis("Sideways"), 0.0f);
 
-    input.bindButton("Block", {Key::L, Key::Space});
+    input.bindButton("Taunt", {Key::L, Key::Space});
     input.pressKey(Key::L);
     input.beginFrame();
     input.pressKey(Key::Space);
     input.releaseKey(Key::L);
     input.beginFrame();
-    EXPECT_TRUE(input.getButton("Block")) << "still held through the other key";
+    EXPECT_TRUE(input.getButton("Taunt")) << "still held through the other key";
 
     input.bindButton("Punch", {Key::Enter});
     input.pressKey(Key::J);
@@ -226,6 +228,73 @@ TEST(InputTouch, PhasesAcrossFrames)
             }
         }
     }
+}
+
+// Fingers the backend never lifts (a replay of a broken recording, a lost touch-end): the
+// list stays bounded and the newest fingers are the ones held.
+TEST(InputTouch, UnreleasedTouchesAreBounded)
+{
+    Input input;
+    constexpr int kFingers = 20000;
+    constexpr int kPerFrame = 10;
+    std::vector<int> cancelled;
+    for (int id = 0; id < kFingers; ++id) {
+        input.touchDown(id, glm::vec2(static_cast<float>(id % 1000), 50.0f));
+        if ((id + 1) % kPerFrame != 0)
+            continue;
+        input.beginFrame();
+        ASSERT_LE(input.touchCount(), static_cast<int>(2 * Input::kMaxTouches));
+        int held = 0;
+        for (const Touch& t : input.touches()) {
+            held += t.phase != TouchPhase::Cancelled ? 1 : 0;
+            if (t.phase == TouchPhase::Cancelled)
+                cancelled.push_back(t.id);
+            ASSERT_EQ(input.findTouch(t.id), &t);
+        }
+        ASSERT_LE(held, static_cast<int>(Input::kMaxTouches));
+    }
+    ASSERT_EQ(cancelled.size(), static_cast<std::size_t>(kFingers) - Input::kMaxTouches);
+    EXPECT_TRUE(std::is_sorted(cancelled.begin(), cancelled.end())) << "the finger reported longest ago goes first";
+    for (int id = kFingers - static_cast<int>(Input::kMaxTouches); id < kFingers; ++id)
+        EXPECT_NE(input.findTouch(id), nullptr) << "the newest fingers are held: " << id;
+    EXPECT_EQ(input.findTouch(0), nullptr);
+}
+
+TEST(InputTouch, MoreFingersThanTheBoundInOneFrameAreIgnored)
+{
+    Input input;
+    const int fingers = static_cast<int>(Input::kMaxTouches) + 5;
+    for (int id = 0; id < fingers; ++id)
+        input.touchDown(id, glm::vec2(1.0f));
+    input.beginFrame();
+    ASSERT_EQ(input.touchCount(), static_cast<int>(Input::kMaxTouches));
+    EXPECT_EQ(input.touches().back().id, fingers - 6);
+    EXPECT_EQ(input.findTouch(fingers - 1), nullptr);
+    input.touchUp(fingers - 1, glm::vec2(1.0f)); // the end of an ignored finger is ignored too
+    input.touchUp(0, glm::vec2(1.0f));
+    input.beginFrame();
+    EXPECT_EQ(input.findTouch(0)->phase, TouchPhase::Ended);
+    EXPECT_EQ(input.touchCount(), static_cast<int>(Input::kMaxTouches));
+}
+
+TEST(InputTouch, ATouchNotReportedForAMinuteIsCancelled)
+{
+    Input input;
+    input.touchDown(1, glm::vec2(10.0f)); // held still, never reported again
+    input.touchDown(2, glm::vec2(20.0f)); // a finger that trembles now and then
+    input.beginFrame();
+    for (std::uint64_t step = 1; step < Input::kStaleTouchFrames; ++step) {
+        if (step % 600 == 0)
+            input.touchMove(2, glm::vec2(20.0f + static_cast<float>(step % 1200 == 0 ? 1 : 0)));
+        input.beginFrame();
+        ASSERT_NE(input.findTouch(1)->phase, TouchPhase::Cancelled) << step;
+    }
+    input.beginFrame();
+    EXPECT_EQ(input.findTouch(1)->phase, TouchPhase::Cancelled) << "released without a click";
+    EXPECT_NE(input.findTouch(2)->phase, TouchPhase::Cancelled);
+    input.beginFrame();
+    EXPECT_EQ(input.findTouch(1), nullptr);
+    ASSERT_EQ(input.touchCount(), 1);
 }
 
 TEST(InputMouse, PrimaryButtonEdgesAndPosition)

@@ -1,4 +1,5 @@
 #include "platform/ui/Button.hpp"
+#include "platform/ui/ButtonKeys.hpp"
 #include "platform/ui/UiFixture.hpp"
 
 #include <functional>
@@ -54,6 +55,54 @@ TEST_F(UiButtonTest, BindingsCallTheirOperationWithTheirArgument)
         EXPECT_EQ(calls, Journal{k.call}) << "after the release";
         o.setActive(false);
     }
+}
+
+// A key works the button it is bound to as a finger would, and only where a finger could
+// reach it: not hidden, not under a dialog. Of two buttons on one key the reachable one acts.
+TEST_F(UiButtonTest, KeysWorkTheButtonsAFingerCouldReach)
+{
+    button.onPress(receiver, "PunchFunc", 1);
+    button.onRelease(receiver, "PunchFunc", 0);
+    button.onClick(receiver, "Ping");
+    Object& other = widget("Resume", {1000, 500}, {200, 100});
+    Button& resume = other.add<Button>();
+    resume.onClick(receiver, "Load", "Resume");
+    other.setActive(false);
+    ButtonKeys& keys = make("Keys").add<ButtonKeys>();
+    keys.bindings = {{"Punch", button}, {"Punch", resume}};
+
+    auto tapKey = [&] {
+        world.input().pressKey(Key::J);
+        frames(1);
+        const Journal afterPress = calls;
+        world.input().releaseKey(Key::J);
+        frames(1);
+        return afterPress;
+    };
+    EXPECT_EQ(tapKey(), Journal{"PunchFunc 1"}) << "the press calls on the key's press";
+    EXPECT_EQ(calls, (Journal{"PunchFunc 1", "PunchFunc 0", "Ping"})) << "release and click on its release";
+
+    calls.clear();
+    Object& veil = widget("Veil", {0, 0}, {1920, 1080}); // a dialog's veil over everything
+    other.setActive(true);
+    other.transform().setParent(&veil);
+    tapKey();
+    EXPECT_EQ(calls, Journal{"Load Resume"}) << "the covered button is out of reach; the dialog's is not";
+
+    calls.clear();
+    veil.setActive(false);
+    buttonObject.setActive(false);
+    tapKey();
+    EXPECT_TRUE(calls.empty()) << "a hidden button does nothing";
+
+    calls.clear();
+    buttonObject.setActive(true);
+    world.input().pressKey(Key::J);
+    frames(1);
+    keys.setEnabled(false);
+    EXPECT_EQ(calls, (Journal{"PunchFunc 1", "PunchFunc 0"})) << "a held key is let go with the keys, no click";
+    world.input().releaseKey(Key::J);
+    frames(1);
 }
 
 TEST_F(UiButtonTest, ReleaseAlwaysFollowsThePressButClickNeedsTheFingerStillOnIt)

@@ -18,20 +18,21 @@ TEST_F(UiFixture, AnchorsKeepWidgetsOnTheirEdgesOnEveryScreen)
         glm::vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
         Rect onReference; // 1920 x 1080 pixels: a canvas 1920 units wide
         Rect onLongPhone; // 1560 x 720 pixels: scaled 2/3, a canvas 2340 units wide
+        Rect onSquarer;   // 1024 x 768 pixels (4:3): scaled 8/15 by its width, a canvas 1440 units high
     };
     const Case cases[] = {
         {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {40, 40}, {300, 300},
-         {{40, 40}, {340, 340}}, {{40, 40}, {340, 340}}},
+         {{40, 40}, {340, 340}}, {{40, 40}, {340, 340}}, {{40, 40}, {340, 340}}},
         {"bottom-right corner", {1, 0}, {1, 0}, {1, 0}, {-40, 40}, {300, 300},
-         {{1580, 40}, {1880, 340}}, {{2000, 40}, {2300, 340}}},
+         {{1580, 40}, {1880, 340}}, {{2000, 40}, {2300, 340}}, {{1580, 40}, {1880, 340}}},
         {"top centre", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -20}, {400, 100},
-         {{760, 960}, {1160, 1060}}, {{970, 960}, {1370, 1060}}},
+         {{760, 960}, {1160, 1060}}, {{970, 960}, {1370, 1060}}, {{760, 1320}, {1160, 1420}}},
         {"stretched along the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-100, 120},
-         {{50, 960}, {1870, 1080}}, {{50, 960}, {2290, 1080}}},
+         {{50, 960}, {1870, 1080}}, {{50, 960}, {2290, 1080}}, {{50, 1320}, {1870, 1440}}},
         {"right half", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0},
-         {{960, 0}, {1920, 1080}}, {{1170, 0}, {2340, 1080}}},
+         {{960, 0}, {1920, 1080}}, {{1170, 0}, {2340, 1080}}, {{960, 0}, {1920, 1440}}},
         {"centre, off to the left", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-300, 0}, {200, 100},
-         {{560, 490}, {760, 590}}, {{770, 490}, {970, 590}}},
+         {{560, 490}, {760, 590}}, {{770, 490}, {970, 590}}, {{560, 670}, {760, 770}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -48,8 +49,10 @@ TEST_F(UiFixture, AnchorsKeepWidgetsOnTheirEdgesOnEveryScreen)
         expectRect(r.canvasRect(), k.onReference);
         world.input().setScreenSize({1560, 720});
         expectRect(r.canvasRect(), k.onLongPhone);
-
         EXPECT_EQ(events().raycast(k.onLongPhone.center()), &o) << "hit where it is drawn";
+        world.input().setScreenSize({1024, 768});
+        expectRect(r.canvasRect(), k.onSquarer);
+        EXPECT_EQ(events().raycast(k.onSquarer.center()), &o);
         o.setActive(false);
     }
 }

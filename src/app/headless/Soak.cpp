@@ -1,0 +1,202 @@
+#include "app/headless/Soak.hpp"
+
+#include "app/headless/Run.hpp"
+#include "autoplay/InputNoise.hpp"
+#include "autoplay/SavedProgress.hpp"
+#include "combo/ComboManager.hpp"
+#include "platform/World.hpp"
+#include "state/Keys.hpp"
+#include "state/LevelManager.hpp"
+#include "state/SceneNames.hpp"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace tb::headless {
+namespace {
+
+// Memory is flat when the resident size at the end is within this of the one after the first
+// match (caches, the log and the allocator's pools are warm by then), MiB.
+constexpr double kMemoryGrowthMiB = 48.0;
+// Enough for any level with a random hand in the fight and the bot's shopping.
+constexpr int kSoakCoins = 1000000;
+
+double residentMiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    if (!(statm >> pages >> resident))
+        return 0.0;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+int activeIn(const std::vector<Ref<Object>>& list)
+{
+    int n = 0;
+    for (const Ref<Object>& o : list)
+        n += o && o->activeSelf() ? 1 : 0;
+    return n;
+}
+
+// The exchange flags that must be down once a match is over, by name.
+std::string flagsLeftSet()
+{
+    if (!ComboManager::cm_Instance)
+        return {};
+    const ComboManager& cm = *ComboManager::cm_Instance;
+    const std::array<std::pair<const char*, bool>, 7> flags{{
+        {"isComboActive", cm.isComboActive},
+        {"hammerAttackHappening", cm.hammerAttackHappening},
+        {"hammerButtonClick", cm.hammerButtonClick},
+        {"isChairButtonPressed", cm.isChairButtonPressed},
+        {"chairAttackPressed", cm.chairAttackPressed},
+        {"isEnemyChairAttack", cm.isEnemyChairAttack},
+        {"isSecondCall", cm.isSecondCall && cm.isPlayerEnter},
+    }};
+    std::string set;
+    for (const auto& [name, value] : flags)
+        if (value)
+            set += std::string(set.empty() ? "" : ", ") + name;
+    return set;
+}
+
+// Each side during the round: its fighter (or its double, while an exchange holds them), and
+// in a tag match its partner (one in the ring, one at the apron); never two of any of them,
+// never none.
+std::string sidesNotStandingOnce(bool tag)
+{
+    if (!LevelManager::level_Manager)
+        return {};
+    const LevelManager& r = *LevelManager::level_Manager;
+    std::string wrong;
+    auto side = [&](const char* name, const std::vector<Ref<Object>>& fighters, const std::vector<Ref<Object>>& doubles,
+                    const std::vector<Ref<Object>>& partners) {
+        const int f = activeIn(fighters);
+        const int d = activeIn(doubles);
+        const int p = activeIn(partners);
+        if (f > 1 || d > 1 || p > (tag ? 1 : 0) || f + d + p == 0)
+            wrong += std::string(wrong.empty() ? "" : ", ") + name + " side has " + std::to_string(f) + " fighters, " +
+                     std::to_string(d) + " doubles and " + std::to_string(p) + " partners active";
+    };
+    side("the player's", r.players, r.comboPlayers, r.s_Player);
+    side("the enemy's", r.enemy, r.comboEnemy, r.s_Enemy);
+    return wrong;
+}
+
+} // namespace
+
+int runSoak(const Options& options)
+{
+    static constexpr std::array<const char*, 3> kModes{"Easy", "Medium", "Hard"};
+    std::mt19937_64 random(options.seed);
+    int results = 0;
+    int wins = 0;
+    int unfinished = 0;
+    std::size_t contentErrors = 0;
+    int flagsLeft = 0;
+    int sidesWrong = 0;
+    int violations = 0;
+    std::set<int> modes, levels, wrestlers, schemes, entries, matchTypes;
+    double memoryStart = 0.0;
+
+    for (int i = 0; i < options.soak; ++i) {
+        Options o = options;
+        o.task = Task::Play;
+        o.matches = 1;
+        o.quiet = true;
+        o.prefs.reset();
+        o.seed = options.seed + static_cast<std::uint64_t>(i);
+        o.mode = 1 + i % 3;
+        o.level = 1 + (i / 3) % 10;
+        o.wrestler = 1 + static_cast<int>(random() % 11);
+        o.mobile = random() % 2 == 1;
+        std::vector<Preferences::Entry> store = autoplay::savedProgressAt(o.mode, o.level);
+        Preferences::Entry coins;
+        coins.key = std::string(keys::Coin);
+        coins.intValue = kSoakCoins;
+        store.push_back(coins);
+
+        std::vector<std::string> problems;
+        std::optional<autoplay::InputNoise> noise;
+        std::uint64_t noiseSeed = random();
+        std::mt19937 noiseRandom(static_cast<std::mt19937::result_type>(noiseSeed));
+        bool inFight = false;
+        RunHooks hooks;
+        hooks.beforeTick = [&](World& world, autoplay::InputPort& port, const autoplay::MatchRecord* match) {
+            const bool fight = world.scene().name() == scenes::GamePlay;
+            if (!noise)
+                noise.emplace(port, world.input().screenSize(), [&noiseRandom] { return noiseRandom(); });
+            const std::uint64_t frame = world.time().frameCount();
+            if (fight)
+                noise->beforeTick(frame);
+            else if (inFight)
+                noise->releaseAll(frame);
+            inFight = fight;
+            // From the bell to the knock-out; the line-up and the round end show others.
+            const bool roundOn = fight && match && match->roundStart && !match->knockOut;
+            const std::string wrong = roundOn ? sidesNotStandingOnce(match->tag) : std::string();
+            if (!wrong.empty() && problems.size() < 8)
+                problems.push_back("at frame " + std::to_string(frame) + ": " + wrong);
+            sidesWrong += wrong.empty() ? 0 : 1;
+        };
+        hooks.matchFinished = [&](World& world, const autoplay::MatchRecord&) {
+            const std::string flags = flagsLeftSet();
+            if (!flags.empty()) {
+                ++flagsLeft;
+                problems.push_back("exchange flags left set at the result: " + flags);
+            }
+            entries.insert(world.prefs().getInt(keys::Entry));
+            matchTypes.insert(world.prefs().getInt(keys::Players));
+        };
+        const RunOutcome out = playRun(o, store, nullptr, hooks);
+        const bool finished = out.exitCode == 0 && !out.matches.empty() && out.matches.back().finished;
+        if (finished) {
+            ++results;
+            wins += out.matches.back().result == "win" ? 1 : 0;
+        } else {
+            ++unfinished;
+            problems.push_back("no result: " + (out.problem.empty() ? std::string("the match did not finish") : out.problem));
+        }
+        contentErrors += out.contentErrors;
+        if (out.contentErrors > 0)
+            problems.push_back(std::to_string(out.contentErrors) + " content error" + (out.contentErrors == 1 ? "" : "s") +
+                               (out.firstContentError.empty() ? "" : ": " + out.firstContentError));
+        modes.insert(o.mode);
+        levels.insert(o.level);
+        wrestlers.insert(o.wrestler);
+        schemes.insert(o.mobile ? 1 : 0);
+        if (i == 0)
+            memoryStart = residentMiB();
+
+        if (!problems.empty())
+            ++violations;
+        for (const std::string& p : problems)
+            std::printf("soak: match %d (seed %llu, %s level %d, wrestler %d, %s): %s\n", i + 1,
+                        static_cast<unsigned long long>(o.seed), kModes[static_cast<std::size_t>(o.mode - 1)], o.level,
+                        o.wrestler, o.mobile ? "touch" : "keyboard", p.c_str());
+        std::fflush(stdout);
+    }
+    const double memoryEnd = residentMiB();
+    const bool memoryFlat = memoryEnd <= memoryStart + kMemoryGrowthMiB;
+
+    std::printf("soak: matches %d\n", options.soak);
+    std::printf("soak: results %d (%d won), without a result %d\n", results, wins, unfinished);
+    std::printf("soak: content errors %zu\n", contentErrors);
+    std::printf("soak: exchange flags left set %d\n", flagsLeft);
+    std::printf("soak: round frames with a side not standing once %d\n", sidesWrong);
+    std::printf("soak: memory after the first match %.1f MiB, at the end %.1f MiB (%s)\n", memoryStart, memoryEnd,
+                memoryFlat ? "flat" : "grew");
+    std::printf("soak: covered modes %zu, levels %zu, wrestlers %zu, schemes %zu, entries %zu, match types %zu\n",
+                modes.size(), levels.size(), wrestlers.size(), schemes.size(), entries.size(), matchTypes.size());
+    std::printf("soak: matches with a failed check %d%s\n", violations, memoryFlat ? "" : ", and memory grew");
+    return violations == 0 && memoryFlat ? 0 : 1;
+}
+
+} // namespace tb::headless

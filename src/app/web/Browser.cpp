@@ -1,0 +1,292 @@
+#include "app/web/Browser.hpp"
+
+#include "app/web/BrowserLinks.hpp"
+#include "app/web/BrowserStorage.hpp"
+#include "autoplay/PageHook.hpp"
+#include "content/Build.hpp"
+#include "platform/services/Preferences.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr double kAudioAheadSeconds = 0.1; // sound kept queued ahead of the speakers
+constexpr int kChannels = 2;
+
+// Seconds of sound queued ahead of the speakers, or -1 while the page has no running sound
+// (before the first tap, or while the tab is hidden).
+EM_JS(double, tb_audio_ahead, (), {
+    const audio = Module.tbAudio;
+    if (!audio || audio.state !== "running")
+        return -1;
+    Module.tbAudioNext = Math.max(Module.tbAudioNext || 0, audio.currentTime);
+    return Module.tbAudioNext - audio.currentTime;
+});
+EM_JS(int, tb_audio_rate, (), { return Module.tbAudio ? Module.tbAudio.sampleRate : 48000; });
+// Plays `frames` interleaved stereo samples right after what is queued already.
+EM_JS(void, tb_audio_queue, (const float* samples, int frames), {
+    const audio = Module.tbAudio;
+    const buffer = audio.createBuffer(2, frames, audio.sampleRate);
+    const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
+    const at = samples >> 2;
+    for (let i = 0; i < frames; ++i) {
+        left[i] = HEAPF32[at + 2 * i];
+        right[i] = HEAPF32[at + 2 * i + 1];
+    }
+    const source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(audio.destination);
+    source.start(Module.tbAudioNext);
+    Module.tbAudioNext += frames / audio.sampleRate;
+});
+EM_JS(int, tb_page_autoplay, (), { return new URLSearchParams(location.search).has("autoplay") ? 1 : 0; });
+// The page's safe-area insets in drawable pixels: left, right, top, bottom.
+EM_JS(double, tb_page_safe_area, (int side), {
+    const insets = window.turnbuckle && window.turnbuckle.safeArea;
+    return insets ? insets[side] : 0;
+});
+EM_JS(void, tb_page_first_frame, (), {
+    if (Module.onFirstFrame)
+        Module.onFirstFrame();
+});
+EM_JS(void, tb_page_log, (int level, const char* text), {
+    const line = UTF8ToString(text);
+    (level ? console.warn : console.log)("turnbuckle: " + line);
+});
+
+std::optional<tb::Key> keyOf(const char* code)
+{
+    using tb::Key;
+    static const std::pair<const char*, Key> kKeys[] = {
+        {"Escape", Key::Escape}, {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down}, {"KeyW", Key::W},         {"KeyA", Key::A},          {"KeyS", Key::S},
+        {"KeyD", Key::D},         {"KeyJ", Key::J},         {"KeyK", Key::K},          {"KeyL", Key::L},
+        {"Space", Key::Space},    {"Enter", Key::Enter},    {"NumpadEnter", Key::Enter}, {"F3", Key::F3},
+    };
+    for (const auto& [name, key] : kKeys)
+        if (std::strcmp(code, name) == 0)
+            return key;
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace tb::web {
+
+bool Browser::open(std::string& error)
+{
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_TRUE;
+    attributes.antialias = EM_FALSE;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    context_ = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context_ <= 0) {
+        error = "this browser gives no WebGL2 context";
+        return false;
+    }
+    emscripten_webgl_make_context_current(context_);
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->ok()) {
+        error = "the renderer: " + renderer_->error();
+        return false;
+    }
+
+    world_ = std::make_unique<World>();
+    frameStep_ = std::make_unique<FrameStep>(*world_, *renderer_);
+    World& w = *world_;
+    w.log().setSink([](const Log::Line& line) {
+        if (line.level != Log::Level::Info)
+            tb_page_log(1, (std::string(line.level == Log::Level::Warning ? "warning: " : "content error: ") + line.text).c_str());
+    });
+    w.setPreferences(std::make_unique<Preferences>(w.log(), std::make_unique<BrowserStorage>()));
+    w.setLinks(std::make_unique<BrowserLinks>(w.log()));
+    w.setNetwork(std::make_unique<BrowserNetwork>());
+    w.input().setScreenSize(drawable());
+    w.input().setTouchScreen(true);
+    w.audio().setPulledByOutput(true);
+    addBuild(w);
+    if (tb_page_autoplay()) {
+        botPort_ = std::make_unique<autoplay::InputPort>(w.input());
+        autoplay::Bot::Goal goal;
+        goal.mobile = true;
+        bot_ = std::make_unique<autoplay::Bot>(w, *botPort_, goal, 1, [](const std::string& text) {
+            tb_page_log(0, ("autoplay: " + text).c_str());
+        });
+    }
+
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    return true;
+}
+
+void Browser::start()
+{
+    world_->loadScene(scenes::SplashBuildIndex);
+    emscripten_request_animation_frame_loop(onFrame, this);
+}
+
+void Browser::back()
+{
+    world_->input().pressKey(Key::Escape);
+    world_->input().releaseKey(Key::Escape);
+}
+
+const std::string& Browser::hook()
+{
+    hook_ = autoplay::pageHookJson(*world_, 1.0f / pixelsPerCss());
+    return hook_;
+}
+
+glm::ivec2 Browser::drawable() const
+{
+    int w = 0, h = 0;
+    emscripten_get_canvas_element_size(kCanvas, &w, &h);
+    return {std::max(w, 1), std::max(h, 1)};
+}
+
+float Browser::pixelsPerCss() const
+{
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    return cssWidth > 0 ? static_cast<float>(drawable().x / cssWidth) : 1.0f;
+}
+
+// CSS pixels from the canvas's top-left corner to drawable pixels with the origin bottom-left.
+glm::vec2 Browser::toPixels(double cssX, double cssY) const
+{
+    const float scale = pixelsPerCss();
+    return {static_cast<float>(cssX) * scale, static_cast<float>(drawable().y) - static_cast<float>(cssY) * scale};
+}
+
+EM_BOOL Browser::onFrame(double millis, void* self)
+{
+    static_cast<Browser*>(self)->frame(millis);
+    return EM_TRUE;
+}
+
+void Browser::frame(double millis)
+{
+    // The first frame, and the first after a hidden spell, counts as one frame of a 60 Hz screen.
+    const double dt = lastMillis_ ? (millis - *lastMillis_) / 1000.0 : 1.0 / 60.0;
+    lastMillis_ = millis;
+    world_->input().setSafeArea({static_cast<float>(tb_page_safe_area(0)), static_cast<float>(tb_page_safe_area(1)),
+                                 static_cast<float>(tb_page_safe_area(2)), static_cast<float>(tb_page_safe_area(3))});
+    if (bot_ && world_->scene().name() == scenes::GamePlay)
+        bot_->beforeTick();
+    frameStep_->step(dt, drawable());
+    pumpAudio();
+    if (!firstFrameTold_) {
+        firstFrameTold_ = true;
+        tb_page_first_frame();
+    }
+}
+
+void Browser::pumpAudio()
+{
+    const double ahead = tb_audio_ahead();
+    if (ahead < 0.0 || ahead >= kAudioAheadSeconds)
+        return;
+    const int rate = tb_audio_rate();
+    const int frames = static_cast<int>((kAudioAheadSeconds - ahead) * rate);
+    if (frames <= 0)
+        return;
+    mixBuffer_.assign(static_cast<std::size_t>(frames) * kChannels, 0.0f);
+    world_->audio().mix(mixBuffer_.data(), frames, rate, kChannels);
+    tb_audio_queue(mixBuffer_.data(), frames);
+}
+
+EM_BOOL Browser::onTouch(int type, const EmscriptenTouchEvent* e, void* self)
+{
+    Browser& b = *static_cast<Browser*>(self);
+    Input& in = b.world_->input();
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged)
+            continue;
+        const glm::vec2 p = b.toPixels(t.targetX, t.targetY);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            const int id = b.nextFinger_++;
+            b.fingers_[t.identifier] = id;
+            in.touchDown(id, p);
+            continue;
+        }
+        const auto it = b.fingers_.find(t.identifier);
+        if (it == b.fingers_.end())
+            continue;
+        if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+            in.touchMove(it->second, p);
+            continue;
+        }
+        if (type == EMSCRIPTEN_EVENT_TOUCHEND)
+            in.touchUp(it->second, p);
+        else
+            in.touchCancel(it->second);
+        b.fingers_.erase(it);
+    }
+    return EM_TRUE; // no scrolling, zooming or copied mouse events
+}
+
+EM_BOOL Browser::onMouse(int type, const EmscriptenMouseEvent* e, void* self)
+{
+    Browser& b = *static_cast<Browser*>(self);
+    Input& in = b.world_->input();
+    const glm::vec2 p = b.toPixels(e->targetX, e->targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        in.moveMouse(p);
+        return EM_FALSE;
+    }
+    if (e->button != 0)
+        return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+        in.pressMouse(p);
+    else
+        in.releaseMouse(p);
+    return EM_FALSE;
+}
+
+EM_BOOL Browser::onKey(int type, const EmscriptenKeyboardEvent* e, void* self)
+{
+    Browser& b = *static_cast<Browser*>(self);
+    const std::optional<Key> key = keyOf(e->code);
+    if (!key)
+        return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+        if (!e->repeat)
+            b.world_->input().pressKey(*key);
+    } else {
+        b.world_->input().releaseKey(*key);
+    }
+    return EM_TRUE;
+}
+
+// A hidden tab draws no frames: the game hears of it (a fight pauses), and the first frame
+// back starts the clock afresh, so no game time piles up.
+EM_BOOL Browser::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self)
+{
+    Browser& b = *static_cast<Browser*>(self);
+    if (e->hidden) {
+        b.world_->input().reportOutOfSight();
+        b.lastMillis_.reset();
+    }
+    return EM_FALSE;
+}
+
+} // namespace tb::web

@@ -1,0 +1,46 @@
+#include "platform/ui/ButtonKeys.hpp"
+
+#include "platform/Object.hpp"
+#include "platform/World.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+namespace tb {
+
+bool ButtonKeys::reachable(const Button& button) const
+{
+    if (!button.isActiveAndEnabled() || !button.interactable)
+        return false;
+    const glm::vec2 middle = RectTransform::placementOf(button.object()).rect().center();
+    return world().events().pressTargetAt(middle) == &button.object();
+}
+
+void ButtonKeys::update()
+{
+    held_.resize(bindings.size());
+    const Input& input = world().input();
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        const Binding& b = bindings[i];
+        if (held_[i] && input.getButtonUp(b.input)) {
+            const Ref<Button> button = held_[i];
+            held_[i] = {};
+            if (Button* pressed = button.get())
+                pressed->releaseByKey(true);
+        }
+        if (!held_[i] && input.getButtonDown(b.input) && b.button && reachable(*b.button)) {
+            held_[i] = b.button;
+            b.button->pressByKey();
+        }
+    }
+}
+
+void ButtonKeys::onDisable()
+{
+    // Every press is followed by its release, as with a finger lifted off a hidden button.
+    std::vector<Ref<Button>> pressed;
+    pressed.swap(held_);
+    for (const Ref<Button>& b : pressed)
+        if (Button* button = b.get())
+            button->releaseByKey(false);
+}
+
+} // namespace tb

@@ -1,0 +1,281 @@
+// The web build in an emulated landscape phone: Debian's chromium (WebGL2 through SwiftShader)
+// driven by playwright-core. Every check reads the game through the page's read-only hook.
+//   node tests/web/run.mjs <site folder> <screenshot folder> [name filter]
+import { chromium } from "playwright-core";
+import { execFileSync } from "node:child_process";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { serve } from "../../tools/web-serve.mjs";
+
+const [site, shots, only] = process.argv.slice(2);
+if (!site || !shots) {
+    console.error("usage: node run.mjs <site folder> <screenshot folder> [name filter]");
+    process.exit(2);
+}
+mkdirSync(shots, { recursive: true });
+
+const PHONE = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const CHECK_SECONDS = 480; // the longest a check may take: a whole match under a software GPU
+const PUNCHES = ["Jab", "Cross", "Hook", "Uppercut", "Chop"];
+const OPENING = ["onClickNo", "SettingBack", "Play", "OnSelect", "Easy"];
+const ENTRY = "CutSceneManager_Dance";
+const STAGING = ["DoneFight", "LetsFight", "OnSkip"];
+
+function chromiumPath() {
+    for (const name of ["chromium", "chromium-browser"]) {
+        try {
+            return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+        } catch {}
+    }
+    throw new Error("chromium is not on PATH");
+}
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// A page with its console watched: any error line or uncaught exception fails the check.
+async function openPhone(browser, options = {}) {
+    const context = await browser.newContext({ ...PHONE, ...options });
+    const page = await context.newPage();
+    const problems = [];
+    page.on("console", (m) => { if (m.type() === "error") problems.push("console: " + m.text()); });
+    page.on("pageerror", (e) => problems.push("page error: " + e.message));
+    page.on("crash", () => problems.push("the page crashed"));
+    const cdp = await context.newCDPSession(page);
+    return { context, page, problems, cdp };
+}
+
+const state = (page) => page.evaluate(() => window.turnbuckle.state());
+
+async function until(page, what, test, seconds = 20) {
+    const end = Date.now() + seconds * 1000;
+    let last = null;
+    while (Date.now() < end) {
+        last = await state(page);
+        if (last && test(last))
+            return last;
+        await sleep(100);
+    }
+    throw new Error(`waited ${seconds} s for ${what}; last seen: ${JSON.stringify(last && { ...last, buttons: last.buttons.map((b) => b.call) })}`);
+}
+
+// Fingers on the screen at once, as the phone reports them (CSS pixels).
+async function touch(cdp, type, points) {
+    await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+}
+async function tapAt(cdp, [x, y]) {
+    await touch(cdp, "touchStart", [[x, y]]);
+    await sleep(60);
+    await touch(cdp, "touchEnd", []);
+}
+
+function button(s, call, arg) {
+    return s.buttons.find((b) => b.call === call && (arg === undefined || b.int === arg || b.string === arg));
+}
+async function tapCall(t, call, arg, seconds = 20) {
+    const s = await until(t.page, `a button calling ${call}`, (s) => button(s, call, arg), seconds);
+    await tapAt(t.cdp, button(s, call, arg).at);
+    return s;
+}
+
+async function startGame(t, query = "") {
+    await t.page.goto(t.url + query);
+    await t.page.waitForFunction(() => window.turnbuckle.readyAt !== null, null, { timeout: 30000 });
+    await t.page.screenshot({ path: join(shots, "tap-to-start.png") });
+    await t.page.touchscreen.tap(457, 206);
+    await t.page.waitForFunction(() => window.turnbuckle.firstFrameAt !== null, null, { timeout: 30000 });
+}
+
+async function toMainMenu(t) {
+    await until(t.page, "the splash", (s) => s.scene === "Splash");
+    await t.page.screenshot({ path: join(shots, "splash.png") });
+    await until(t.page, "the privacy notice", (s) => button(s, "onclickAgree"));
+    await t.page.screenshot({ path: join(shots, "privacy.png") });
+    await tapCall(t, "onclickAgree");
+    await until(t.page, "the main menu", (s) => s.scene === "MainMenu");
+}
+
+// From the main menu through the wrestler, mode and level screens and the line-up to the bell.
+async function toFight(t) {
+    for (;;) {
+        const s = await state(t.page);
+        if (s.scene === "GamePlay")
+            break;
+        const next = s.scene === "Level Selection" ? button(s, "SelectedLevel", 1) : OPENING.map((c) => button(s, c)).find(Boolean);
+        if (next)
+            await tapAt(t.cdp, next.at);
+        await sleep(700);
+    }
+    let entryChosen = false;
+    for (;;) {
+        const s = await until(t.page, "the line-up or the fight", (s) => s.joystick || button(s, ENTRY) || STAGING.some((c) => button(s, c)), 90);
+        if (s.joystick && button(s, "PunchFunc") && s.player && s.player.state === "Locomotion")
+            return s;
+        const next = (!entryChosen && button(s, ENTRY)) || STAGING.map((c) => button(s, c)).find(Boolean);
+        entryChosen ||= next && next.call === ENTRY;
+        if (next)
+            await tapAt(t.cdp, next.at);
+        await sleep(700);
+    }
+}
+
+const moved = (a, b) => Math.hypot(a.position[0] - b.position[0], a.position[2] - b.position[2]);
+
+async function punchSeen(page, seconds) {
+    try {
+        await until(page, "a punch", (s) => s.player && PUNCHES.includes(s.player.state), seconds);
+        return true;
+    } catch {
+        return false;
+    }
+}
+
+const checks = {
+    async "the page starts: tap to start, splash, privacy notice, main menu, no console error"(t) {
+        await startGame(t);
+        await toMainMenu(t);
+        await t.page.screenshot({ path: join(shots, "main-menu.png") });
+        await sleep(500);
+        if (t.problems.length)
+            throw new Error(t.problems.join("\n"));
+    },
+
+    async "taps walk to a fight; the punch button punches, the joystick walks, both at once"(t) {
+        await startGame(t);
+        await toMainMenu(t);
+        const ready = await toFight(t);
+        await t.page.screenshot({ path: join(shots, "fight.png") });
+
+        await tapCall(t, "PunchFunc");
+        if (!(await punchSeen(t.page, 2)))
+            throw new Error("a tap on the punch button made no punch");
+        await t.page.screenshot({ path: join(shots, "punch.png") });
+        await until(t.page, "the stance again", (s) => s.player.state === "Locomotion", 5);
+
+        const pad = ready.joystick;
+        const before = (await state(t.page)).player;
+        await touch(t.cdp, "touchStart", [pad]);
+        for (let i = 1; i <= 6; ++i) {
+            await touch(t.cdp, "touchMove", [[pad[0], pad[1] - 10 * i]]);
+            await sleep(30);
+        }
+        await sleep(1200);
+        const walked = (await state(t.page)).player;
+        await t.page.screenshot({ path: join(shots, "walk.png") });
+        if (moved(before, walked) < 0.2)
+            throw new Error(`the joystick held forward moved the fighter ${moved(before, walked).toFixed(2)} m`);
+
+        // The joystick stays held while a second finger presses punch.
+        const punch = button(await state(t.page), "PunchFunc").at;
+        const held = [pad[0], pad[1] - 60];
+        await touch(t.cdp, "touchStart", [pad]);
+        for (let i = 1; i <= 6; ++i) {
+            await touch(t.cdp, "touchMove", [[pad[0], pad[1] - 10 * i]]);
+            await sleep(30);
+        }
+        await sleep(300);
+        const from = (await state(t.page)).player;
+        await touch(t.cdp, "touchStart", [held, punch]);
+        const both = await punchSeen(t.page, 2);
+        await touch(t.cdp, "touchEnd", [held]);
+        await sleep(800);
+        const after = (await state(t.page)).player;
+        await touch(t.cdp, "touchEnd", []);
+        if (!both)
+            throw new Error("punch with the joystick held made no punch");
+        if (moved(from, after) < 0.1)
+            throw new Error("the joystick stopped walking while the punch was held");
+        if (t.problems.length)
+            throw new Error(t.problems.join("\n"));
+    },
+
+    async "a whole match: the test's taps open it, the built-in player fights it to the result; the store survives a reload"(t) {
+        await startGame(t, "?autoplay");
+        await toMainMenu(t);
+        await toFight(t);
+        const end = await until(t.page, "the result panel", (s) => s.won || s.lost, 420);
+        await t.page.screenshot({ path: join(shots, end.won ? "won.png" : "lost.png") });
+        const saved = await t.page.evaluate(() => localStorage.getItem("turnbuckle.prefs"));
+        if (!saved)
+            throw new Error("nothing was written to browser storage");
+        await t.page.reload();
+        await t.page.waitForFunction(() => window.turnbuckle.readyAt !== null, null, { timeout: 30000 });
+        await t.page.touchscreen.tap(457, 206);
+        await t.page.waitForFunction(() => window.turnbuckle.firstFrameAt !== null, null, { timeout: 30000 });
+        const back = await until(t.page, "the game after the reload", (s) => s.scene !== "", 10);
+        if (back.coins !== end.coins)
+            throw new Error(`the coins were ${end.coins} before the reload and ${back.coins} after`);
+        if (await t.page.evaluate(() => localStorage.getItem("turnbuckle.prefs")) !== saved)
+            throw new Error("the store changed by reloading alone");
+    },
+
+    async "portrait shows the turn screen"(t) {
+        await t.page.setViewportSize({ width: 412, height: 915 });
+        await t.page.goto(t.url);
+        const shown = await t.page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+        await t.page.screenshot({ path: join(shots, "portrait.png") });
+        if (!shown)
+            throw new Error("no turn screen in portrait");
+    },
+
+    async "a hidden tab pauses the fight"(t) {
+        await startGame(t);
+        await toMainMenu(t);
+        await toFight(t);
+        await t.page.evaluate(() => {
+            Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+            Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+            document.dispatchEvent(new Event("visibilitychange"));
+        });
+        await sleep(300);
+        await t.page.evaluate(() => {
+            Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
+            Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "visible" });
+            document.dispatchEvent(new Event("visibilitychange"));
+        });
+        await until(t.page, "the pause panel", (s) => s.timeScale === 0 && button(s, "onResume"), 5);
+        await t.page.screenshot({ path: join(shots, "paused.png") });
+    },
+
+    async "offline after the first visit, a reload still starts the game"(t) {
+        await startGame(t);
+        await t.page.evaluate(async () => {
+            await navigator.serviceWorker.ready;
+            for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i)
+                await new Promise((done) => setTimeout(done, 100));
+        });
+        await t.context.setOffline(true);
+        await t.page.reload();
+        await t.page.waitForFunction(() => window.turnbuckle.readyAt !== null, null, { timeout: 30000 });
+        await t.page.touchscreen.tap(457, 206);
+        await until(t.page, "the splash, offline", (s) => s.scene === "Splash");
+        await t.page.screenshot({ path: join(shots, "offline.png") });
+    },
+};
+
+const server = await serve(site);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+});
+let failed = 0;
+for (const [name, check] of Object.entries(checks)) {
+    if (only && !name.includes(only))
+        continue;
+    const t = { ...(await openPhone(browser)), url };
+    const started = Date.now();
+    try {
+        await Promise.race([check(t), sleep(CHECK_SECONDS * 1000).then(() => { throw new Error(`no end after ${CHECK_SECONDS} s`); })]);
+        console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+        ++failed;
+        const why = [String(e.message || e), ...t.problems].join("\n");
+        console.log(`FAIL ${name}\n     ${why.split("\n").join("\n     ")}`);
+        await t.page.screenshot({ path: join(shots, "failed-" + name.slice(0, 24).replace(/\W+/g, "-") + ".png") }).catch(() => {});
+    }
+    await t.context.close();
+}
+await browser.close();
+server.close();
+console.log(failed ? `${failed} browser check(s) failed; screenshots in ${shots}` : `all browser checks passed; screenshots in ${shots}`);
+process.exit(failed ? 1 : 0);
