@@ -189,11 +189,13 @@ TEST_P(StoredValues, EveryKeyDamagedStillPlaysToAResult)
         options.seed = 7;
         options.quiet = true;
         std::string bytes;
-        const headless::RunOutcome outcome = headless::playRun(options, start, nullptr, {.setUp = [&bytes](World& world) {
+        headless::RunHooks hooks;
+        hooks.setUp = [&bytes](World& world) {
             world.setPreferences(std::make_unique<Preferences>(world.log(), std::make_unique<KeptStorage>(bytes)));
             // The rating prompt asks the network first: reachable, so its keys are read too.
             world.setNetwork(std::make_unique<FixedNetwork>(true));
-        }});
+        };
+        const headless::RunOutcome outcome = headless::playRun(options, start, nullptr, hooks);
 
         EXPECT_EQ(outcome.exitCode, 0) << outcome.problem;
         ASSERT_FALSE(outcome.matches.empty()) << outcome.problem;
