@@ -221,8 +221,9 @@ void CharacterSelection::OnSelect()
 {
     // The select button shows only for an owned wrestler, but a second finger on an arrow in
     // the same frame can change the wrestler on show before the button follows.
+    // Owned as the button counts it: a damaged price that leaves nothing to buy takes Select.
     Preferences& prefs = world().prefs();
-    if (!isWrestler(Counter) || prefs.getInt(keys::priceKey(Counter)) != 0)
+    if (!isWrestler(Counter) || keys::soundPrice(Counter, prefs.getInt(keys::priceKey(Counter))) != 0)
         return;
     prefs.setInt(keys::PlayerID, Counter - 1);
     world().loadScene(scenes::LevelSelection);

@@ -1,11 +1,10 @@
 #include "MenuFixture.hpp"
 #include "app/system/FileStorage.hpp"
-
-#include "app/system/FileStorage.hpp"
 #include "menus/CharacterSelection.hpp"
 #include "state/Keys.hpp"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -282,6 +281,29 @@ TEST_F(CharacterSelectionTest, SelectTakesOnlyAnOwnedWrestler)
     prefs().setInt("P2", 0);
     screen.OnSelect();
     EXPECT_EQ(prefs().getInt(keys::PlayerID), 1);
+}
+
+TEST_F(CharacterSelectionTest, ADamagedPriceThatShowsSelectLetsSelectThrough)
+{
+    // A price below 0 is not for sale and one above the list price is the list price: where
+    // that leaves nothing to buy, the select button shows and must take the player on.
+    struct Case {
+        int wrestler;
+        int price;
+    };
+    for (const Case c : {Case{1, -1}, Case{1, 1'000'000}, Case{1, INT_MAX}, Case{3, -1}, Case{3, INT_MIN}}) {
+        SCOPED_TRACE("wrestler " + std::to_string(c.wrestler) + " price " + std::to_string(c.price));
+        prefs().setInt(keys::PlayerID, c.wrestler - 1);
+        prefs().setInt(std::string(keys::priceKey(c.wrestler)), c.price);
+        CharacterSelection& screen = open();
+        frames(1);
+        ASSERT_TRUE(shown("Select"));
+        EXPECT_FALSE(shown("Buy"));
+        screen.OnSelect();
+        frames(1);
+        EXPECT_EQ(sceneName(), scenes::LevelSelection);
+        EXPECT_EQ(prefs().getInt(keys::PlayerID), c.wrestler - 1);
+    }
 }
 
 TEST_F(CharacterSelectionTest, StoredWrestlerOutsideTheRosterShowsTheFirst)
