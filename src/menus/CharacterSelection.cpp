@@ -111,6 +111,13 @@ void CharacterSelection::start()
             list.push_back({std::string(p.key), Preferences::Entry::Type::Int, p.price, {}});
         prefs.setBatch(list);
     }
+    // Only an owned wrestler is ever stored; one still on sale (a damaged save) would open the
+    // screen on a wrestler the player cannot take, so it opens on wrestler 1, always owned.
+    if (keys::soundPrice(Counter, prefs.getInt(keys::priceKey(Counter))) != 0) {
+        world().log().info("Stored \"PlayerID\" " + std::to_string(Counter - 1) + " names wrestler " +
+                           std::to_string(Counter) + ", not owned; showing wrestler 1");
+        Counter = 1;
+    }
 
     if (!applyAudioSwitch(world(), music, keys::Music))
         return;

@@ -321,6 +321,20 @@ TEST_F(CharacterSelectionTest, StoredWrestlerOutsideTheRosterShowsTheFirst)
     }
 }
 
+TEST_F(CharacterSelectionTest, StoredWrestlerNotOwnedOpensOnTheFirst)
+{
+    prefs().setInt(keys::PlayerID, 4); // wrestler 5, still at its list price
+    CharacterSelection& screen = open();
+    EXPECT_EQ(shownFigures(), std::vector<int>{1});
+    EXPECT_TRUE(world.log().contains("Stored \"PlayerID\" 4 names wrestler 5, not owned; showing wrestler 1"));
+    frames(1);
+    ASSERT_TRUE(shown("Select"));
+    screen.OnSelect();
+    frames(1);
+    EXPECT_EQ(sceneName(), scenes::LevelSelection);
+    EXPECT_EQ(prefs().getInt(keys::PlayerID), 0);
+}
+
 TEST_F(CharacterSelectionTest, RewardedVideoPaysOnlyOnTrue)
 {
     prefs().setInt(keys::Coin, 40);
