@@ -37,11 +37,7 @@ void ModeSelection::start()
     if (!applyAudioSwitch(world(), sound, keys::Sound))
         return;
 
-    // A mode outside 1..3 leaves the markers as the scene shows them.
-    const int mode = prefs.getInt(keys::Mode);
-    if (!modes::keysOf(mode))
-        return;
-    showModeMarker(selector, mode);
+    showModeMarker(selector, prefs.getInt(keys::Mode));
 }
 
 void ModeSelection::choose(int mode)
