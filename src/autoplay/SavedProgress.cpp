@@ -24,4 +24,12 @@ std::vector<Preferences::Entry> savedProgressAt(int mode, int level)
     return store;
 }
 
+Preferences::Entry savedCoins(int coins)
+{
+    Preferences::Entry e;
+    e.key = std::string(keys::Coin);
+    e.intValue = coins;
+    return e;
+}
+
 } // namespace tb::autoplay

@@ -20,7 +20,7 @@ namespace tb::autoplay {
 
 // The screenshot script: the headless player bot plays from the splash through a match (more
 // if a moment has not come yet) with the fight's touch controls or its keys, whichever the
-// front-end gave the fight, and the script says when a named moment is on screen so the
+// game chose from the device, and the script says when a named moment is on screen so the
 // front-end saves that frame. On each line-up the script puts its own finger on the entry
 // it has not seen yet, after the bot's pick, so that the matches show all three entries.
 class ScreenshotScript {

@@ -7,6 +7,7 @@
 #include "content/MainMenuScene.hpp"
 #include "content/ModesSelectionScene.hpp"
 #include "content/SplashScene.hpp"
+#include "state/HapticFeedback.hpp"
 #include "state/SceneNames.hpp"
 
 #include <string>
@@ -35,6 +36,8 @@ void addBuild(World& world)
 {
     for (const SceneEntry& entry : kBuild)
         world.addScene(std::string(entry.name), entry.build);
+    // Every press on a button or slider of any scene answers in the hand.
+    world.events().setPressListener([&world] { HapticFeedback::feel(world, HapticFeedback::Feel::Tick); });
 }
 
 } // namespace tb

@@ -67,7 +67,7 @@ void buildMatch(Stage& stage)
     match.MatchStarted = true;
     match.StartingBell = fightSounds().bell;
     for (int i = 0; i < wrestlerCount(); ++i)
-        match.RandomPlayerName.push_back(ringName(i));
+        match.RingNames.push_back(ringName(i));
     Object& fists = scene.create("FistBump", stage.gameplay);
     fists.transform().setPosition({0.0f, layout::kMatHeight, 0.0f});
     Object& fist1 = scene.create("fistTarget1", &fists);

@@ -3,6 +3,8 @@
 #include "combo/ComboManager.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/User_Stats.hpp"
+#include "platform/PerFrame.hpp"
+#include "platform/World.hpp"
 #include "platform/Scene.hpp"
 #include "state/LevelManager.hpp"
 #include "weapons/ChairTarget.hpp"
@@ -12,8 +14,9 @@
 namespace tb {
 namespace {
 
-constexpr float kFightTurnEase = 0.03f;  // fraction of the remaining turn per frame, real-time fight
-constexpr float kComboTurnEase = 0.015f; // fraction of the remaining turn per frame, on the doubles
+// Fractions of the remaining turn per frame at 60 frames a second.
+constexpr float kFightTurnEase = 0.03f;  // real-time fight
+constexpr float kComboTurnEase = 0.015f; // on the doubles
 constexpr float kTurnSeconds = 1.0f;     // of an object attack: turning toward the victim
 constexpr float kHoldSeconds = 3.0f;     // then holding still
 
@@ -72,7 +75,7 @@ void CameraRig::update()
         if (!MainCamHolder)
             return;
         Transform& holder = MainCamHolder->transform();
-        holder.setLocalPosition(holder.localPosition() * (1.0f - MoveSpeed));
+        holder.setLocalPosition(holder.localPosition() * (1.0f - perFrame::ease(MoveSpeed, world().time().deltaTime())));
     }
 }
 
@@ -86,11 +89,12 @@ bool CameraRig::frame()
     if (!cm || !roster)
         return false;
     Transform& rig = transform();
+    const float dt = world().time().deltaTime();
     const auto easePosition = [&](const glm::vec3& goal) {
-        rig.setPosition(rig.position() + (goal - rig.position()) * MoveSpeed);
+        rig.setPosition(rig.position() + (goal - rig.position()) * perFrame::ease(MoveSpeed, dt));
     };
     const auto easeRotation = [&](const glm::quat& goal, float factor) {
-        rig.setRotation(nlerp(rig.rotation(), goal, factor));
+        rig.setRotation(nlerp(rig.rotation(), goal, perFrame::ease(factor, dt)));
     };
     const Ref<Object> comboPlayer = LevelManager::at(roster->comboPlayers, roster->playerRand);
     const Ref<Object> comboEnemy = LevelManager::at(roster->comboEnemy, roster->enemyRand_1);

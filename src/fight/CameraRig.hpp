@@ -13,7 +13,7 @@ class CameraRig : public Behaviour {
 public:
     Ref<Object> Player;
     Ref<Object> Enemy;
-    float MoveSpeed = 0.2f;  // fraction of the remaining distance per frame
+    float MoveSpeed = 0.2f;  // fraction of the remaining distance per frame at 60 frames a second
     float ShakeTimer = -1.0f; // below 0 until the first shake: the holder eases to rest
     float ShakeAmount = 0.0f;
     Ref<FKManage> GameSets;

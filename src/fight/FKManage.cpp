@@ -7,6 +7,7 @@
 #include "fight/IKControl.hpp"
 #include "fight/LeftAndroidController.hpp"
 #include "fight/User_Stats.hpp"
+#include "platform/PerFrame.hpp"
 #include "platform/World.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/Camera.hpp"
@@ -25,12 +26,11 @@ constexpr float kIntroShotSeconds = 3.0f;  // each intro shot, before the next
 constexpr float kIntroFov = 35.0f;         // degrees, during the intro shots
 constexpr float kFightFov = 45.0f;         // degrees, once the intro ends
 constexpr float kEndOfRoundFov = 40.0f;    // degrees, on the end-of-round screen
-constexpr float kCamHolderEase = 0.01f;    // fraction of the remaining pose per frame
+constexpr float kCamHolderEase = 0.01f;    // fraction of the remaining pose per frame at 60 frames a second
 constexpr float kLatchSeconds = 0.5f;      // an attack button stays latched after its release
 constexpr float kMobileTurnRate = 5.0f;    // fraction per second of the turn toward the opponent
 constexpr float kBarMax = 100.0f;          // health and stamina points of a full bar
 constexpr float kBellVolume = 1.0f;
-constexpr const char* kOfflineName = "Player Name Offline";
 constexpr const char* kAiSuffix = "(AI)";
 
 glm::quat nlerp(const glm::quat& from, glm::quat to, float t)
@@ -103,9 +103,6 @@ void FKManage::start()
     enemyHealth->setFillAmount(1.0f);
     onHitClick = false;
 
-    if (!OnlineReward)
-        Player1Name = kOfflineName;
-
     if (IntroAct) {
         Animator* localAnim = LocalPlayer ? LocalPlayer->get<Animator>() : nullptr;
         if (!localAnim)
@@ -117,10 +114,7 @@ void FKManage::start()
         enemyAnim->setTrigger("Intro");
     }
 
-    if (!RandomPlayerName.empty())
-        Player2Name = RandomPlayerName[static_cast<std::size_t>(
-            world().random().range(0, static_cast<int>(RandomPlayerName.size())))];
-
+    nameSides();
     if (Player1NameBanner)
         Player1NameBanner->text = Player1Name;
     if (Player2NameBanner)
@@ -149,6 +143,9 @@ void FKManage::update()
         } else {
             nameTimer = moveTowardZero(nameTimer, world().time().deltaTime());
         }
+    } else if (AppliedName && (namedLocal_ != LocalPlayer || namedEnemy_ != Enemy)) {
+        if (!SetupName()) // a tag-in: the names follow the wrestlers now fighting
+            return;
     }
 
     if (!AppliedControlScheme) {
@@ -314,8 +311,9 @@ bool FKManage::RoundSetup()
         if (!CamStore || !GameRot)
             return false;
         Transform& holder = CamStore->transform();
-        holder.setLocalPosition(holder.localPosition() + (GamePos - holder.localPosition()) * kCamHolderEase);
-        holder.setLocalRotation(nlerp(holder.localRotation(), GameRot->transform().localRotation(), kCamHolderEase));
+        const float ease = perFrame::ease(kCamHolderEase, world().time().deltaTime());
+        holder.setLocalPosition(holder.localPosition() + (GamePos - holder.localPosition()) * ease);
+        holder.setLocalRotation(nlerp(holder.localRotation(), GameRot->transform().localRotation(), ease));
         if (!Enemy)
             return false;
         if (AIControlInput* ai = Enemy->get<AIControlInput>())
@@ -332,9 +330,9 @@ bool FKManage::RoundSetup()
         if (!CamStore || !StartUpRot)
             return false;
         Transform& holder = CamStore->transform();
-        holder.setLocalPosition(holder.localPosition() + (StartUp - holder.localPosition()) * kCamHolderEase);
-        holder.setLocalRotation(
-            nlerp(holder.localRotation(), StartUpRot->transform().localRotation(), kCamHolderEase));
+        const float ease = perFrame::ease(kCamHolderEase, world().time().deltaTime());
+        holder.setLocalPosition(holder.localPosition() + (StartUp - holder.localPosition()) * ease);
+        holder.setLocalRotation(nlerp(holder.localRotation(), StartUpRot->transform().localRotation(), ease));
     }
     return true;
 }
@@ -474,14 +472,33 @@ bool FKManage::StartFriendly()
     return true;
 }
 
+// Each side's name is the wrestler fighting for it: the fighter's own object name when
+// online, else its ring name by roster index.
+void FKManage::nameSides()
+{
+    if (OnlineReward) {
+        if (LocalPlayer)
+            Player1Name = LocalPlayer->name();
+        if (Enemy)
+            Player2Name = Enemy->name();
+        return;
+    }
+    const LevelManager* roster = LevelManager::level_Manager.get();
+    if (!roster)
+        return;
+    const auto ringName = [&](int index) {
+        return index >= 0 && index < static_cast<int>(RingNames.size()) ? RingNames[static_cast<std::size_t>(index)]
+                                                                          : std::string();
+    };
+    Player1Name = ringName(roster->playerRand);
+    Player2Name = ringName(roster->enemyRand_1);
+}
+
 bool FKManage::SetupName()
 {
     if (!LocalPlayer || !Enemy)
         return false;
-    if (OnlineReward) {
-        Player1Name = LocalPlayer->name();
-        Player2Name = Enemy->name();
-    }
+    nameSides();
     if (!Player1NameUI || !Player2NameUI || !Player1NameUI2 || !Player2NameUI2)
         return false;
     const char* localSuffix = LocalPlayer->get<AIControlInput>() ? kAiSuffix : "";
@@ -491,6 +508,8 @@ bool FKManage::SetupName()
     Player1NameUI2->text = upper(Player1Name);
     Player2NameUI2->text = upper(Player2Name);
     AppliedName = true;
+    namedLocal_ = LocalPlayer;
+    namedEnemy_ = Enemy;
     return true;
 }
 

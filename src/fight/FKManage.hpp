@@ -42,7 +42,9 @@ public:
     Ref<Object> cage;
     std::string Player1Name;
     std::string Player2Name;
-    std::vector<std::string> RandomPlayerName;
+    // Each wrestler's ring name, by roster index (both sides count wrestlers alike): the names
+    // under the bars are those of the wrestlers fighting now.
+    std::vector<std::string> RingNames;
     bool CinemeticStart = false;
     float WaitTimer = 5.0f; // seconds
     int NumberOfRounds = 0;
@@ -119,7 +121,12 @@ private:
     bool ControlSetup();
     bool StartFriendly();
     bool SetupName();
+    void nameSides();
     void MobileInput();
+
+    // The fighters the names on screen belong to; a tag-in changes them.
+    Ref<Object> namedLocal_;
+    Ref<Object> namedEnemy_;
 };
 
 } // namespace tb

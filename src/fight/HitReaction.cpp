@@ -9,13 +9,12 @@
 #include "platform/World.hpp"
 #include "platform/camera/Camera.hpp"
 #include "state/AudioSwitch.hpp"
+#include "state/HapticFeedback.hpp"
 
 #include <algorithm>
 
 namespace tb {
 namespace {
-
-constexpr float kKnockOutHealth = 5.0f; // health points; at or below, the fighter is out
 
 // The knock-out timeline, seconds of game time after the knock-out.
 constexpr float kBellDelay = 7.0f;
@@ -102,6 +101,7 @@ void HitReaction::knockOut()
     if (knockOutStarted_)
         return;
     knockOutStarted_ = true;
+    HapticFeedback::feel(world(), HapticFeedback::Feel::KnockOut);
     const bool isPlayer = object().compareTag("Player");
     if (ComboManager* combo = ComboManager::cm_Instance.get())
         combo->RoundEnd(isPlayer ? "Enemy" : "Player");
@@ -189,6 +189,7 @@ void HitReaction::HitReact(int HitID)
             invoke("DelayForWhilePlayer", kPlayerReactionSeconds);
         }
         victim->Health -= Damage;
+        HapticFeedback::feel(world(), HapticFeedback::Feel::Blow);
     }
 
     CameraRig* rig = U_S->UserCam ? U_S->UserCam->get<CameraRig>() : nullptr;

@@ -18,6 +18,8 @@ class User_Stats;
 // the round on a knock-out.
 class HitReaction : public Behaviour {
 public:
+    static constexpr float kKnockOutHealth = 5.0f; // health points; at or below, the fighter is out
+
     bool SlowmotionKO = false;
     Ref<User_Stats> U_S;
     AnimStateInfo stateInfo;

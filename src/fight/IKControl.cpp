@@ -1,9 +1,12 @@
 #include "fight/IKControl.hpp"
 
+#include "platform/PerFrame.hpp"
+#include "platform/World.hpp"
+
 namespace tb {
 namespace {
 
-constexpr float kFadeInPerFrame = 0.02f;
+constexpr float kFadeInPerFrame = 0.02f;  // of full weight, per frame at 60 frames a second
 constexpr float kFadeOutPerFrame = 0.4f;
 constexpr float kLookWeightShare = 0.3f; // of WeightValue
 
@@ -19,18 +22,19 @@ void reach(Animator& animator, IkGoal goal, const Object& target, float weight)
 
 void IKControl::start() { animator = object().get<Animator>(); }
 
-// The fade is per frame, not per second. The clamp comes a frame after the bound is
-// crossed, so a fade-out from 1 dips below 0 on its third frame and rests on the fourth.
+// The clamp comes a frame after the bound is crossed, so at 60 frames a second a fade-out
+// from 1 dips below 0 on its third frame and rests on the fourth.
 void IKControl::update()
 {
+    const float frames = perFrame::frames(world().time().deltaTime());
     if (ikActive) {
         if (WeightValue < 1.0f)
-            WeightValue += kFadeInPerFrame;
+            WeightValue += kFadeInPerFrame * frames;
         else
             WeightValue = 1.0f;
     } else {
         if (WeightValue > 0.0f)
-            WeightValue -= kFadeOutPerFrame;
+            WeightValue -= kFadeOutPerFrame * frames;
         else
             WeightValue = 0.0f;
     }

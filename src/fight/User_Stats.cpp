@@ -2,6 +2,7 @@
 
 #include "combo/ComboManager.hpp"
 #include "fight/HitReaction.hpp"
+#include "platform/PerFrame.hpp"
 #include "platform/World.hpp"
 #include "platform/services/Preferences.hpp"
 #include "state/Keys.hpp"
@@ -44,7 +45,7 @@ struct SpeedBand {
 constexpr SpeedBand kSpeedBands[] = {{10.0f, 0.65f}, {20.0f, 0.7f}, {40.0f, 0.9f}, {60.0f, 1.0f}};
 constexpr float kRestedSpeed = 1.2f;
 
-// The Hard opponent's second wind: health points per frame, not per second.
+// The Hard opponent's second wind: health points per frame at 60 frames a second.
 constexpr float kRegenerationPerFrame = 0.01f;
 constexpr float kRegenerationHealthBelow = 70.0f;
 
@@ -137,9 +138,11 @@ void User_Stats::ActionDetail()
             return;
         }
     anim->setSpeed(kRestedSpeed);
-    if (Alive && Health < kRegenerationHealthBelow && object().compareTag("Enemy") &&
-        world().prefs().getInt(keys::Mode) == modes::Hard)
-        Health += kRegenerationPerFrame;
+    // Only a fighter still standing gets its second wind: one at or below the knock-out line is
+    // out, whichever of this step and the knock-out watch runs first in the frame.
+    if (Alive && Health > HitReaction::kKnockOutHealth && Health < kRegenerationHealthBelow &&
+        object().compareTag("Enemy") && world().prefs().getInt(keys::Mode) == modes::Hard)
+        Health += kRegenerationPerFrame * perFrame::frames(world().time().deltaTime());
 }
 
 void User_Stats::InputStats()

@@ -3,6 +3,7 @@
 #include "platform/Behaviour.hpp"
 #include "platform/Hasher.hpp"
 #include "platform/services/Advertising.hpp"
+#include "platform/services/Haptics.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/Links.hpp"
 #include "platform/services/Network.hpp"
@@ -30,6 +31,7 @@ World::World()
       analytics_(std::make_unique<Analytics>()),
       links_(std::make_unique<RecordingLinks>(log_)),
       network_(std::make_unique<FixedNetwork>(false)),
+      haptics_(std::make_unique<NoHaptics>()),
       scene_(std::make_unique<Scene>(*this, ""))
 {
     scene_->goLive();
@@ -47,6 +49,7 @@ void World::setAdvertising(std::unique_ptr<Advertising> ads) { ads_ = std::move(
 void World::setAnalytics(std::unique_ptr<Analytics> analytics) { analytics_ = std::move(analytics); }
 void World::setLinks(std::unique_ptr<Links> links) { links_ = std::move(links); }
 void World::setNetwork(std::unique_ptr<Network> network) { network_ = std::move(network); }
+void World::setHaptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
 
 void World::runPendingStarts()
 {

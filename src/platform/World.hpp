@@ -23,6 +23,7 @@ namespace tb {
 class Advertising;
 class Behaviour;
 class Analytics;
+class Haptics;
 class Links;
 class Network;
 class Preferences;
@@ -60,11 +61,13 @@ public:
     Analytics& analytics() { return *analytics_; }
     Links& links() { return *links_; }
     Network& network() { return *network_; }
+    Haptics& haptics() { return *haptics_; }
     void setPreferences(std::unique_ptr<Preferences> prefs);
     void setAdvertising(std::unique_ptr<Advertising> ads);
     void setAnalytics(std::unique_ptr<Analytics> analytics);
     void setLinks(std::unique_ptr<Links> links);
     void setNetwork(std::unique_ptr<Network> network);
+    void setHaptics(std::unique_ptr<Haptics> haptics);
 
     // Scenes of the build, in build order: the first added is build index 0.
     void addScene(std::string name, SceneBuilder builder);
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Links> links_;
     std::unique_ptr<Network> network_;
+    std::unique_ptr<Haptics> haptics_;
     // Declared after the systems and services that its objects use while they unload.
     Scheduler scheduler_{*this};
     std::unique_ptr<Scene> scene_;

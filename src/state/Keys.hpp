@@ -36,9 +36,20 @@ inline constexpr std::string_view PrivacyPolicy = "PrivacyPolicy"; // int, 2 onc
 inline constexpr std::string_view RateUs = "RateUs";               // int, 2 once the player chose to rate
 inline constexpr std::string_view GAMEOVER_COUNT = "GAMEOVER_COUNT"; // int, wins towards the rating prompt, 0..2
 
+// The player's controls, of our own (a bad or absent value reads as the default).
+inline constexpr std::string_view Haptics = "Haptics"; // string, Off, Light or Strong; default Light
+inline constexpr std::string_view ControlsLayout = "ControlsLayout"; // string, the moved fight controls
+inline constexpr std::string_view ControlsLeftHanded = "ControlsLeftHanded"; // int, 1 mirrored
+inline constexpr std::string_view ControlsOpacity = "ControlsOpacity"; // int, percent 20..100; absent 100
+
 // Values.
 inline constexpr std::string_view On = "On";
 inline constexpr std::string_view Off = "Off";
+inline constexpr std::string_view HapticsOff = "Off"; // "Haptics"
+inline constexpr std::string_view HapticsLight = "Light";
+inline constexpr std::string_view HapticsStrong = "Strong";
+inline constexpr int ControlsRightHanded = 0; // "ControlsLeftHanded"
+inline constexpr int ControlsLeftHandedOn = 1;
 inline constexpr std::string_view NoEnemy = "No_Enemy"; // "Enemy2" of a one-against-one match
 inline constexpr int OneAgainstOne = 1;                 // "Players"
 inline constexpr int TagMatch = 2;

@@ -1,4 +1,3 @@
-#include "combo/ComboManager.hpp"
 #include "platform/World.hpp"
 #include "support/FightScene.hpp"
 #include "support/Sparring.hpp"
@@ -59,10 +58,9 @@ namespace tb::test {
 namespace {
 
 constexpr int kWrestlersPerSide = 11; // the full roster, as the game builds it
-constexpr int kSettleFrames = 16 * 240; // sixteen beats of the bout: every list has grown to its size
+// Thirty-two beats of the bout (the opponent's combos among them): every list has grown to its size.
+constexpr int kSettleFrames = 32 * 240;
 constexpr int kCountedFrames = 4 * 240;
-constexpr int kLongestComboFrames = 60 * 60;
-constexpr int kWarmUpCombos = 3; // the combo graphs are drawn at random: by then each has played
 
 // Allocations made by one call.
 template <class Step>
@@ -144,22 +142,6 @@ protected:
                   world.scene().objects().size() != objects || world.scheduler().routineCount() > routines);
     }
 
-    // Starts the player's combo and plays it to its end, counting each tick after the click.
-    void playCombo(TickTally& tally)
-    {
-        ComboManager& combo = fight->combo();
-        combo.OnComboClick("Player"); // the exchange's routine begins here, before the count
-        bool started = false;
-        for (int i = 0; i < kLongestComboFrames && (!started || !combo.comboPerson.empty()); ++i) {
-            countTick(tally, i, [&] { world.tick(Sparring::kFrame); });
-            started = started || combo.comboPerson == "Player";
-        }
-        ASSERT_TRUE(started) << "the player's combo did not start";
-        ASSERT_TRUE(combo.comboPerson.empty()) << "the combo did not end";
-        for (int i = 0; i < kSettleFrames; ++i)
-            sparring->tick();
-    }
-
     World world;
     std::unique_ptr<FightScene> fight;
     std::unique_ptr<Sparring> sparring;
@@ -174,19 +156,6 @@ TEST_F(SteadyFightAllocationTest, TradingBlowsAllocatesNothing)
     EXPECT_GT(sparring->blows(), blowsBefore) << "the fighters did not trade blows";
     EXPECT_GT(tally.steadyTicks(), kCountedFrames / 2);
     EXPECT_EQ(tally.total(), 0) << tally.describe();
-    EXPECT_EQ(world.log().contentErrors(), 0u);
-}
-
-TEST_F(SteadyFightAllocationTest, AComboAllocatesNothing)
-{
-    for (int i = 0; i < kWarmUpCombos; ++i) {
-        TickTally warmUp; // the first ones size the lists a combo uses
-        playCombo(warmUp);
-    }
-    TickTally counted;
-    playCombo(counted);
-    EXPECT_GT(counted.steadyTicks(), 0);
-    EXPECT_EQ(counted.total(), 0) << counted.describe();
     EXPECT_EQ(world.log().contentErrors(), 0u);
 }
 

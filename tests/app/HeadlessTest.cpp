@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 // A seed with which the bot wins Easy level 1 from a fresh store.
 constexpr const char* kWinningSeed = "3";
 // A seed whose first match has a fighter floored against the ropes.
-constexpr const char* kWalkBackInSeed = "1";
+constexpr const char* kWalkBackInSeed = "5";
 // Easy level 1 pays this, on top of the main menu's starting balance.
 constexpr int kStartingCoins = 500;
 constexpr int kEasyLevel1Reward = 100;
@@ -155,7 +155,7 @@ TEST_F(Headless, GoldenMatchKeepsItsHash)
 {
     const Ran play = run({"--headless", "--seed", kWinningSeed, "--quiet"});
     ASSERT_EQ(play.exitCode, 0) << tail(play);
-    EXPECT_EQ(play.lines().back(), "state hash: a9eb38b1714f6284") << tail(play);
+    EXPECT_EQ(play.lines().back(), "state hash: f3fef05f0663e43b") << tail(play);
 }
 
 TEST_F(Headless, SameSeedGivesTheSameRunAndAnotherSeedAnotherOne)

@@ -437,6 +437,41 @@ TEST_F(GamePlaySceneTest, TheSwitchesSilenceAWholeMatch)
     }
 }
 
+// The fight's buttons and the corner portraits show only while they can be used: hidden
+// through the intro shots and on the K.O. screen, shown for the fight between.
+TEST_F(GamePlaySceneTest, ControlsAndPortraitsShowOnlyForTheFight)
+{
+    enterTheRing(kMatches[0]);
+    if (HasFatalFailure())
+        return;
+    const auto portraitShown = [&](const Ref<Object>& companion) {
+        for (std::size_t i = 0; i < companion->transform().childCount(); ++i) {
+            const Object& child = companion->transform().child(i);
+            if (child.name() == "PortraitCanvas")
+                return child.activeInHierarchy();
+        }
+        ADD_FAILURE() << "no portrait on " << companion->name();
+        return false;
+    };
+    const auto onScreen = [&] {
+        const bool controls = must("FightControls").activeInHierarchy();
+        const bool own = portraitShown(roster().playerSelector[static_cast<std::size_t>(roster().playerRand)]);
+        const bool theirs = portraitShown(roster().enemySelector[static_cast<std::size_t>(roster().enemyRand_1)]);
+        EXPECT_EQ(own, controls);
+        EXPECT_EQ(theirs, controls);
+        return controls;
+    };
+    FKManage& match = *world.scene().findWithTag(FKManage::kTag)->get<FKManage>();
+    ASSERT_TRUE(match.ShowCam1 && !match.ShowCam3) << "the intro shots are on";
+    EXPECT_FALSE(onScreen()) << "during the intro shots";
+    waitForTheBell();
+    EXPECT_TRUE(onScreen()) << "for the fight";
+    fightUntilKnockOut();
+    ASSERT_TRUE(runUntil([&] { return match.EndScreenUI->activeSelf(); }, kToResultPanel));
+    frames(1);
+    EXPECT_FALSE(onScreen()) << "on the K.O. screen";
+}
+
 // A pause taps in the middle of the fight: it takes effect 1.8 s later and stops game time
 // until resume; the fight then goes on.
 TEST_F(GamePlaySceneTest, PauseAndResumeInTheFight)
@@ -657,9 +692,9 @@ TEST_F(GamePlaySceneTest, OpponentsFightToTheirBars)
         << "the champion hits much harder than the player's plain moves";
 }
 
-// A combo asked for just before the fall waits its short delay; by then the walk holds the
-// doubles, and the combo gives way instead of taking them over.
-TEST_F(GamePlaySceneTest, AComboAskedForAsTheWalkBeginsGivesWay)
+// A combo asked for just before the fall holds the doubles through its short delay: the fall
+// against the ropes starts no walk back in, and the combo plays out.
+TEST_F(GamePlaySceneTest, AWalkBackInAskedForInAComboStartWaitGivesWay)
 {
     enterTheRing(kMatches[0]);
     waitForTheBell();
@@ -673,9 +708,12 @@ TEST_F(GamePlaySceneTest, AComboAskedForAsTheWalkBeginsGivesWay)
     Animator& anim = *opponent().get<Animator>();
     anim.setFloat("HitID", 5.0f);
     anim.setTrigger("Hit");
-    ASSERT_TRUE(runUntil([&] { return combo().isEntryCombo; }, 0.3)) << "the walk did not begin before the combo";
-    ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 10.0)) << "the walk never ended";
-    EXPECT_FALSE(combo().isComboActive) << "the combo took the doubles over";
+    // The combo holds the doubles from its request: the ropes hold the floored fighter.
+    ASSERT_TRUE(runUntil([&] { return combo().isComboActive || combo().isEntryCombo; }, 1.0));
+    EXPECT_TRUE(combo().isComboActive) << "the walk took the doubles from the waiting combo";
+    EXPECT_FALSE(combo().isEntryCombo);
+    ASSERT_TRUE(runUntil([&] { return backInTheFight(); }, 10.0)) << "the combo never ended";
+    EXPECT_FALSE(combo().isComboActive);
 }
 
 // On the keys the fighter does not face the opponent by itself: walking on with a side key

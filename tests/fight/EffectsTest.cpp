@@ -297,39 +297,33 @@ protected:
     }
 };
 
-TEST_F(EffectsIkTest, WeightFadesPerFrameWhateverTheFrameLength)
+// The fade was written per frame at 60 frames a second and follows game time: 0.02 of full
+// weight a frame in, 0.4 out, at any display rate; a paused game does not fade.
+TEST_F(EffectsIkTest, WeightFadesByGameTimeWhateverTheFrameRate)
 {
-    struct Case {
-        const char* name;
-        double dt;
-        float timeScale;
-    };
-    const Case cases[] = {
-        {"60 frames a second", 1.0 / 60, 1.0f},
-        {"30 frames a second", 1.0 / 30, 1.0f},
-        {"slow frames", 0.1, 1.0f},
-        {"paused game", 1.0 / 60, 0.0f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        world.time().setTimeScale(c.timeScale);
+    for (double rate : {30.0, 60.0, 120.0, 144.0}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(rate)) + " frames a second");
+        const double dt = 1.0 / rate;
         ik.WeightValue = 0.0f;
         ik.ikActive = true;
-        frames(10, c.dt);
-        EXPECT_NEAR(ik.WeightValue, 0.2f, 1e-5f);
-        frames(40, c.dt);
-        EXPECT_NEAR(ik.WeightValue, 1.0f, 1e-5f) << "about 50 frames from 0 to 1";
-        frames(10, c.dt);
+        advance(1.0 / 6.0, dt);
+        EXPECT_NEAR(ik.WeightValue, 0.2f, 1e-4f);
+        advance(4.0 / 6.0, dt);
+        EXPECT_NEAR(ik.WeightValue, 1.0f, 0.03f) << "about 50 frames' worth from 0 to 1";
+        advance(0.1, dt);
         EXPECT_EQ(ik.WeightValue, 1.0f) << "and then exactly 1";
 
         ik.ikActive = false;
-        const float expected[] = {0.6f, 0.2f, -0.2f, 0.0f, 0.0f};
-        for (float w : expected) {
-            frames(1, c.dt);
-            EXPECT_NEAR(ik.WeightValue, w, 1e-5f);
-        }
+        advance(1.0 / 30.0, dt); // two frames' worth, within a frame of this rate
+        EXPECT_NEAR(ik.WeightValue, 0.2f, 0.4f * 60.0f / static_cast<float>(rate) + 1e-4f);
+        advance(0.1, dt);
         EXPECT_EQ(ik.WeightValue, 0.0f);
     }
+
+    world.time().setTimeScale(0.0f);
+    ik.ikActive = true;
+    frames(30);
+    EXPECT_EQ(ik.WeightValue, 0.0f) << "no game time, no fade";
     world.time().setTimeScale(1.0f);
 }
 

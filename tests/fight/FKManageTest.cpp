@@ -22,7 +22,6 @@
 #include "state/LevelManager.hpp"
 
 #include <cmath>
-#include <set>
 #include <string>
 
 namespace tb::test {
@@ -399,18 +398,18 @@ TEST_F(MatchTest, NamesAppearTwoSecondsAfterTheMatchStarts)
         const char* plain1;
         const char* plain2;
     };
+    // Ring names by roster index: the player's wrestler is index 0 here, the opponent too.
     const Case cases[] = {
-        {"online names are the fighters'", true, true, "", "Zed", "A N N ", "B O B (AI)", "ANN", "BOB"},
-        {"offline names", false, true, "Player Name Offline", "Zed", "P L A Y E R   N A M E   O F F L I N E ",
-         "Z E D (AI)", "PLAYER NAME OFFLINE", "ZED"},
-        {"no names before the match", false, false, "Player Name Offline", "Zed", "", "", "", ""},
+        {"online names are the fighters'", true, true, "Ann", "Bob", "A N N ", "B O B (AI)", "ANN", "BOB"},
+        {"offline names are the wrestlers' ring names", false, true, "Zed", "Zed", "Z E D ", "Z E D (AI)", "ZED", "ZED"},
+        {"no names before the match", false, false, "Zed", "Zed", "", "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
         fk->OnlineReward = c.online;
         fk->MatchStarted = c.matchStarted;
-        fk->RandomPlayerName = {"Zed"};
+        fk->RingNames = {"Zed", "Yan"};
         frames(1);
         EXPECT_EQ(fk->Player1NameBanner->text, c.banner1);
         EXPECT_EQ(fk->Player2NameBanner->text, c.banner2);
@@ -425,13 +424,30 @@ TEST_F(MatchTest, NamesAppearTwoSecondsAfterTheMatchStarts)
     }
 }
 
-TEST_F(MatchTest, OpponentNameIsDrawnFromTheList)
+// Each bar names the wrestler fighting on its side, and a tag-in renames it.
+TEST_F(MatchTest, NamesFollowTheWrestlersFightingOnEachSide)
 {
-    fk->RandomPlayerName = {"Ace", "Bo", "Cy"};
+    Object& partner = fighter("Cal", "Player", {0, 0, -1});
+    roster->players.emplace_back(partner);
+    roster->playerSelector.emplace_back(make("CalCompanion"));
+    roster->comboPlayers.emplace_back(make("CalDouble"));
+    Object& second = fighter("Dee", "Enemy", {0, 0, 4});
+    roster->enemy.emplace_back(second);
+    roster->enemySelector.emplace_back(make("E2"));
+    roster->comboEnemy.emplace_back(make("DeeDouble"));
+    fk->MatchStarted = true;
+    fk->RingNames = {"Ann Able", "Brick Malone"};
     frames(1);
-    const std::set<std::string> names{"Ace", "Bo", "Cy"};
-    EXPECT_TRUE(names.count(fk->Player2Name)) << fk->Player2Name;
-    EXPECT_EQ(fk->Player2NameBanner->text, fk->Player2Name);
+    roster->enemyRand_1 = 1; // the second opponent fights first
+    advance(2.2);
+    EXPECT_EQ(fk->Player1NameUI2->text, "ANN ABLE");
+    EXPECT_EQ(fk->Player2NameUI2->text, "BRICK MALONE");
+
+    roster->playerRand = 1; // the partner is tagged in
+    roster->enemyRand_1 = 0;
+    frames(2);
+    EXPECT_EQ(fk->Player1NameUI2->text, "BRICK MALONE");
+    EXPECT_EQ(fk->Player2NameUI2->text, "ANN ABLE");
 }
 
 TEST_F(MatchTest, IntroShotsFollowEachOtherThreeSecondsApartAndOnce)

@@ -15,11 +15,13 @@
 #include "platform/camera/Camera.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 #include "platform/physics/RagdollController.hpp"
+#include "platform/services/Haptics.hpp"
 #include "platform/services/Preferences.hpp"
 #include "state/Keys.hpp"
 #include "state/LevelManager.hpp"
 
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -413,6 +415,65 @@ TEST_F(HitReactionTest, KnockOutStartsAtFiveAndNotAbove)
     EXPECT_FALSE(rig.player.object->activeSelf());
     EXPECT_TRUE(rig.enemy.double_->activeSelf());
     EXPECT_TRUE(enemy.Alive) << "until the bell";
+}
+
+TEST_F(HitReactionTest, LandedBlowsAndTheKnockOutAreFeltAtTheSettingsStrength)
+{
+    struct Case {
+        const char* setting; // "Haptics"; nullptr leaves it absent
+        float strength;      // 0: nothing is felt
+    };
+    const Case cases[] = {{nullptr, 0.45f}, {"Light", 0.45f}, {"Strong", 1.0f}, {"Off", 0.0f}, {"buzz", 0.45f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "absent");
+        auto owned = std::make_unique<RecordingHaptics>();
+        RecordingHaptics& hands = *owned;
+        world.setHaptics(std::move(owned));
+        if (c.setting)
+            world.prefs().setString("Haptics", c.setting);
+        rig.standApart(0.3f);
+        enemy.Health = enemy.Stamina = 100.0f;
+        attacker.Damage = 4.0f;
+
+        enemy.Block = true;
+        attacker.HitReact(1);
+        EXPECT_TRUE(hands.pulses.empty()) << "a blocked blow is not felt";
+        enemy.Block = false;
+        attacker.HitReact(1);
+        ASSERT_EQ(hands.pulses.size(), c.strength > 0.0f ? 1u : 0u);
+        if (c.strength > 0.0f) {
+            EXPECT_FLOAT_EQ(hands.pulses[0].strength, c.strength);
+            EXPECT_GT(hands.pulses[0].seconds, 0.0);
+        }
+    }
+
+    // The knock-out: a longer pulse than a blow, once.
+    auto owned = std::make_unique<RecordingHaptics>();
+    RecordingHaptics& hands = *owned;
+    world.setHaptics(std::move(owned));
+    world.prefs().setString("Haptics", "Strong");
+    attacker.HitReact(1);
+    enemy.Health = 5.0f;
+    frames(3);
+    ASSERT_EQ(hands.pulses.size(), 2u);
+    EXPECT_GT(hands.pulses[1].seconds, hands.pulses[0].seconds);
+
+// An opponent left just under the knock-out line is out in every mode: Hard's second wind
+// never lifts a fallen fighter back over it.
+TEST(HitReactionKnockOutTest, JustUnderTheLineIsOutInEveryMode)
+{
+    for (int mode : {modes::Easy, modes::Medium, modes::Hard}) {
+        SCOPED_TRACE(mode);
+        World w;
+        w.prefs().setInt(keys::Mode, mode);
+        HitStage s(w.scene());
+        w.tick(1.0 / 60.0);
+        s.rig.enemy.stats->Stamina = 100.0f; // rested: the second wind would blow
+        s.rig.enemy.stats->Health = 4.995f;
+        w.tick(1.0 / 60.0);
+        EXPECT_EQ(s.rig.combo->winnerPerson, "Player");
+        EXPECT_LE(s.rig.enemy.stats->Health, HitReaction::kKnockOutHealth);
+    }
 }
 
 // A world per case: the scene's singletons are those of the world being ticked.

@@ -185,7 +185,7 @@ TEST_F(UserStatsTest, AttackingDrainsStaminaWhichMayEndBelowZero)
     EXPECT_NEAR(player.Stamina, -0.4f + 0.02f * 35.0f * 5.0f, 1e-5f);
 }
 
-TEST_F(UserStatsTest, HardOpponentRegainsHealthPerFrame)
+TEST_F(UserStatsTest, HardOpponentRegainsHealthByGameTime)
 {
     struct Case {
         const char* name;
@@ -197,7 +197,7 @@ TEST_F(UserStatsTest, HardOpponentRegainsHealthPerFrame)
     };
     const Case cases[] = {
         {"hard, at 60 stamina", modes::Hard, true, 60.0f, 50.0f, 1.0f, 50.1f},
-        {"hard, paused", modes::Hard, true, 100.0f, 50.0f, 0.0f, 50.1f},
+        {"hard, paused: no game time, no second wind", modes::Hard, true, 100.0f, 50.0f, 0.0f, 50.0f},
         {"hard, stamina just short", modes::Hard, true, 59.99f, 50.0f, 1.0f, 50.0f},
         {"hard, health at 70", modes::Hard, true, 100.0f, 70.0f, 1.0f, 70.0f},
         {"hard, stops once past 70", modes::Hard, true, 100.0f, 69.995f, 1.0f, 70.005f},
@@ -212,7 +212,7 @@ TEST_F(UserStatsTest, HardOpponentRegainsHealthPerFrame)
         User_Stats& fighter = c.isEnemy ? enemy : player;
         fighter.Stamina = c.stamina;
         fighter.Health = c.health;
-        frames(10); // 60 frames a second: the gain does not depend on the frame's length
+        frames(10); // 0.01 a frame at 60 frames a second
         EXPECT_NEAR(fighter.Health, c.healthAfter, 1e-4f);
     }
 }

@@ -25,7 +25,7 @@ constexpr double kBell = 5.0;          // seconds from the scene's start to the 
 constexpr double kBellRings = 7.0;     // seconds from a knock-out to the bell and `Alive` false
 constexpr double kResultPanel = 20.0;  // seconds from a knock-out to the win or fail panel
 constexpr double kLongestFight = 240.0;
-constexpr std::uint64_t kSeed = 20240611;
+constexpr std::uint64_t kSeed = 20240614;
 
 // One scripted fight, headless: the scene, a person at the keyboard (arrows walk, J punches,
 // K kicks) and what was seen along the way. Times are game seconds since the scene started.

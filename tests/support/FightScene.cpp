@@ -480,7 +480,7 @@ private:
         FKManage& match = settings.add<FKManage>();
         match.ControlScheme = setup_.scheme;
         match.OfflineReward = true;
-        match.RandomPlayerName = {"Ann", "Brick", "Cobra"};
+        match.RingNames = {"Ann", "Brick", "Cobra"};
         match.NumberOfRounds = setup_.rounds;
         match.PerRoundTime = setup_.roundMinutes;
         match.MatchStarted = true;

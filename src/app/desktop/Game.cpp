@@ -1,6 +1,7 @@
 #include "app/desktop/Game.hpp"
 
 #include "app/desktop/DeviceInput.hpp"
+#include "app/desktop/PadRumble.hpp"
 #include "app/system/FileStorage.hpp"
 #include "app/system/SystemLinks.hpp"
 #include "app/system/SystemNetwork.hpp"
@@ -36,6 +37,7 @@ bool Game::open(glm::ivec2 drawable, std::string& error)
     if (!options_.script) {
         w.setLinks(std::make_unique<SystemLinks>(w.log()));
         w.setNetwork(std::make_unique<SystemNetwork>());
+        w.setHaptics(std::make_unique<PadRumble>());
     }
     w.input().setScreenSize(drawable);
     w.input().setTouchScreen(DeviceInput::touchScreen(options_));

@@ -2,12 +2,10 @@
 
 #include "app/headless/Run.hpp"
 #include "autoplay/InputNoise.hpp"
+#include "autoplay/MatchChecks.hpp"
 #include "autoplay/SavedProgress.hpp"
-#include "combo/ComboManager.hpp"
+#include "content/Build.hpp"
 #include "platform/World.hpp"
-#include "state/Keys.hpp"
-#include "state/LevelManager.hpp"
-#include "state/SceneNames.hpp"
 
 #include <array>
 #include <cstdio>
@@ -35,59 +33,6 @@ double residentMiB()
     if (!(statm >> pages >> resident))
         return 0.0;
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-int activeIn(const std::vector<Ref<Object>>& list)
-{
-    int n = 0;
-    for (const Ref<Object>& o : list)
-        n += o && o->activeSelf() ? 1 : 0;
-    return n;
-}
-
-// The exchange flags that must be down once a match is over, by name.
-std::string flagsLeftSet()
-{
-    if (!ComboManager::cm_Instance)
-        return {};
-    const ComboManager& cm = *ComboManager::cm_Instance;
-    const std::array<std::pair<const char*, bool>, 7> flags{{
-        {"isComboActive", cm.isComboActive},
-        {"hammerAttackHappening", cm.hammerAttackHappening},
-        {"hammerButtonClick", cm.hammerButtonClick},
-        {"isChairButtonPressed", cm.isChairButtonPressed},
-        {"chairAttackPressed", cm.chairAttackPressed},
-        {"isEnemyChairAttack", cm.isEnemyChairAttack},
-        {"isSecondCall", cm.isSecondCall && cm.isPlayerEnter},
-    }};
-    std::string set;
-    for (const auto& [name, value] : flags)
-        if (value)
-            set += std::string(set.empty() ? "" : ", ") + name;
-    return set;
-}
-
-// Each side during the round: its fighter (or its double, while an exchange holds them), and
-// in a tag match its partner (one in the ring, one at the apron); never two of any of them,
-// never none.
-std::string sidesNotStandingOnce(bool tag)
-{
-    if (!LevelManager::level_Manager)
-        return {};
-    const LevelManager& r = *LevelManager::level_Manager;
-    std::string wrong;
-    auto side = [&](const char* name, const std::vector<Ref<Object>>& fighters, const std::vector<Ref<Object>>& doubles,
-                    const std::vector<Ref<Object>>& partners) {
-        const int f = activeIn(fighters);
-        const int d = activeIn(doubles);
-        const int p = activeIn(partners);
-        if (f > 1 || d > 1 || p > (tag ? 1 : 0) || f + d + p == 0)
-            wrong += std::string(wrong.empty() ? "" : ", ") + name + " side has " + std::to_string(f) + " fighters, " +
-                     std::to_string(d) + " doubles and " + std::to_string(p) + " partners active";
-    };
-    side("the player's", r.players, r.comboPlayers, r.s_Player);
-    side("the enemy's", r.enemy, r.comboEnemy, r.s_Enemy);
-    return wrong;
 }
 
 } // namespace
@@ -118,10 +63,7 @@ int runSoak(const Options& options)
         o.wrestler = 1 + static_cast<int>(random() % 11);
         o.mobile = random() % 2 == 1;
         std::vector<Preferences::Entry> store = autoplay::savedProgressAt(o.mode, o.level);
-        Preferences::Entry coins;
-        coins.key = std::string(keys::Coin);
-        coins.intValue = kSoakCoins;
-        store.push_back(coins);
+        store.push_back(autoplay::savedCoins(kSoakCoins));
 
         std::vector<std::string> problems;
         std::optional<autoplay::InputNoise> noise;
@@ -141,19 +83,19 @@ int runSoak(const Options& options)
             inFight = fight;
             // From the bell to the knock-out; the line-up and the round end show others.
             const bool roundOn = fight && match && match->roundStart && !match->knockOut;
-            const std::string wrong = roundOn ? sidesNotStandingOnce(match->tag) : std::string();
+            const std::string wrong = roundOn ? autoplay::sidesNotStandingOnce(match->tag) : std::string();
             if (!wrong.empty() && problems.size() < 8)
                 problems.push_back("at frame " + std::to_string(frame) + ": " + wrong);
             sidesWrong += wrong.empty() ? 0 : 1;
         };
         hooks.matchFinished = [&](World& world, const autoplay::MatchRecord&) {
-            const std::string flags = flagsLeftSet();
+            const std::string flags = autoplay::flagsLeftSet();
             if (!flags.empty()) {
                 ++flagsLeft;
                 problems.push_back("exchange flags left set at the result: " + flags);
             }
-            entries.insert(world.prefs().getInt(keys::Entry));
-            matchTypes.insert(world.prefs().getInt(keys::Players));
+            entries.insert(autoplay::entryPlayed(world));
+            matchTypes.insert(autoplay::playersPlayed(world));
         };
         const RunOutcome out = playRun(o, store, nullptr, hooks);
         const bool finished = out.exitCode == 0 && !out.matches.empty() && out.matches.back().finished;

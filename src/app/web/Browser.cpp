@@ -2,6 +2,7 @@
 
 #include "app/web/BrowserLinks.hpp"
 #include "app/web/BrowserStorage.hpp"
+#include "app/web/BrowserVibration.hpp"
 #include "autoplay/PageHook.hpp"
 #include "content/Build.hpp"
 #include "platform/services/Preferences.hpp"
@@ -111,6 +112,7 @@ bool Browser::open(std::string& error)
     w.setPreferences(std::make_unique<Preferences>(w.log(), std::make_unique<BrowserStorage>()));
     w.setLinks(std::make_unique<BrowserLinks>(w.log()));
     w.setNetwork(std::make_unique<BrowserNetwork>());
+    w.setHaptics(std::make_unique<BrowserVibration>());
     w.input().setScreenSize(drawable());
     w.input().setTouchScreen(true);
     w.audio().setPulledByOutput(true);
@@ -155,6 +157,14 @@ const std::string& Browser::hook()
     return hook_;
 }
 
+const std::string& Browser::frameTimes()
+{
+    const unsigned long memory = static_cast<unsigned long>(__builtin_wasm_memory_size(0)) * 65536ul;
+    hook_ = "{\"frames\":" + std::to_string(frames_) + ",\"tickSeconds\":" + std::to_string(tickSeconds_) +
+            ",\"drawSeconds\":" + std::to_string(drawSeconds_) + ",\"memoryBytes\":" + std::to_string(memory) + "}";
+    return hook_;
+}
+
 glm::ivec2 Browser::drawable() const
 {
     int w = 0, h = 0;
@@ -191,7 +201,10 @@ void Browser::frame(double millis)
                                  static_cast<float>(tb_page_safe_area(2)), static_cast<float>(tb_page_safe_area(3))});
     if (bot_ && world_->scene().name() == scenes::GamePlay)
         bot_->beforeTick();
-    frameStep_->step(dt, drawable());
+    const FrameStep::Times times = frameStep_->step(dt, drawable());
+    ++frames_;
+    tickSeconds_ += times.tickSeconds;
+    drawSeconds_ += times.drawSeconds;
     pumpAudio();
     if (!firstFrameTold_) {
         firstFrameTold_ = true;

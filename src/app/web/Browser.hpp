@@ -33,6 +33,9 @@ public:
     void back();
     // The read-only hook of the page, as JSON.
     const std::string& hook();
+    // The frames so far, the seconds spent ticking and drawing them, and the wasm memory's
+    // size in bytes (it only grows, so this is its peak), as JSON for a measuring page.
+    const std::string& frameTimes();
 
 private:
     static EM_BOOL onFrame(double millis, void* self);
@@ -58,7 +61,9 @@ private:
     std::optional<double> lastMillis_;   // none after a hidden spell: the next frame counts as new
     bool firstFrameTold_ = false;
     std::vector<float> mixBuffer_;
-    std::string hook_;
+    long frames_ = 0;
+    double tickSeconds_ = 0, drawSeconds_ = 0;
+    std::string hook_; // the last JSON handed to the page
 };
 
 } // namespace tb::web

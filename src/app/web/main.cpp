@@ -21,6 +21,7 @@ EMSCRIPTEN_KEEPALIVE void tb_web_back()
         browser->back();
 }
 EMSCRIPTEN_KEEPALIVE const char* tb_web_hook() { return browser ? browser->hook().c_str() : "null"; }
+EMSCRIPTEN_KEEPALIVE const char* tb_web_frame_times() { return browser ? browser->frameTimes().c_str() : "null"; }
 }
 
 int main()

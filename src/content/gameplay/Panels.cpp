@@ -1,6 +1,7 @@
 #include "content/gameplay/Panels.hpp"
 
 #include "ambience/MusicMan.hpp"
+#include "ambience/ShownWith.hpp"
 #include "combo/ComboManager.hpp"
 #include "content/ClickSound.hpp"
 #include "content/LinkSettings.hpp"
@@ -10,6 +11,7 @@
 #include "content/gameplay/Sounds.hpp"
 #include "content/gameplay/Widgets.hpp"
 #include "fight/FKManage.hpp"
+#include "fight/TouchLayout.hpp"
 #include "fight/LeftAndroidController.hpp"
 #include "fight/LevelSelection.hpp"
 #include "fight/UI.hpp"
@@ -250,6 +252,10 @@ private:
                   const char* band)
     {
         Object& layer = canvas(scene_, holder.get(), "PortraitCanvas", kPortraitCanvasOrder);
+        // The portrait is part of the fight screen: hidden with it for the intro shots and the K.O.
+        ShownWith& follow = holder->add<ShownWith>();
+        follow.leader = stage_.match->GameScreenUI;
+        follow.shown = layer;
         Image& frame = image(scene_, layer, "PortraitFrame", anchor, offset, size, edge);
         Image& face = image(scene_, frame.object(), "Portrait", kCentre, glm::vec2(0.0f), size - 2.0f * kPortraitFrame,
                             glm::vec4(1.0f));
@@ -266,8 +272,12 @@ private:
         FKManage& m = *stage_.match;
         ComboManager& cm = *stage_.combo;
         // The fight controls stay shown in both schemes (the knock-back pauses end only while
-        // they are); the match manager hides the touch half in the keyboard scheme.
-        Object& fightControls = fill(scene_, root, "FightControls");
+        // they are); the match manager hides the touch half in the keyboard scheme. They belong
+        // to the fight screen, so they show only while it does: not during the intro shots nor
+        // on the K.O. screen.
+        Object& fightControls = fill(scene_, *m.GameScreenUI, "FightControls");
+        // Laid out as the player arranged them once every control below exists.
+        fightControls.add<TouchLayout>();
         level_->mobileController = fightControls;
         level_->mobileControllerDummy = image(scene_, root, "FightControlsDummy", kBottomRight, {-40.0f, 40.0f}, {200.0f, 60.0f}, kInvisible).object();
 
@@ -298,9 +308,9 @@ private:
         hammer.object().setActive(false); // shown at the hammer
         cm.hammerAttackButton = hammer.object();
 
-        // The keyboard scheme's keys, shown while it is on: the fight's in two lines, and each
-        // exchange button's letter beside it.
-        Object& keys = fill(scene_, root, "KeyboardHints");
+        // The keyboard scheme's keys, shown while it is on and with the fight screen: the fight's
+        // in two lines, and each exchange button's letter beside it.
+        Object& keys = fill(scene_, *m.GameScreenUI, "KeyboardHints");
         Text& hints = text(scene_, keys, "KeyboardHintsLine", kBottomLeft, {40.0f, kEdge}, kHintsSize,
                            "ARROWS / WASD walk   J punch   K kick   L block   SPACE dodge\n"
                            "U combo   O throw   H hammer   T partner   P / ESC pause",

@@ -111,6 +111,8 @@ void EventSystem::press(int pointerId, glm::vec2 pixels, glm::ivec2 screen)
 
     if (!target)
         return;
+    if (selects && pressListener_)
+        pressListener_();
     holds_.push_back(Hold{pointerId, Ref<Object>(target), point});
     const PointerEvent e = eventOf(pointerId, pixels, screen, point);
     for (PointerTarget* t : targets)

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <vector>
 
 namespace tb {
@@ -33,6 +34,10 @@ public:
     void setSelected(Ref<Object> element) { selected_ = element; }
     Ref<Object> firstSelected() const { return firstSelected_; }
     void setFirstSelected(Ref<Object> element) { firstSelected_ = element; }
+
+    // Called for every press that lands on a selectable widget (a button, a slider), before
+    // the widget hears it: the game's answer in the hand. It outlives scenes.
+    void setPressListener(std::function<void()> listener) { pressListener_ = std::move(listener); }
 
     // The frame's pointer routing (touches and clicks to widgets).
     void route(Input& input, Scene& scene);
@@ -72,6 +77,7 @@ private:
     Ref<Object> firstSelected_;
     std::vector<Canvas*> canvases_; // in the order they joined
     std::vector<Hold> holds_;
+    std::function<void()> pressListener_;
 };
 
 } // namespace tb

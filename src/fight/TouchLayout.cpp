@@ -1,0 +1,171 @@
+#include "fight/TouchLayout.hpp"
+
+#include "platform/Object.hpp"
+#include "platform/World.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+#include <algorithm>
+
+namespace tb {
+namespace {
+
+constexpr std::string_view kStickRing = "JoyStickBackground";
+constexpr std::string_view kStickRest = "JoyStickRest";
+
+Object* findBelow(Object& root, std::string_view name)
+{
+    for (Object* child : root.transform().children()) {
+        if (child->name() == name)
+            return child;
+        if (Object* found = findBelow(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void collectGraphics(Object& o, std::vector<Graphic*>& out)
+{
+    for (const auto& c : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()))
+            out.push_back(g);
+    for (Object* child : o.transform().children())
+        collectGraphics(*child, out);
+}
+
+} // namespace
+
+void TouchLayout::setLayout(const ControlLayout& layout)
+{
+    layout_ = layout;
+    apply();
+}
+
+void TouchLayout::start()
+{
+    layout_ = ControlLayout::load(world().prefs());
+    apply();
+}
+
+// The screen turned or the window changed shape: the controls follow.
+void TouchLayout::update()
+{
+    const Input& device = world().input();
+    const SafeArea insets = device.safeArea();
+    if (device.screenSize() != laidFor_ || insets.left != laidInsets_.left || insets.right != laidInsets_.right ||
+        insets.top != laidInsets_.top || insets.bottom != laidInsets_.bottom)
+        apply();
+}
+
+glm::vec2 TouchLayout::canvasSize() const { return Canvas::referenceSize(world().input().screenSize()); }
+
+// The canvas less the screen's notches and rounded corners.
+Rect TouchLayout::safeRect() const
+{
+    const glm::ivec2 screen = world().input().screenSize();
+    const glm::vec2 canvas = canvasSize();
+    if (screen.x <= 0 || screen.y <= 0)
+        return {glm::vec2(0.0f), canvas};
+    const glm::vec2 perPixel = canvas / glm::vec2(screen);
+    const SafeArea insets = world().input().safeArea();
+    return {glm::vec2(insets.left, insets.bottom) * perPixel, canvas - glm::vec2(insets.right, insets.top) * perPixel};
+}
+
+void TouchLayout::collect()
+{
+    collected_ = true;
+    for (const ControlLayout::Named& named : ControlLayout::kControls) {
+        Object* o = findBelow(object(), named.name);
+        const RectTransform* rt = o ? o->get<RectTransform>() : nullptr;
+        if (!rt)
+            continue; // a scene without that control lays out the rest
+        Built b;
+        b.object = Ref<Object>(*o);
+        b.name = named.name;
+        b.anchorMin = rt->anchorMin;
+        b.anchorMax = rt->anchorMax;
+        b.anchoredPosition = rt->anchoredPosition;
+        b.pivot = rt->pivot;
+        b.scale = o->transform().localScale();
+        if (Object* ring = findBelow(*o, kStickRing)) {
+            b.restMarker = Ref<Object>(findBelow(*o, kStickRest));
+            b.ringSize = RectTransform::placementOf(*ring).rect().size();
+        }
+        built_.push_back(b);
+
+        std::vector<Graphic*> graphics;
+        collectGraphics(*o, graphics);
+        for (Graphic* g : graphics)
+            tints_.push_back({Ref<Graphic>(*g), g->colour.a});
+    }
+}
+
+void TouchLayout::restore()
+{
+    for (const Built& b : built_) {
+        if (!b.object)
+            continue;
+        RectTransform* rt = b.object->get<RectTransform>();
+        rt->anchorMin = b.anchorMin;
+        rt->anchorMax = b.anchorMax;
+        rt->anchoredPosition = b.anchoredPosition;
+        rt->pivot = b.pivot;
+        b.object->transform().setLocalScale(b.scale);
+    }
+}
+
+// The control's rectangle as the player sees it: a button's own, the joystick's ring at rest.
+Rect TouchLayout::standardRect(const Built& b) const
+{
+    if (b.restMarker) {
+        const glm::vec2 centre = RectTransform::placementOf(*b.restMarker).rect().center();
+        return {centre - b.ringSize * 0.5f, centre + b.ringSize * 0.5f};
+    }
+    return RectTransform::placementOf(*b.object).rect();
+}
+
+std::vector<ControlLayout::Control> TouchLayout::standardControls() const
+{
+    std::vector<ControlLayout::Control> controls;
+    for (const Built& b : built_)
+        if (b.object)
+            controls.push_back({b.name, standardRect(b)});
+    return controls;
+}
+
+void TouchLayout::apply()
+{
+    if (!collected_)
+        collect();
+    laidFor_ = world().input().screenSize();
+    laidInsets_ = world().input().safeArea();
+    restore();
+    const std::vector<ControlLayout::Control> controls = standardControls();
+    const glm::vec2 canvas = canvasSize();
+    const std::vector<Rect> rects = layout_.arrange(controls, canvas, safeRect());
+
+    std::size_t i = 0;
+    for (const Built& b : built_) {
+        if (!b.object)
+            continue;
+        const Rect& standard = controls[i].standard;
+        const Rect& target = rects[i++];
+        const float scale = standard.size().x > 0.0f ? target.size().x / standard.size().x : 1.0f;
+        Object& o = *b.object;
+        RectTransform& rt = *o.get<RectTransform>();
+        // The widget's pivot goes where the control's own centre must land; for the joystick
+        // that is the area's centre, the ring's rest offset (scaled) away from the ring.
+        const glm::vec2 offset = RectTransform::placementOf(o).rect().center() - standard.center();
+        const glm::vec2 centre = target.center() + offset * scale;
+        rt.pivot = glm::vec2(0.5f);
+        rt.anchoredPosition = glm::vec2(0.0f);
+        rt.anchorMin = rt.anchorMax = canvas.x > 0.0f && canvas.y > 0.0f ? centre / canvas : glm::vec2(0.5f);
+        o.transform().setLocalScale(b.scale * scale);
+    }
+    for (const Tint& t : tints_)
+        if (t.graphic)
+            t.graphic->colour.a = t.alpha * layout_.opacity();
+}
+
+} // namespace tb

@@ -1,0 +1,7 @@
+#include "platform/services/Haptics.hpp"
+
+namespace tb {
+
+Haptics::~Haptics() = default;
+
+} // namespace tb
