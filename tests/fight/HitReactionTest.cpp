@@ -457,6 +457,7 @@ TEST_F(HitReactionTest, LandedBlowsAndTheKnockOutAreFeltAtTheSettingsStrength)
     frames(3);
     ASSERT_EQ(hands.pulses.size(), 2u);
     EXPECT_GT(hands.pulses[1].seconds, hands.pulses[0].seconds);
+}
 
 // An opponent left just under the knock-out line is out in every mode: Hard's second wind
 // never lifts a fallen fighter back over it.
