@@ -11,6 +11,7 @@
 #include "state/LevelManager.hpp"
 #include "state/SceneNames.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -160,7 +161,7 @@ void Account::watchFight()
         MatchRecord m;
         m.mode = prefs.getInt(keys::Mode);
         if (const modes::ModeKeys* mk = modes::keysOf(m.mode))
-            m.level = prefs.getInt(mk->levelNumber) + 1;
+            m.level = std::clamp(prefs.getInt(mk->levelNumber), -1, keys::LevelsPerMode) + 1;
         m.tag = prefs.getInt(keys::Players) == keys::TagMatch;
         m.player = v.player->name();
         m.opponent = v.enemy->name();

@@ -275,8 +275,8 @@ void Bot::wrestlerScreen()
     else if (shown(screen->SelectButton))
         tapped = tapButton("OnSelect");
     else if (shown(screen->BuyButton)) {
-        const int price = world_.prefs().getInt(keys::priceKey(wanted));
-        const int coins = world_.prefs().getInt(keys::Coin);
+        const int price = keys::soundPrice(wanted, world_.prefs().getInt(keys::priceKey(wanted)));
+        const int coins = keys::soundBalance(world_.prefs().getInt(keys::Coin));
         if (coins > price) {
             tapped = tapButton("OnBuyChar");
             if (tapped)

@@ -151,13 +151,14 @@ void UI::onLevelComplete()
     show(winPanel, true);
     const int reward = HealthManagerAccordingLevel::h_Instance ? HealthManagerAccordingLevel::h_Instance->coins : 0;
     Preferences& prefs = world().prefs();
-    const int balance = prefs.getInt(keys::Coin) + reward;
+    const int balance = keys::addCoins(prefs.getInt(keys::Coin), reward);
     // The coins and the unlock are stored together and at once: the panel's buttons are live
     // from now on, and a tap or a closed game must not keep the one without the other.
     std::vector<Preferences::Entry> won{{std::string(keys::Coin), Preferences::Entry::Type::Int, balance, {}}};
     if (const auto* mode = modes::keysOf(prefs.getInt(keys::Mode))) {
         const int unlocked = prefs.getInt(mode->unlockLevel);
-        if (prefs.getInt(mode->levelNumber) + 1 == unlocked)
+        const int level = prefs.getInt(mode->levelNumber);
+        if (level >= 0 && level < keys::LevelsPerMode && level + 1 == unlocked)
             won.push_back({std::string(mode->unlockLevel), Preferences::Entry::Type::Int, unlocked + 1, {}});
     }
     prefs.setBatch(won);
@@ -184,7 +185,9 @@ void UI::ratingCheck()
 {
     world().time().setTimeScale(0.0f);
     Preferences& prefs = world().prefs();
-    const int wins = prefs.getInt(keys::GAMEOVER_COUNT, 0) + 1;
+    // A count outside 0 .. 2 (hand-edited or damaged) counts as none.
+    const int counted = prefs.getInt(keys::GAMEOVER_COUNT, 0);
+    const int wins = (counted >= 0 && counted < kWinsPerRatingPrompt ? counted : 0) + 1;
     if (wins >= kWinsPerRatingPrompt) {
         show(ratePanel, true);
         prefs.setInt(keys::GAMEOVER_COUNT, 0);

@@ -89,7 +89,7 @@ void CharacterSelection::start()
 
     // A hand-edited or stale store may name a wrestler the screen does not have.
     const int stored = prefs.getInt(keys::PlayerID);
-    Counter = stored + 1;
+    Counter = stored >= 0 && stored < keys::WrestlerCount ? stored + 1 : 0;
     if (!isWrestler(Counter)) {
         world().log().info("Stored \"PlayerID\" " + std::to_string(stored) + " is outside the roster of " +
                            std::to_string(keys::WrestlerCount) + "; showing wrestler 1");
@@ -111,6 +111,13 @@ void CharacterSelection::start()
             list.push_back({std::string(p.key), Preferences::Entry::Type::Int, p.price, {}});
         prefs.setBatch(list);
     }
+    // Only an owned wrestler is ever stored; one still on sale (a damaged save) would open the
+    // screen on a wrestler the player cannot take, so it opens on wrestler 1, always owned.
+    if (keys::soundPrice(Counter, prefs.getInt(keys::priceKey(Counter))) != 0) {
+        world().log().info("Stored \"PlayerID\" " + std::to_string(Counter - 1) + " names wrestler " +
+                           std::to_string(Counter) + ", not owned; showing wrestler 1");
+        Counter = 1;
+    }
 
     if (!applyAudioSwitch(world(), music, keys::Music))
         return;
@@ -125,10 +132,10 @@ void CharacterSelection::update()
     Preferences& prefs = world().prefs();
     if (!coin)
         return;
-    coin->text = " " + std::to_string(prefs.getInt(keys::Coin));
+    coin->text = " " + std::to_string(keys::soundBalance(prefs.getInt(keys::Coin)));
 
     if (isWrestler(Counter)) {
-        const int price = prefs.getInt(keys::priceKey(Counter));
+        const int price = keys::soundPrice(Counter, prefs.getInt(keys::priceKey(Counter)));
         if (!BuyButton || !SelectButton)
             return;
         if (price != 0) {
@@ -203,8 +210,8 @@ void CharacterSelection::OnBuyChar()
         return;
     Preferences& prefs = world().prefs();
     const std::string_view key = keys::priceKey(Counter);
-    const int price = prefs.getInt(key);
-    const int balance = prefs.getInt(keys::Coin);
+    const int price = keys::soundPrice(Counter, prefs.getInt(key));
+    const int balance = keys::soundBalance(prefs.getInt(keys::Coin));
     // A balance equal to the price is not enough.
     if (balance <= price || price == 0) {
         if (!infoPanel)
@@ -213,7 +220,7 @@ void CharacterSelection::OnBuyChar()
         return;
     }
     // Paid and owned in one write.
-    prefs.setBatch({{std::string(keys::Coin), Preferences::Entry::Type::Int, balance - price, {}},
+    prefs.setBatch({{std::string(keys::Coin), Preferences::Entry::Type::Int, keys::addCoins(balance, -price), {}},
                     {std::string(key), Preferences::Entry::Type::Int, 0, {}}});
 }
 
@@ -221,8 +228,9 @@ void CharacterSelection::OnSelect()
 {
     // The select button shows only for an owned wrestler, but a second finger on an arrow in
     // the same frame can change the wrestler on show before the button follows.
+    // Owned as the button counts it: a damaged price that leaves nothing to buy takes Select.
     Preferences& prefs = world().prefs();
-    if (!isWrestler(Counter) || prefs.getInt(keys::priceKey(Counter)) != 0)
+    if (!isWrestler(Counter) || keys::soundPrice(Counter, prefs.getInt(keys::priceKey(Counter))) != 0)
         return;
     prefs.setInt(keys::PlayerID, Counter - 1);
     world().loadScene(scenes::LevelSelection);
@@ -234,7 +242,7 @@ void CharacterSelection::GetCoins()
     World& w = world();
     w.ads().showRewardedVideo([&w](bool watchedToEnd) {
         if (watchedToEnd)
-            w.prefs().setInt(keys::Coin, w.prefs().getInt(keys::Coin) + keys::RewardedVideoCoins);
+            w.prefs().setInt(keys::Coin, keys::addCoins(w.prefs().getInt(keys::Coin), keys::RewardedVideoCoins));
     });
 }
 

@@ -52,7 +52,8 @@ const std::vector<Ref<Object>>* Levels::cardsOf(int mode) const
 void Levels::start()
 {
     Preferences& prefs = world().prefs();
-    if (prefs.getInt(keys::Mode) == 0)
+    // Never chosen, or not a mode at all (hand-edited or damaged): Easy.
+    if (!modes::keysOf(prefs.getInt(keys::Mode)))
         prefs.setInt(keys::Mode, modes::Easy);
     world().time().setTimeScale(kMenuTimeScale);
     applyAudioSwitch(world(), music, keys::Music);
@@ -68,13 +69,13 @@ void Levels::UpdateUI()
     if (!modeKeys)
         return; // the cards and the tab markers stay as the scene shows them
 
-    // Winning the tenth level leaves 11 behind; the screen puts it back to 10.
-    if (prefs.getInt(modeKeys->unlockLevel) == 0)
-        prefs.setInt(modeKeys->unlockLevel, 1);
-    if (prefs.getInt(modeKeys->unlockLevel) == keys::LevelsPerMode + 1)
-        prefs.setInt(modeKeys->unlockLevel, keys::LevelsPerMode);
+    // Never set reads 0 and becomes 1; winning the tenth level leaves 11 behind and the screen
+    // puts it back to 10. A damaged count is held to the same 1 .. 10, so a mode never locks.
+    const int stored = prefs.getInt(modeKeys->unlockLevel);
+    if (const int held = std::clamp(stored, 1, keys::LevelsPerMode); held != stored)
+        prefs.setInt(modeKeys->unlockLevel, held);
 
-    // A store damaged beyond 11 shows every card the list has, and no more.
+    // A level list shorter than the count shows every card it has, and no more.
     const std::vector<Ref<Object>>& cards = *cardsOf(mode);
     const int unlocked = std::min(prefs.getInt(modeKeys->unlockLevel), static_cast<int>(cards.size()));
     for (int i = 0; i < unlocked; ++i) {

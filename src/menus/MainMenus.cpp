@@ -51,8 +51,11 @@ void MainMenus::start()
     settingPanel->setActive(false);
 
     Preferences& prefs = world().prefs();
-    if (prefs.getInt(keys::Coin) == 0)
+    const int stored = prefs.getInt(keys::Coin);
+    if (keys::soundBalance(stored) == 0)
         prefs.setInt(keys::Coin, keys::StartingCoins);
+    else if (keys::soundBalance(stored) != stored)
+        prefs.setInt(keys::Coin, keys::soundBalance(stored));
     if (prefs.getInt(keys::music) == 0) {
         prefs.setString(keys::Music, keys::On);
         prefs.setString(keys::Sound, keys::On);
@@ -64,7 +67,7 @@ void MainMenus::update()
 {
     if (!coin)
         return;
-    coin->text = " " + std::to_string(world().prefs().getInt(keys::Coin));
+    coin->text = " " + std::to_string(keys::soundBalance(world().prefs().getInt(keys::Coin)));
     if (!applyAudioSwitch(world(), music, keys::Music))
         return;
     applyAudioSwitch(world(), sound, keys::Sound);
@@ -90,7 +93,7 @@ void MainMenus::GetCoins()
     World& w = world();
     w.ads().showRewardedVideo([&w](bool watchedToEnd) {
         if (watchedToEnd)
-            w.prefs().setInt(keys::Coin, w.prefs().getInt(keys::Coin) + keys::RewardedVideoCoins);
+            w.prefs().setInt(keys::Coin, keys::addCoins(w.prefs().getInt(keys::Coin), keys::RewardedVideoCoins));
     });
 }
 

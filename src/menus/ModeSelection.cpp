@@ -28,7 +28,8 @@ void ModeSelection::declare(Operations& ops)
 void ModeSelection::start()
 {
     Preferences& prefs = world().prefs();
-    if (prefs.getInt(keys::Mode) == 0)
+    // Never chosen, or not a mode at all (hand-edited or damaged): Easy.
+    if (!modes::keysOf(prefs.getInt(keys::Mode)))
         prefs.setInt(keys::Mode, modes::Easy);
     world().time().setTimeScale(kMenuTimeScale);
     if (!applyAudioSwitch(world(), music, keys::Music))
@@ -36,11 +37,7 @@ void ModeSelection::start()
     if (!applyAudioSwitch(world(), sound, keys::Sound))
         return;
 
-    // A mode outside 1..3 leaves the markers as the scene shows them.
-    const int mode = prefs.getInt(keys::Mode);
-    if (!modes::keysOf(mode))
-        return;
-    showModeMarker(selector, mode);
+    showModeMarker(selector, prefs.getInt(keys::Mode));
 }
 
 void ModeSelection::choose(int mode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -61,6 +62,19 @@ inline constexpr int RateUsChosen = 2;       // "RateUs"
 inline constexpr int AudioInitialised = 1;   // "music"
 inline constexpr int StartingCoins = 500;       // "Coin" when the main menu finds a balance of 0
 inline constexpr int RewardedVideoCoins = 500;  // added to "Coin" for a video watched to the end
+inline constexpr int CoinCeiling = 999'999'999; // "Coin" never rises above this, however much is paid
+
+// A stored balance as the game counts it: a hand-edited or damaged value below 0 counts as
+// none, one above the ceiling as the ceiling.
+constexpr int soundBalance(int stored) { return std::clamp(stored, 0, CoinCeiling); }
+
+// The balance after `change` coins (negative to spend), saturating within 0 and the
+// ceiling: a balance never wraps round, whatever the store held.
+constexpr int addCoins(int balance, int change)
+{
+    const long long sum = static_cast<long long>(soundBalance(balance)) + change;
+    return static_cast<int>(std::clamp<long long>(sum, 0, CoinCeiling));
+}
 
 inline constexpr int WrestlerCount = 11;
 inline constexpr int LevelsPerMode = 10;
@@ -83,6 +97,16 @@ constexpr std::string_view priceKey(int wrestler)
 {
     return wrestler >= 1 && wrestler <= WrestlerCount ? PriceList[static_cast<std::size_t>(wrestler - 1)].key
                                                       : std::string_view();
+}
+
+// A stored price as the wrestler screen counts it. A price only ever is its list price or 0
+// (owned); one below 0 (hand-edited or damaged) is not for sale, and like 0 leaves nothing to
+// buy, so the wrestler stays open to the player; one above the list price is the list price,
+// so wrestler 1 is never locked.
+constexpr int soundPrice(int wrestler, int stored)
+{
+    const int list = wrestler >= 1 && wrestler <= WrestlerCount ? PriceList[static_cast<std::size_t>(wrestler - 1)].price : 0;
+    return std::clamp(stored, 0, list);
 }
 
 // Opponents are named "E1".."E11" after their figures in the fight scene.

@@ -1,10 +1,10 @@
 #include "MenuFixture.hpp"
 #include "app/system/FileStorage.hpp"
-
 #include "menus/CharacterSelection.hpp"
 #include "state/Keys.hpp"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -283,6 +283,29 @@ TEST_F(CharacterSelectionTest, SelectTakesOnlyAnOwnedWrestler)
     EXPECT_EQ(prefs().getInt(keys::PlayerID), 1);
 }
 
+TEST_F(CharacterSelectionTest, ADamagedPriceThatShowsSelectLetsSelectThrough)
+{
+    // A price below 0 is not for sale and one above the list price is the list price: where
+    // that leaves nothing to buy, the select button shows and must take the player on.
+    struct Case {
+        int wrestler;
+        int price;
+    };
+    for (const Case c : {Case{1, -1}, Case{1, 1'000'000}, Case{1, INT_MAX}, Case{3, -1}, Case{3, INT_MIN}}) {
+        SCOPED_TRACE("wrestler " + std::to_string(c.wrestler) + " price " + std::to_string(c.price));
+        prefs().setInt(keys::PlayerID, c.wrestler - 1);
+        prefs().setInt(std::string(keys::priceKey(c.wrestler)), c.price);
+        CharacterSelection& screen = open();
+        frames(1);
+        ASSERT_TRUE(shown("Select"));
+        EXPECT_FALSE(shown("Buy"));
+        screen.OnSelect();
+        frames(1);
+        EXPECT_EQ(sceneName(), scenes::LevelSelection);
+        EXPECT_EQ(prefs().getInt(keys::PlayerID), c.wrestler - 1);
+    }
+}
+
 TEST_F(CharacterSelectionTest, StoredWrestlerOutsideTheRosterShowsTheFirst)
 {
     for (int stored : {42, -5, 11}) {
@@ -296,6 +319,20 @@ TEST_F(CharacterSelectionTest, StoredWrestlerOutsideTheRosterShowsTheFirst)
         screen.OnClickRight();
         EXPECT_EQ(shownFigures(), std::vector<int>{2});
     }
+}
+
+TEST_F(CharacterSelectionTest, StoredWrestlerNotOwnedOpensOnTheFirst)
+{
+    prefs().setInt(keys::PlayerID, 4); // wrestler 5, still at its list price
+    CharacterSelection& screen = open();
+    EXPECT_EQ(shownFigures(), std::vector<int>{1});
+    EXPECT_TRUE(world.log().contains("Stored \"PlayerID\" 4 names wrestler 5, not owned; showing wrestler 1"));
+    frames(1);
+    ASSERT_TRUE(shown("Select"));
+    screen.OnSelect();
+    frames(1);
+    EXPECT_EQ(sceneName(), scenes::LevelSelection);
+    EXPECT_EQ(prefs().getInt(keys::PlayerID), 0);
 }
 
 TEST_F(CharacterSelectionTest, RewardedVideoPaysOnlyOnTrue)

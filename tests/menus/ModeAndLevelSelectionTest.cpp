@@ -5,6 +5,7 @@
 #include "state/Keys.hpp"
 
 #include <array>
+#include <climits>
 
 namespace tb::test {
 
@@ -90,7 +91,9 @@ TEST_F(LevelScreenTest, UnlockKeyIsClampedWhenTheScreenStarts)
         int storedAfter;
         int unlocked;
     };
-    const Case cases[] = {{0, 1, 1}, {4, 4, 4}, {10, 10, 10}, {11, 10, 10}, {25, 25, 10}, {-2, -2, 0}};
+    // Held to 1 .. 10 in the store too, so the count the fight adds to stays sound.
+    const Case cases[] = {{0, 1, 1},        {4, 4, 4},   {10, 10, 10},          {11, 10, 10},
+                          {25, 10, 10},     {-2, 1, 1},  {INT_MIN, 1, 1},       {INT_MAX, 10, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored " << c.stored);
         world.loadSceneNow(scenes::LevelSelection); // an empty scene for each case
@@ -177,19 +180,29 @@ TEST_F(LevelScreenTest, LockedOrUnknownCardsStartNothing)
     }
 }
 
-TEST_F(LevelScreenTest, ModeOutsideTheRangeLeavesTheScreenAsBuilt)
+TEST_F(LevelScreenTest, ModeOutsideTheRangeOpensOnEasy)
 {
-    prefs().setInt(keys::Mode, 5);
-    build();
-    markers[1]->setActive(false);
-    markers[2]->setActive(false);
-    frames(1);
-    EXPECT_EQ(shownMarker(), 1) << "as the scene shows it";
-    EXPECT_EQ(unlockedCards(1) + unlockedCards(2) + unlockedCards(3), 0);
-    levels->SelectedLevel(1);
-    frames(1);
-    EXPECT_EQ(sceneName(), "");
-    EXPECT_FALSE(prefs().hasKey(keys::Players));
+    for (const int stored : {0, 4, -1, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(stored);
+        world.loadSceneNow(scenes::LevelSelection); // an empty scene for each case
+        prefs().setInt(keys::Mode, stored);
+        prefs().setInt(keys::E_UnlockLevel, 2);
+        prefs().setInt(keys::H_UnlockLevel, 5);
+        prefs().setInt(keys::Players, keys::TagMatch);
+        prefs().setInt(keys::E_LevelNumber, 7);
+        build();
+        markers[0]->setActive(false);
+        frames(1);
+        EXPECT_EQ(prefs().getInt(keys::Mode), 1);
+        EXPECT_EQ(shownMarker(), 1);
+        EXPECT_EQ(unlockedCards(1), 2);
+        EXPECT_EQ(unlockedCards(2) + unlockedCards(3), 0) << "other modes are not touched";
+        levels->SelectedLevel(2);
+        frames(1);
+        EXPECT_EQ(sceneName(), scenes::Loading);
+        EXPECT_EQ(prefs().getInt(keys::E_LevelNumber), 1);
+        EXPECT_EQ(prefs().getInt(keys::Players), keys::OneAgainstOne);
+    }
 }
 
 TEST_F(LevelScreenTest, BackShowsAnInterstitialAndReturnsToTheWrestlers)
@@ -227,7 +240,7 @@ protected:
     }
 };
 
-TEST_F(ModeScreenTest, MarksTheStoredModeAFreshStoreBeingEasy)
+TEST_F(ModeScreenTest, MarksTheStoredModeAFreshOrDamagedStoreBeingEasy)
 {
     struct Case {
         int stored;
@@ -237,7 +250,12 @@ TEST_F(ModeScreenTest, MarksTheStoredModeAFreshStoreBeingEasy)
     const Case cases[] = {
         {0, 1, {true, false, false}},
         {3, 3, {false, false, true}},
-        {9, 9, {true, true, true}}, // left as the scene shows them
+        {2, 2, {false, true, false}},
+        // Not a mode at all (hand-edited or damaged): Easy, as if never chosen.
+        {9, 1, {true, false, false}},
+        {-1, 1, {true, false, false}},
+        {INT_MIN, 1, {true, false, false}},
+        {INT_MAX, 1, {true, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

@@ -88,6 +88,8 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
     world.random().reseed(seed);
     if (options.prefs)
         world.setPreferences(std::make_unique<Preferences>(world.log(), std::make_unique<FileStorage>(*options.prefs)));
+    if (hooks.setUp)
+        hooks.setUp(world);
     writeEntries(world.prefs(), startStore);
     if (replay) {
         if (world.prefs().entries().empty())

@@ -28,9 +28,11 @@ struct RunOutcome {
     std::string firstContentError;
 };
 
-// What a caller adds to a run: input on top of the bot's, before each tick (with the match
-// being played, if any), and a look at the game as each match finishes (its result panel done).
+// What a caller adds to a run: the world's services fitted before the game starts (a test's
+// network, say), input on top of the bot's, before each tick (with the match being played, if
+// any), and a look at the game as each match finishes (its result panel done).
 struct RunHooks {
+    std::function<void(World& world)> setUp;
     std::function<void(World& world, autoplay::InputPort& port, const autoplay::MatchRecord* match)> beforeTick;
     std::function<void(World& world, const autoplay::MatchRecord& match)> matchFinished;
 };
