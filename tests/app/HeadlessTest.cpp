@@ -278,6 +278,8 @@ TEST_F(Headless, ReportHasARowForEveryLevelOfEveryMode)
 // ring a side, every tag call ended, no content error.
 TEST_F(Headless, EveryMatchOverManySeedsEndsAndKeepsTheRules)
 {
+    if (TB_SANITIZED)
+        GTEST_SKIP() << "90 whole fights: played in the plain build";
     for (const std::vector<std::string>& scheme : {std::vector<std::string>{"--runs", "2", "--seed", "901"},
                                                    std::vector<std::string>{"--runs", "1", "--seed", "977", "--mobile"}}) {
         std::vector<std::string> args{"--headless", "--report"};

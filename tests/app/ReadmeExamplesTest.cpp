@@ -111,6 +111,8 @@ protected:
 
 TEST_F(ReadmeExamples, EveryHeadlessExampleRunsAsTheReadmeSays)
 {
+    if (TB_SANITIZED)
+        GTEST_SKIP() << "a report over every level among the examples: played in the plain build";
     const Readme readme = readReadme();
     ASSERT_FALSE(readme.examples.empty()) << "README.md shows no headless command line";
     for (const char* result : {"win", "fail", "unfinished"})
