@@ -68,10 +68,14 @@ std::string pageHookJson(World& world, float cssPerPixel)
     json += ",\"player\":" + fighter(v.player, v.playerStats) + ",\"enemy\":" + fighter(v.enemy, v.enemyStats);
     json += ",\"won\":" + std::string(v.winShown() ? "true" : "false") + ",\"lost\":" + (v.failShown() ? "true" : "false");
     std::string joystick = "null";
-    if (LeftAndroidController* pad = LeftAndroidController::LeftController.get(); pad && pad->isActiveAndEnabled())
+    std::string stick = "null";
+    if (LeftAndroidController* pad = LeftAndroidController::LeftController.get(); pad && pad->isActiveAndEnabled()) {
         if (const std::optional<glm::vec2> p = pressPoint(world, pad->object()))
             joystick = cssPoint(world, *p, cssPerPixel);
-    json += ",\"joystick\":" + joystick + ",\"buttons\":[";
+        // Where the stick pushes the fighter now: x to the side, y forward, each -1..1.
+        stick = "[" + number(pad->FinalDirection.x) + "," + number(pad->FinalDirection.y) + "]";
+    }
+    json += ",\"joystick\":" + joystick + ",\"stick\":" + stick + ",\"buttons\":[";
     bool first = true;
     for (Button* button : world.scene().findComponents<Button>()) {
         const std::optional<glm::vec2> p = pressPoint(world, button->object());
