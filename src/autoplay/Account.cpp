@@ -128,10 +128,12 @@ void Account::watchStore()
         if (now == last)
             continue;
         if (key == keys::Coin) {
-            say("coins: " + std::to_string(last) + " -> " + std::to_string(now) + " (" + (now > last ? "+" : "") +
-                std::to_string(now - last) + ")");
-            if (MatchRecord* m = current(); m && now > last && scene_ == scenes::GamePlay)
-                m->coinsWon += now - last;
+            // Wide: a damaged store may hold any int, and the step between two must not overflow.
+            const long long step = static_cast<long long>(now) - last;
+            say("coins: " + std::to_string(last) + " -> " + std::to_string(now) + " (" + (step > 0 ? "+" : "") +
+                std::to_string(step) + ")");
+            if (MatchRecord* m = current(); m && step > 0 && scene_ == scenes::GamePlay)
+                m->coinsWon = static_cast<int>(std::min<long long>(m->coinsWon + step, keys::CoinCeiling));
         } else if (key.ends_with("_UnlockLevel")) {
             const int mode = key[0] == 'E' ? 1 : key[0] == 'M' ? 2 : 3;
             if (now > last && last > 0)
