@@ -5,6 +5,8 @@
 #include "platform/Log.hpp"
 #include "platform/services/Preferences.hpp"
 
+#include "support/Files.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -25,6 +27,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tb::test::readAll;
+using tb::test::shellQuoted;
 
 // A seed with which the bot wins Easy level 1 from a fresh store.
 constexpr const char* kWinningSeed = "3";
@@ -60,22 +64,6 @@ struct Ran {
     }
 };
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quoted(const std::string& arg)
-{
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 class Headless : public ::testing::Test {
 protected:
     fs::path dir;
@@ -98,17 +86,17 @@ protected:
 
     Ran run(const std::vector<std::string>& args) const
     {
-        std::string command = quoted(TB_TURNBUCKLE_BINARY);
+        std::string command = shellQuoted(TB_TURNBUCKLE_BINARY);
         for (const std::string& a : args)
-            command += " " + quoted(a);
+            command += " " + shellQuoted(a);
         const fs::path out = file("stdout.txt");
         const fs::path err = file("stderr.txt");
-        command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+        command += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string());
         const int status = std::system(command.c_str());
         Ran r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = readFile(out);
-        r.err = readFile(err);
+        r.out = readAll(out);
+        r.err = readAll(err);
         return r;
     }
 
@@ -177,7 +165,7 @@ TEST_F(Headless, ReplayedTraceReproducesTheHash)
     const std::string trace = file("run.trace").string();
     const Ran recorded = run({"--headless", "--seed", "5", "--trace", trace});
     ASSERT_EQ(recorded.exitCode, 0) << tail(recorded);
-    const std::string text = readFile(trace);
+    const std::string text = readAll(trace);
     ASSERT_NE(text.find("touch-down"), std::string::npos) << "the bot tapped its way through the menus";
     ASSERT_NE(text.find("\nend "), std::string::npos);
 
@@ -206,7 +194,7 @@ TEST_F(Headless, MobileSchemePlaysByTouchAlone)
     ASSERT_EQ(play.exitCode, 0) << tail(play);
     const std::string result = play.last("result");
     EXPECT_TRUE(result == "win" || result == "fail") << tail(play);
-    const std::string text = readFile(trace);
+    const std::string text = readAll(trace);
     EXPECT_EQ(text.find(" key-"), std::string::npos) << "no key was pressed";
     EXPECT_NE(text.find(" touch-move 0 "), std::string::npos) << "the joystick finger was dragged";
     EXPECT_NE(play.out.find("hits"), std::string::npos) << "blows landed through the fight buttons\n" << tail(play);
@@ -217,7 +205,7 @@ TEST_F(Headless, KeyboardSchemeStrikesWithTheKeys)
     const std::string trace = file("keys.trace").string();
     const Ran play = run({"--headless", "--seed", kWinningSeed, "--trace", trace});
     ASSERT_EQ(play.exitCode, 0) << tail(play);
-    const std::string text = readFile(trace);
+    const std::string text = readAll(trace);
     EXPECT_TRUE(text.find(" key-down J") != std::string::npos || text.find(" key-down K") != std::string::npos);
     EXPECT_NE(text.find(" key-down D"), std::string::npos) << "walked toward the opponent";
     EXPECT_NE(play.out.find("blow: the player hits"), std::string::npos) << tail(play);
@@ -337,7 +325,7 @@ TEST_F(Headless, ReplayOfAnAlteredTraceReportsTheMismatch)
     ASSERT_EQ(recorded.exitCode, 0) << tail(recorded);
 
     // Keep the header, the end and the recorded hash; drop every event.
-    std::istringstream in(readFile(trace));
+    std::istringstream in(readAll(trace));
     std::ofstream altered(file("altered.trace"));
     for (std::string line; std::getline(in, line);)
         if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])))

@@ -2,6 +2,8 @@
 // a private folder (its own store, its own data folder, no display), checked against the exit
 // statuses README.md's own table gives for each `result:`.
 
+#include "support/Files.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -19,22 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string shellQuoted(const std::string& arg)
-{
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using tb::test::readAll;
+using tb::test::shellQuoted;
 
 std::vector<std::string> words(const std::string& line)
 {
@@ -55,7 +43,7 @@ struct Readme {
 Readme readReadme()
 {
     Readme r;
-    std::istringstream in(readFile(fs::path(TB_SOURCE_DIR) / "README.md"));
+    std::istringstream in(readAll(fs::path(TB_SOURCE_DIR) / "README.md"));
     const std::regex example(R"(^    (\./run --headless|\./build/default/turnbuckle) .*)");
     const std::regex resultRow(R"(^\| `result: ([a-z]+)`[^|]*\| ([0-9]+) \|)");
     for (std::string line; std::getline(in, line);) {
@@ -125,7 +113,7 @@ TEST_F(ReadmeExamples, EveryHeadlessExampleRunsAsTheReadmeSays)
         const int status = std::system((command(example) + " >" + shellQuoted(out.string()) + " 2>&1").c_str());
         ASSERT_TRUE(WIFEXITED(status));
         const int exitCode = WEXITSTATUS(status);
-        const std::string text = readFile(out);
+        const std::string text = readAll(out);
 
         std::string result;
         std::istringstream lines(text);

@@ -1,5 +1,6 @@
 #include "platform/Log.hpp"
 #include "platform/services/Preferences.hpp"
+#include "support/Files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +16,6 @@ namespace {
 using Type = Preferences::Entry::Type;
 using Copy = Storage::Copy;
 using Status = Storage::Read::Status;
-
-std::vector<std::string> warnings(const Log& log)
-{
-    std::vector<std::string> out;
-    for (const Log::Line& line : log.lines())
-        if (line.level == Log::Level::Warning)
-            out.push_back(line.text);
-    return out;
-}
-
-bool sameEntries(const std::vector<Preferences::Entry>& a, const std::vector<Preferences::Entry>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].key != b[i].key || a[i].type != b[i].type || a[i].intValue != b[i].intValue ||
-            a[i].stringValue != b[i].stringValue)
-            return false;
-    return true;
-}
 
 // A storage in memory that records what the store asked of it, in order, and can refuse.
 struct Recorded {

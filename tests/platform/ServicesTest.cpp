@@ -4,6 +4,8 @@
 #include "platform/services/Links.hpp"
 #include "platform/services/Network.hpp"
 
+#include "support/Files.hpp"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -17,34 +19,6 @@ namespace tb::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = "/tmp/turnbuckle-services-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::size_t warningCount(const Log& log)
 {
@@ -202,7 +176,7 @@ TEST(Analytics, JsonLinesEscapeNamesAndKeepParameterOrder)
 
 TEST(Analytics, RecordsEventsAndAppendsOneLineEachToTheFile)
 {
-    TempDir dir;
+    TempDir dir{"turnbuckle-services"};
     ASSERT_FALSE(dir.path().empty());
     const fs::path file = dir.path() / "logs" / "analytics.jsonl";
     Log log;
@@ -227,7 +201,7 @@ TEST(Analytics, RecordsEventsAndAppendsOneLineEachToTheFile)
 
 TEST(Analytics, WriteFailureWarnsOnceAndEventsAreStillRecorded)
 {
-    TempDir dir;
+    TempDir dir{"turnbuckle-services"};
     ASSERT_FALSE(dir.path().empty());
     std::ofstream(dir.path() / "blocker") << "not a folder";
     Log log;

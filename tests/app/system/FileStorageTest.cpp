@@ -2,6 +2,8 @@
 #include "platform/Log.hpp"
 #include "platform/services/Preferences.hpp"
 
+#include "support/Files.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,36 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using Type = Preferences::Entry::Type;
 
-// A fresh folder under /tmp for one test, removed with everything in it afterwards.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = "/tmp/turnbuckle-prefs-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void writeAll(const fs::path& p, std::string_view bytes)
 {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -80,26 +52,6 @@ std::vector<fs::path> namesIn(const fs::path& dir)
     return out;
 }
 
-std::vector<std::string> warnings(const Log& log)
-{
-    std::vector<std::string> out;
-    for (const Log::Line& line : log.lines())
-        if (line.level == Log::Level::Warning)
-            out.push_back(line.text);
-    return out;
-}
-
-bool sameEntries(const std::vector<Preferences::Entry>& a, const std::vector<Preferences::Entry>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].key != b[i].key || a[i].type != b[i].type || a[i].intValue != b[i].intValue ||
-            a[i].stringValue != b[i].stringValue)
-            return false;
-    return true;
-}
-
 std::unique_ptr<Storage> onFile(const fs::path& p) { return std::make_unique<FileStorage>(p); }
 
 class PreferencesFile : public ::testing::Test {
@@ -108,7 +60,7 @@ protected:
 
     fs::path file() const { return dir.path() / "prefs"; }
 
-    TempDir dir;
+    TempDir dir{"turnbuckle-prefs"};
     Log log;
 };
 
