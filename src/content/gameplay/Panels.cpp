@@ -136,6 +136,7 @@ struct PanelButton {
     const char* label;
     const char* operation;
     glm::vec4 colour = kButtonColour;
+    const char* key = nullptr; // the input button that works it as a finger would, if any
 };
 constexpr glm::vec4 kGo{0.20f, 0.68f, 0.32f, 1.0f};
 constexpr glm::vec4 kAside{0.30f, 0.34f, 0.42f, 1.0f};
@@ -163,7 +164,6 @@ public:
         clicks(root);
         keys_->bindings.push_back({"Partner", *partner_});
         keys_->bindings.push_back({"Pause", *pause_});
-        keys_->bindings.push_back({"Pause", *resume_});
 
         level_->levels = {*stage_.arena};
         level_->fade = panel(scene_, root, "Fade", kFadeColour);
@@ -389,8 +389,8 @@ private:
             const float y = kPanelMargin + static_cast<float>(rows - 1 - row) * (kPanelButton.y + kPanelGap);
             Button& made = button(scene_, box.object(), b.name, kBottom, {x, y}, kPanelButton, b.label, b.colour);
             made.onClick(ui, b.operation);
-            if (std::string_view(b.operation) == "onResume")
-                resume_ = &made;
+            if (b.key)
+                keys_->bindings.push_back({b.key, made});
             ++i;
         }
         return Dialog{veil, box.object()};
@@ -414,14 +414,14 @@ private:
     void panels(Object& root)
     {
         ui_->pausePanel = dialog(root, "PausePanel", "PAUSED", kQuietColour, kTitleFont,
-                                 {{"ResumeButton", "RESUME", "onResume", kGo},
+                                 {{"ResumeButton", "RESUME", "onResume", kGo, "Pause"},
                                   {"RestartButton", "RESTART", "onRestart", kAside},
                                   {"HomeButton", "HOME", "onHome", kAside},
                                   {"ModesButton", "MODES", "Modes", kAside}},
                                  2)
                               .veil;
         const Dialog win = dialog(root, "WinPanel", "YOU WIN", kWinColour, kTitleFont,
-                                  {{"NextButton", "NEXT", "OnNext", kGo},
+                                  {{"NextButton", "NEXT", "OnNext", kGo, "Back"},
                                    {"RestartButton", "RESTART", "onRestart", kAside},
                                    {"HomeButton", "HOME", "onHome", kAside}},
                                   3);
@@ -437,7 +437,7 @@ private:
         const Dialog fail = dialog(root, "FailPanel", "YOU LOSE", kLoseColour, kTitleFont,
                                    {{"RestartButton", "TRY AGAIN", "onRestart", kGo},
                                     {"HomeButton", "HOME", "onHome", kAside},
-                                    {"ModesButton", "MODES", "Modes", kAside}},
+                                    {"ModesButton", "MODES", "Modes", kAside, "Back"}},
                                    3);
         Text& advice = text(scene_, fail.box, "FailAdvice", kTop, {0.0f, -220.0f}, kCoinRow,
                             "Block, dodge and watch for the combo.", 40.0f);
@@ -447,7 +447,7 @@ private:
                                 {{"FiveStarsButton", "5 STARS", "onClickRate_5", kGo},
                                  {"FourStarsButton", "4 STARS", "onClickRate_4", kGo},
                                  {"RateButton", "RATE", "onClickRate", kGo},
-                                 {"LaterButton", "LATER", "onClickLater", kAside},
+                                 {"LaterButton", "LATER", "onClickLater", kAside, "Back"},
                                  {"NotNowButton", "NOT NOW", "onClickLater_2", kAside},
                                  {"NeverButton", "MAYBE NEXT TIME", "onClickLater_3", kAside}},
                                 3)
@@ -498,7 +498,6 @@ private:
     LevelSelection* level_ = nullptr;
     Button* pause_ = nullptr;
     Button* partner_ = nullptr;
-    Button* resume_ = nullptr;
     ButtonKeys* keys_ = nullptr;
 };
 
