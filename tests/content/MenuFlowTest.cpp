@@ -324,6 +324,49 @@ TEST_F(MenuFlowTest, MainMenuSwitchesSilenceMusicAndClicks)
 // Every menu screen follows the switches from its first frame: with "Music" Off no tune
 // plays even for a frame; with both On its music plays and its buttons click, the level
 // screen's too.
+// Each switch of the settings lights the side the store reads, when the panel first opens
+// and after every change, whether made by its buttons or in the store.
+TEST_F(MenuFlowTest, SettingSwitchesShowTheStoredSide)
+{
+    const auto face = [&](const char* name) { return must(name).get<Image>()->colour; };
+    const auto expectLit = [&](const char* label, bool on) {
+        SCOPED_TRACE(label);
+        const std::string name = label;
+        const glm::vec4 onFace = face((name + " On").c_str());
+        const glm::vec4 offFace = face((name + " Off").c_str());
+        EXPECT_NE(onFace, offFace) << "On and Off look different";
+        const float onLight = onFace.r + onFace.g + onFace.b;
+        const float offLight = offFace.r + offFace.g + offFace.b;
+        if (on)
+            EXPECT_GT(onLight, offLight) << "On is the lit side";
+        else
+            EXPECT_GT(offLight, onLight) << "Off is the lit side";
+    };
+    prefs().setInt(keys::music, keys::AudioInitialised);
+    prefs().setString(keys::Music, keys::Off);
+    prefs().setString(keys::Sound, keys::On);
+    open(scenes::MainMenu);
+    ASSERT_TRUE(tap("Settings"));
+    expectLit("Music", false);
+    expectLit("Sound", true);
+
+    ASSERT_TRUE(tap("Music On"));
+    ASSERT_TRUE(tap("Sound Off"));
+    expectLit("Music", true);
+    expectLit("Sound", false);
+
+    ASSERT_TRUE(tap("Settings Close"));
+    prefs().setString(keys::Music, keys::Off);
+    ASSERT_TRUE(tap("Settings"));
+    expectLit("Music", false);
+    expectLit("Sound", false);
+
+    open(scenes::MainMenu); // reopened: the look comes from the store
+    ASSERT_TRUE(tap("Settings"));
+    expectLit("Music", false);
+    expectLit("Sound", false);
+}
+
 TEST_F(MenuFlowTest, EveryMenuScreenFollowsTheSwitchesFromItsFirstFrame)
 {
     struct Screen {
