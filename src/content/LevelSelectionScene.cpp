@@ -114,8 +114,7 @@ Object& levelCard(ui::Kit& kit, Object& list, const std::string& mode, int numbe
 
     // A finger on a card, open or locked, drags the list; a tap opens the level.
     card.add<PointerRelay>();
-    auto& tap = card.add<Button>();
-    tap.onClick(Ref<Behaviour>(levels), "SelectedLevel", number);
+    Button& tap = kit.makeButton(card, levels, "SelectedLevel", number);
     auto& drag = card.add<CardDrag>();
     drag.list = Ref<ScrollList>(*list.get<ScrollList>());
     drag.button = Ref<Button>(tap);

@@ -146,6 +146,11 @@ Button& Kit::button(Object& parent, std::string name, const Place& place, std::s
         const float size = sized ? fittingSize(caption, place.size - 2.0f * kCaptionInset, font::Button) : font::Button;
         text(o, "Caption", fill(kCaptionInset), std::move(caption), size);
     }
+    return makeButton(o, target, operation, std::move(arg));
+}
+
+Button& Kit::makeButton(Object& o, Behaviour& target, std::string_view operation, CallArg arg)
+{
     auto& button = o.add<Button>();
     if (click_)
         button.onPress(Ref<Behaviour>(*click_), "Click");

@@ -108,6 +108,8 @@ public:
     // when pressed).
     Button& button(Object& parent, std::string name, const Place& place, std::string caption, Behaviour& target,
                    std::string_view operation, CallArg arg = {}, glm::vec4 colour = colour::Rope);
+    // Makes an object made otherwise a button, which clicks like every other.
+    Button& makeButton(Object& o, Behaviour& target, std::string_view operation, CallArg arg = {});
     // A bar: a dark track and, inside it, the image whose fill amount shows the value. Starts
     // empty; returns the fill.
     Image& bar(Object& parent, std::string name, const Place& place, glm::vec4 fillColour);
