@@ -103,7 +103,8 @@ struct PanelButton {
     const char* label;
     const char* operation;
     glm::vec4 colour = kButtonColour;
-    Behaviour* target = nullptr; // whose operation it is, when not the UI's
+    const char* key = nullptr;       // the input button that works it as a finger would, if any
+    Behaviour* target = nullptr;     // whose operation it is, when not the UI's
 };
 constexpr glm::vec4 kGo{0.20f, 0.68f, 0.32f, 1.0f};
 constexpr glm::vec4 kAside{0.30f, 0.34f, 0.42f, 1.0f};
@@ -132,7 +133,6 @@ public:
         clicks({&root, &controls_->object()});
         keys_->bindings.push_back({"Partner", *partner_});
         keys_->bindings.push_back({"Pause", *pause_});
-        keys_->bindings.push_back({"Pause", *resume_});
 
         level_->levels = {*stage_.arena};
         level_->fade = panel(scene_, root, "Fade", kFadeColour);
@@ -358,8 +358,8 @@ private:
             const float y = kPanelMargin + static_cast<float>(rows - 1 - row) * (kPanelButton.y + kPanelGap);
             Button& made = button(scene_, box.object(), b.name, kBottom, {x, y}, kPanelButton, b.label, b.colour);
             made.onClick(b.target ? Ref<Behaviour>(*b.target) : ui, b.operation);
-            if (std::string_view(b.operation) == "onResume")
-                resume_ = &made;
+            if (b.key)
+                keys_->bindings.push_back({b.key, made});
             ++i;
         }
         return Dialog{veil, box.object()};
@@ -383,15 +383,15 @@ private:
     void panels(Object& root)
     {
         ui_->pausePanel = dialog(root, "PausePanel", "PAUSED", kQuietColour, kTitleFont,
-                                 {{"ResumeButton", "RESUME", "onResume", kGo},
+                                 {{"ResumeButton", "RESUME", "onResume", kGo, "Pause"},
                                   {"RestartButton", "RESTART", "onRestart", kAside},
                                   {"HomeButton", "HOME", "onHome", kAside},
                                   {"ModesButton", "MODES", "Modes", kAside},
-                                  {"ControlsButton", "CONTROLS", "Open", kAside, controls_}},
+                                  {"ControlsButton", "CONTROLS", "Open", kAside, nullptr, controls_}},
                                  2)
                               .veil;
         const Dialog win = dialog(root, "WinPanel", "YOU WIN", kWinColour, kTitleFont,
-                                  {{"NextButton", "NEXT", "OnNext", kGo},
+                                  {{"NextButton", "NEXT", "OnNext", kGo, "Back"},
                                    {"RestartButton", "RESTART", "onRestart", kAside},
                                    {"HomeButton", "HOME", "onHome", kAside}},
                                   3);
@@ -407,7 +407,7 @@ private:
         const Dialog fail = dialog(root, "FailPanel", "YOU LOSE", kLoseColour, kTitleFont,
                                    {{"RestartButton", "TRY AGAIN", "onRestart", kGo},
                                     {"HomeButton", "HOME", "onHome", kAside},
-                                    {"ModesButton", "MODES", "Modes", kAside}},
+                                    {"ModesButton", "MODES", "Modes", kAside, "Back"}},
                                    3);
         Text& advice = text(scene_, fail.box, "FailAdvice", kTop, {0.0f, -220.0f}, kCoinRow,
                             "Block, dodge and watch for the combo.", 40.0f);
@@ -417,7 +417,7 @@ private:
                                 {{"FiveStarsButton", "5 STARS", "onClickRate_5", kGo},
                                  {"FourStarsButton", "4 STARS", "onClickRate_4", kGo},
                                  {"RateButton", "RATE", "onClickRate", kGo},
-                                 {"LaterButton", "LATER", "onClickLater", kAside},
+                                 {"LaterButton", "LATER", "onClickLater", kAside, "Back"},
                                  {"NotNowButton", "NOT NOW", "onClickLater_2", kAside},
                                  {"NeverButton", "MAYBE NEXT TIME", "onClickLater_3", kAside}},
                                 3)
@@ -468,7 +468,6 @@ private:
     LevelSelection* level_ = nullptr;
     Button* pause_ = nullptr;
     Button* partner_ = nullptr;
-    Button* resume_ = nullptr;
     ButtonKeys* keys_ = nullptr;
     TouchLayout* fightLayout_ = nullptr;
     ControlsEditor* controls_ = nullptr;
