@@ -120,7 +120,7 @@ TEST_F(ButtonFeedbackTest, EveryMenuButtonAnswersATap)
     const Screen screens[] = {
         {scenes::Splash, {{}}, {{"Agree", change}}},
         {scenes::MainMenu,
-         {{}, {"Settings"}, {"Exit"}},
+         {{}, {"Settings"}, {"Exit"}, {"Settings", "Settings Controls"}},
          {{"Exit", change},
           {"Free Coins", message},
           {"Play", to(scenes::CharacterSelection)},
@@ -136,6 +136,13 @@ TEST_F(ButtonFeedbackTest, EveryMenuButtonAnswersATap)
           {"Sound On", {Answer::Nothing}},
           {"Sound Off", change},
           {"Settings Close", change},
+          {"Settings Controls", change},
+          {"ControlsDone", change},
+          {"ControlsReset", {Answer::Nothing}}, // the layout is the standard one already
+          {"LeftHandedSwitch", change},
+          {"HapticsOff", change},
+          {"HapticsLight", {Answer::Nothing}}, // the strength a fresh store feels
+          {"HapticsStrong", change},
           {"Yes", {Answer::Quit}},
           {"No", change}}},
         {scenes::CharacterSelection,
