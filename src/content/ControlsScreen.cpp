@@ -25,27 +25,30 @@ constexpr glm::vec4 kSelectionColour{0.96f, 0.76f, 0.18f, 0.45f};
 constexpr glm::vec4 kMessageColour{1.0f, 0.55f, 0.45f, 1.0f};
 constexpr glm::vec4 kUnseen{0.0f, 0.0f, 0.0f, 0.0f};
 
-// The tools: a box along the top, clear of where the fight puts its controls. Reference units
-// from the box's top-left corner.
-constexpr glm::vec2 kToolsSize{1600.0f, 350.0f};
-constexpr float kToolsTop = -24.0f;
+// The tools: two boxes along the top, either side of the fight's pause button (which the
+// controls keep clear of) and clear of where the fight puts its controls. Reference units;
+// in a box, from its top corners.
+constexpr glm::vec2 kBoxSize{840.0f, 350.0f};
+constexpr float kBoxTop = -24.0f;
+constexpr float kBoxApart = 160.0f; // between the boxes: the pause button's column
 constexpr float kInset = 40.0f;
-constexpr float kRowA = -24.0f;  // title, the left-handed switch, RESET, DONE
-constexpr float kRowB = -144.0f; // the size and opacity sliders
-constexpr float kRowC = -244.0f; // haptics and the hint
+constexpr float kRowA = -24.0f;  // the title; the left-handed switch, RESET, DONE
+constexpr float kRowB = -144.0f; // the size slider; the opacity slider
+constexpr float kRowC = -244.0f; // haptics; the hint
 constexpr float kRowHeight = 96.0f;
 constexpr float kLineHeight = 80.0f;
-constexpr glm::vec2 kCornerButton{240.0f, kRowHeight};
-constexpr glm::vec2 kSwitchSize{400.0f, kRowHeight};
 constexpr float kButtonGap = 20.0f;
-constexpr glm::vec2 kSizeLabel{340.0f, kLineHeight};
-constexpr glm::vec2 kSliderSize{380.0f, 60.0f};
-constexpr float kSliderDrop = -10.0f; // the slider's top below its row's, centring it on the line
-constexpr float kOpacityLeft = 820.0f;
-constexpr glm::vec2 kOpacityLabel{260.0f, kLineHeight};
-constexpr glm::vec2 kHapticsLabel{240.0f, kLineHeight};
-constexpr glm::vec2 kStrengthSize{190.0f, kLineHeight};
-constexpr glm::vec2 kHintSize{600.0f, kLineHeight};
+constexpr glm::vec2 kCornerButton{200.0f, kRowHeight};
+constexpr glm::vec2 kSwitchSize{340.0f, kRowHeight};
+constexpr glm::vec2 kSizeLabel{300.0f, kLineHeight};
+constexpr glm::vec2 kSizeSlider{460.0f, 60.0f};
+constexpr glm::vec2 kOpacityLabel{220.0f, kLineHeight};
+constexpr glm::vec2 kOpacitySlider{540.0f, 60.0f};
+constexpr float kSliderDrop = -10.0f; // a slider's top below its row's, centring it on the line
+constexpr glm::vec2 kHapticsLabel{190.0f, kLineHeight};
+constexpr glm::vec2 kStrengthSize{180.0f, kLineHeight};
+constexpr float kStrengthGap = 12.0f;
+constexpr glm::vec2 kHintSize{760.0f, kLineHeight};
 constexpr glm::vec2 kMessageSize{1500.0f, 70.0f};
 constexpr float kMessageGap = 16.0f;
 
@@ -88,29 +91,18 @@ ControlsEditor& buildControlsScreen(Scene& scene, Object* parent, ControlsBackdr
     if (backdrop == ControlsBackdrop::RingStill)
         kit.picture(screen.object(), "ControlsRingStill", fill(), "menu_arena", kStillTint);
 
-    Image& tools = kit.panel(screen.object(), "ControlsTools", at(anchor::Top, {0.0f, kToolsTop}, kToolsSize), kToolsColour);
-    Object& box = tools.object();
-    kit.text(box, "ControlsTitle", fromTopLeft({kInset, kRowA}, {420.0f, kRowHeight}), "CONTROLS", font::Heading,
+    const float boxX = (kBoxApart + kBoxSize.x) * 0.5f;
+    Object& left =
+        kit.panel(screen.object(), "ControlsTools", at(anchor::Top, {-boxX, kBoxTop}, kBoxSize), kToolsColour).object();
+    Object& right =
+        kit.panel(screen.object(), "ControlsToolsRight", at(anchor::Top, {boxX, kBoxTop}, kBoxSize), kToolsColour).object();
+
+    kit.text(left, "ControlsTitle", fromTopLeft({kInset, kRowA}, {420.0f, kRowHeight}), "CONTROLS", font::Heading,
              TextAlignment::MiddleLeft, colour::Gold);
-    // The back key works DONE: the screen saves and leaves.
-    kit.backKey(kit.button(box, "ControlsDone", fromTopRight({-kInset, kRowA}, kCornerButton), "DONE", editor, "Done",
-                           {}, colour::Green));
-    kit.button(box, "ControlsReset", fromTopRight({-kInset - kCornerButton.x - kButtonGap, kRowA}, kCornerButton),
-               "RESET", editor, "Reset", {}, colour::Steel);
-    Button& hands = kit.button(
-        box, "LeftHandedSwitch",
-        fromTopRight({-kInset - 2.0f * (kCornerButton.x + kButtonGap), kRowA}, kSwitchSize), "LEFT-HANDED: OFF",
-        editor, "SwitchHands", {}, colour::Steel);
-
-    Text& sizeLabel = kit.text(box, "ControlSizeLabel", fromTopLeft({kInset, kRowB}, kSizeLabel), "PUNCH SIZE",
+    Text& sizeLabel = kit.text(left, "ControlSizeLabel", fromTopLeft({kInset, kRowB}, kSizeLabel), "PUNCH SIZE",
                                font::Body, TextAlignment::MiddleLeft);
-    Slider& size = slider(kit, box, "ControlSizeSlider", fromTopLeft({kInset + kSizeLabel.x, kRowB + kSliderDrop}, kSliderSize));
-    kit.text(box, "OpacityLabel", fromTopLeft({kOpacityLeft, kRowB}, kOpacityLabel), "OPACITY", font::Body,
-             TextAlignment::MiddleLeft);
-    Slider& opacity = slider(kit, box, "OpacitySlider",
-                             fromTopLeft({kOpacityLeft + kOpacityLabel.x, kRowB + kSliderDrop}, kSliderSize));
-
-    kit.text(box, "HapticsLabel", fromTopLeft({kInset, kRowC}, kHapticsLabel), "HAPTICS", font::Body,
+    Slider& size = slider(kit, left, "ControlSizeSlider", fromTopLeft({kInset + kSizeLabel.x, kRowB + kSliderDrop}, kSizeSlider));
+    kit.text(left, "HapticsLabel", fromTopLeft({kInset, kRowC}, kHapticsLabel), "HAPTICS", font::Body,
              TextAlignment::MiddleLeft);
     struct Strength {
         const char* name;
@@ -122,16 +114,29 @@ ControlsEditor& buildControlsScreen(Scene& scene, Object* parent, ControlsBackdr
     float x = kInset + kHapticsLabel.x;
     for (std::size_t i = 0; i < std::size(strengths); ++i) {
         const Strength& s = strengths[i];
-        Button& b = kit.button(box, s.name, fromTopLeft({x, kRowC}, kStrengthSize), s.caption, editor, "SetHaptics",
+        Button& b = kit.button(left, s.name, fromTopLeft({x, kRowC}, kStrengthSize), s.caption, editor, "SetHaptics",
                                s.value, colour::Steel);
         editor.hapticsChoices[i] = Ref<Image>(*b.object().get<Image>());
-        x += kStrengthSize.x + kButtonGap;
+        x += kStrengthSize.x + kStrengthGap;
     }
-    kit.text(box, "ControlsHint", fromTopRight({-kInset, kRowC}, kHintSize), "Drag to move, pinch or slide to resize",
+
+    // The back key works DONE: the screen saves and leaves.
+    kit.backKey(kit.button(right, "ControlsDone", fromTopRight({-kInset, kRowA}, kCornerButton), "DONE", editor, "Done",
+                           {}, colour::Green));
+    kit.button(right, "ControlsReset", fromTopRight({-kInset - kCornerButton.x - kButtonGap, kRowA}, kCornerButton),
+               "RESET", editor, "Reset", {}, colour::Steel);
+    Button& hands = kit.button(
+        right, "LeftHandedSwitch", fromTopRight({-kInset - 2.0f * (kCornerButton.x + kButtonGap), kRowA}, kSwitchSize),
+        "LEFT-HANDED: OFF", editor, "SwitchHands", {}, colour::Steel);
+    kit.text(right, "OpacityLabel", fromTopLeft({kInset, kRowB}, kOpacityLabel), "OPACITY", font::Body,
+             TextAlignment::MiddleLeft);
+    Slider& opacity = slider(kit, right, "OpacitySlider",
+                             fromTopLeft({kInset + kOpacityLabel.x, kRowB + kSliderDrop}, kOpacitySlider));
+    kit.text(right, "ControlsHint", fromTopRight({-kInset, kRowC}, kHintSize), "Drag to move, pinch or slide to resize",
              font::Small, TextAlignment::MiddleRight, colour::Mist);
 
     Text& message = kit.text(screen.object(), "ControlsMessage",
-                             at(anchor::Top, {0.0f, kToolsTop - kToolsSize.y - kMessageGap}, kMessageSize), "",
+                             at(anchor::Top, {0.0f, kBoxTop - kBoxSize.y - kMessageGap}, kMessageSize), "",
                              font::Heading, TextAlignment::MiddleCenter, kMessageColour);
 
     // The fight's controls, laid by the fight's own layout code, over the tools so a control
@@ -139,8 +144,12 @@ ControlsEditor& buildControlsScreen(Scene& scene, Object* parent, ControlsBackdr
     Image& frame = kit.panel(screen.object(), "ControlsSelection", at(anchor::BottomLeft, glm::vec2(0.0f), glm::vec2(0.0f)),
                              kSelectionColour);
     frame.raycastTarget = false;
+    // Where the fight's pause button stands: shown, and kept clear.
+    Object& pause = gameplay::buildPauseFace(scene, screen.object(), gameplay::FaceKind::Pictures);
+    pause.get<Image>()->raycastTarget = false;
     Object& previewRoot = kit.node(screen.object(), "ControlsPreview", fill());
     TouchLayout& preview = previewRoot.add<TouchLayout>();
+    preview.keptClear.push_back({Ref<Object>(pause), "PAUSE"});
     const gameplay::ControlFaces faces =
         gameplay::buildControlFaces(scene, previewRoot, previewRoot, gameplay::FaceKind::Pictures);
     faces.stickArea->get<Image>()->raycastTarget = false; // the stick is taken by its ring

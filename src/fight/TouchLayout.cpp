@@ -161,6 +161,15 @@ void TouchLayout::measureStandard()
             standard_.push_back({b.name, standardRect(b)});
 }
 
+std::vector<ControlLayout::Fixed> TouchLayout::keptClearRects() const
+{
+    std::vector<ControlLayout::Fixed> rects;
+    for (const KeptClear& k : keptClear)
+        if (k.widget)
+            rects.push_back({k.label, RectTransform::placementOf(*k.widget).rect()});
+    return rects;
+}
+
 Rect TouchLayout::shownRect(std::string_view name) const
 {
     const std::vector<Rect> rects = layout_.arrange(standard_, canvasSize(), safeRect());

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -21,6 +22,14 @@ class Graphic;
 // are the standard layout. Sits on the object that holds the controls.
 class TouchLayout : public Behaviour {
 public:
+    // Widgets that stay where they are and that no control may cover, with what the player
+    // reads on them.
+    struct KeptClear {
+        Ref<Object> widget;
+        std::string label;
+    };
+    std::vector<KeptClear> keptClear;
+
     // The layout now in force, and a new one for this fight (the controls screen's preview).
     const ControlLayout& layout() const { return layout_; }
     void setLayout(const ControlLayout& layout);
@@ -34,6 +43,8 @@ public:
     // Where the control of that name is shown now, reference units (the joystick's ring at
     // rest); empty for a name it does not lay.
     Rect shownRect(std::string_view name) const;
+    // Where the widgets kept clear stand now, reference units.
+    std::vector<ControlLayout::Fixed> keptClearRects() const;
 
     void start() override;
     void update() override;

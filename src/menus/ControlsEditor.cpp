@@ -161,13 +161,19 @@ ControlLayout::Place ControlsEditor::placeAt(glm::vec2 centre, float scale) cons
     return p;
 }
 
+std::string ControlsEditor::refusalOf(const ControlLayout& base, std::string_view control,
+                                      ControlLayout::Place place) const
+{
+    return base.refusal(preview->standardControls(), preview->canvasSize(), preview->safeRect(), control, place,
+                        preview->keptClearRects());
+}
+
 // The size slider moved: the selected control takes the new size where it stands, unless
 // that would push it off the screen or over another control.
 void ControlsEditor::resizeSelected(float scale)
 {
     const ControlLayout::Place wanted = placeAt(preview->shownRect(selected_).center(), scale);
-    const std::string refused =
-        layout_.refusal(preview->standardControls(), preview->canvasSize(), preview->safeRect(), selected_, wanted);
+    const std::string refused = refusalOf(layout_, selected_, wanted);
     if (!refused.empty()) {
         say(refused);
         sizeSlider->setValue(shownScale(selected_));
@@ -228,9 +234,7 @@ void ControlsEditor::drag(const PointerEvent& e)
         // the screen says so at once, and a drop there snaps back.
         gesture_.scale = gesture_.startScale * glm::length(gesture_.secondAt - gesture_.firstAt) / gesture_.startSpan;
         gesture_.changed = true;
-        const std::string refused = gesture_.before.refusal(preview->standardControls(), preview->canvasSize(),
-                                                            preview->safeRect(), gesture_.control,
-                                                            placeAt(gesture_.centre, gesture_.scale));
+        const std::string refused = refusalOf(gesture_.before, gesture_.control, placeAt(gesture_.centre, gesture_.scale));
         say(refused == ControlLayout::kTooSmall || refused == ControlLayout::kTooBig ? refused : "");
     } else {
         if (!gesture_.changed && glm::length(e.position - gesture_.pressedAt) < kTapSlop)
@@ -262,8 +266,7 @@ void ControlsEditor::letGo(const PointerEvent& e)
     if (!gesture_.changed)
         return; // a tap: the control is selected, nothing moved
     const ControlLayout::Place dropped = placeAt(gesture_.centre, gesture_.scale);
-    const std::string refused = gesture_.before.refusal(preview->standardControls(), preview->canvasSize(),
-                                                        preview->safeRect(), gesture_.control, dropped);
+    const std::string refused = refusalOf(gesture_.before, gesture_.control, dropped);
     layout_ = gesture_.before; // a refused drop snaps back
     if (refused.empty())
         layout_.place(gesture_.control, dropped);

@@ -87,6 +87,8 @@ private:
     void say(std::string words);
     float shownScale(std::string_view control) const;
     ControlLayout::Place placeAt(glm::vec2 centre, float scale) const;
+    // Why the layout would refuse `control` at `place`, pause button included: "" when it would not.
+    std::string refusalOf(const ControlLayout& base, std::string_view control, ControlLayout::Place place) const;
     void resizeSelected(float scale);
     void carry();
 

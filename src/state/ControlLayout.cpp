@@ -116,7 +116,7 @@ std::vector<Rect> ControlLayout::arrange(const std::vector<Control>& controls, g
 }
 
 std::string ControlLayout::refusal(const std::vector<Control>& controls, glm::vec2 canvas, const Rect& safe,
-                                   std::string_view name, Place place) const
+                                   std::string_view name, Place place, const std::vector<Fixed>& keptClear) const
 {
     const auto moving = std::find_if(controls.begin(), controls.end(), [&](const Control& c) { return c.name == name; });
     if (moving == controls.end())
@@ -136,6 +136,9 @@ std::string ControlLayout::refusal(const std::vector<Control>& controls, glm::ve
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (controls[i].name != name && overlaps(mine, rects[i]))
             return std::string(kCovers) + std::string(labelOf(controls[i].name));
+    for (const Fixed& f : keptClear)
+        if (overlaps(mine, f.rect))
+            return std::string(kCovers) + std::string(f.label);
     return {};
 }
 

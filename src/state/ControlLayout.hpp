@@ -87,8 +87,13 @@ public:
     static constexpr std::string_view kTooBig = "Too big";
     static constexpr std::string_view kOffScreen = "Keep it on the screen";
     static constexpr std::string_view kCovers = "It would cover ";
+    // `keptClear`: widgets no control may cover either (the pause button).
+    struct Fixed {
+        std::string_view label;
+        Rect rect;
+    };
     std::string refusal(const std::vector<Control>& controls, glm::vec2 canvas, const Rect& safe,
-                        std::string_view name, Place place) const;
+                        std::string_view name, Place place, const std::vector<Fixed>& keptClear = {}) const;
 
     // The smallest and largest scale of a control of this standard size.
     static float minScale(glm::vec2 standardSize);

@@ -193,6 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Mirrored, the punch stands bottom-left: a block dropped there covers it.
                       Refusal{"MirroredBlockOntoThePunch", true, "BlockButton", "PunchButton", {}, 0.0f,
                               "It would cover PUNCH"},
+                      // The pause button stands under the clock, top middle: no control covers it.
+                      Refusal{"PunchOverThePause", false, "PunchButton", "", {960.0f, 1080.0f - 210.0f - 48.0f}, 0.0f,
+                              "It would cover PAUSE"},
                       Refusal{"KickPinchedTooSmall", false, "KickButton", "", {}, 0.3f, "Too small to tap"}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -24,6 +24,10 @@ constexpr glm::vec4 kExchangeColour{0.95f, 0.55f, 0.05f, 1.0f};
 constexpr glm::vec4 kReadyColour{0.98f, 0.86f, 0.25f, 1.0f};
 constexpr glm::vec4 kInk{0.05f, 0.06f, 0.10f, 1.0f}; // dark words on bright bands
 constexpr glm::vec2 kReadySize{170.0f, 30.0f};
+constexpr glm::vec2 kPauseSize{96.0f, 96.0f};
+constexpr float kPauseTop = -(24.0f + 170.0f + 16.0f); // under the clock's dial: its margin, its height, a gap
+constexpr float kPauseFont = 48.0f;
+constexpr glm::vec4 kPauseColour{0.30f, 0.34f, 0.42f, 1.0f};
 
 // The four fight buttons. The strikes are the big pair nearest the corner; block and dodge
 // sit above them.
@@ -46,15 +50,20 @@ constexpr FightButton kFightButtons[] = {
 };
 
 // A button's face and label, pressable or a picture of it.
-Object& face(Scene& scene, Object& parent, const char* name, glm::vec2 corner, glm::vec2 size, const char* label,
-             glm::vec4 colour, float labelSize, FaceKind kind)
+Object& face(Scene& scene, Object& parent, const char* name, Anchor anchor, glm::vec2 offset, glm::vec2 size,
+             const char* label, glm::vec4 colour, float labelSize, FaceKind kind)
 {
     if (kind == FaceKind::Buttons)
-        return button(scene, parent, name, kBottomRight, corner, size, label, colour, labelSize).object();
-    return plate(scene, parent, name, kBottomRight, corner, size, label, colour, labelSize).object();
+        return button(scene, parent, name, anchor, offset, size, label, colour, labelSize).object();
+    return plate(scene, parent, name, anchor, offset, size, label, colour, labelSize).object();
 }
 
 } // namespace
+
+Object& buildPauseFace(Scene& scene, Object& parent, FaceKind kind)
+{
+    return face(scene, parent, "PauseButton", kTop, {0.0f, kPauseTop}, kPauseSize, "II", kPauseColour, kPauseFont, kind);
+}
 
 ControlFaces buildControlFaces(Scene& scene, Object& strikes, Object& exchanges, FaceKind kind)
 {
@@ -74,16 +83,16 @@ ControlFaces buildControlFaces(Scene& scene, Object& strikes, Object& exchanges,
 
     for (std::size_t i = 0; i < std::size(kFightButtons); ++i) {
         const FightButton& b = kFightButtons[i];
-        faces.strikes[i] = {&face(scene, strikes, b.name, b.corner, b.size, b.label, b.colour, b.labelSize, kind), b.operation};
+        faces.strikes[i] = {&face(scene, strikes, b.name, kBottomRight, b.corner, b.size, b.label, b.colour, b.labelSize, kind), b.operation};
     }
 
-    faces.combo = &face(scene, exchanges, "ComboButton", kComboCorner, kExchangeButton, "COMBO", kExchangeColour, 0.0f, kind);
+    faces.combo = &face(scene, exchanges, "ComboButton", kBottomRight, kComboCorner, kExchangeButton, "COMBO", kExchangeColour, 0.0f, kind);
     Image& ready = image(scene, *faces.combo, "FillButton", kBottom, glm::vec2(0.0f), kReadySize, kReadyColour);
     Text& readyWord = text(scene, ready.object(), "ReadyCaption", kCentre, glm::vec2(0.0f), kReadySize, "READY", kReadySize.y * 0.8f);
     readyWord.colour = kInk;
     faces.comboReady = &ready.object();
-    faces.object = &face(scene, exchanges, "ObjectButton", kObjectCorner, kExchangeButton, "THROW", kExchangeColour, 0.0f, kind);
-    faces.hammer = &face(scene, exchanges, "HammerButton", kHammerCorner, kExchangeButton, "HAMMER", kExchangeColour, 0.0f, kind);
+    faces.object = &face(scene, exchanges, "ObjectButton", kBottomRight, kObjectCorner, kExchangeButton, "THROW", kExchangeColour, 0.0f, kind);
+    faces.hammer = &face(scene, exchanges, "HammerButton", kBottomRight, kHammerCorner, kExchangeButton, "HAMMER", kExchangeColour, 0.0f, kind);
     return faces;
 }
 

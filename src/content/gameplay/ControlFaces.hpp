@@ -46,6 +46,10 @@ struct ControlFaces {
 // pictures of them.
 enum class FaceKind { Buttons, Pictures };
 
+// The pause button, under the clock at the top middle of the screen, where no control may
+// cover it; "PauseButton" under `parent` (a full-screen rectangle).
+Object& buildPauseFace(Scene& scene, Object& parent, FaceKind kind);
+
 // The joystick and the four fight buttons under `strikes`, the combo, object and hammer
 // buttons under `exchanges` (each may be the same object); every one is shown.
 ControlFaces buildControlFaces(Scene& scene, Object& strikes, Object& exchanges, FaceKind kind);

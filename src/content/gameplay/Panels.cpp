@@ -54,9 +54,6 @@ constexpr float kNameFont = 38.0f;
 constexpr glm::vec2 kDialSize{170.0f, 170.0f};
 constexpr glm::vec2 kTimerSize{170.0f, 100.0f};
 constexpr float kTimerFont = 64.0f;
-constexpr glm::vec2 kPauseSize{96.0f, 96.0f};
-constexpr float kPauseFont = 48.0f;
-constexpr float kPauseTop = -(kEdge + kDialSize.y + 16.0f);
 constexpr float kMaxStickDistance = 120.0f;
 constexpr float kRingScale = 1.0f;
 constexpr float kKnobScale = 1.0f;
@@ -189,7 +186,7 @@ private:
         ui_->healthImage = dial;
         m.Timer = text(scene_, screen, "Timer", kTop, {0.0f, -kEdge - (kDialSize.y - kTimerSize.y) / 2.0f}, kTimerSize, "", kTimerFont);
 
-        Button& pause = button(scene_, screen, "PauseButton", kTop, {0.0f, kPauseTop}, kPauseSize, "II", kAside, kPauseFont);
+        Button& pause = *buildPauseFace(scene_, screen, FaceKind::Buttons).get<Button>();
         pause.onClick(Ref<Behaviour>(*ui_), "onPause");
         pause_ = &pause;
         partner_ = partner.object().get<Button>();
