@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "state/SceneNames.hpp"
+#include "support/Files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -204,6 +206,54 @@ TEST(Desktop, ScreenshotScriptUnderXvfb)
         EXPECT_GT(fight.variance(b.x + 2, b.y + 2, b.w - 4, b.h - 4), 200.0) << name << " shows a flat colour";
     }
 #endif
+}
+
+// The frame benchmark plays the real fight on a store of its own: the built-in player gets
+// past the line-up to the bell, the measured frames are the round's, every part of a frame is
+// printed, at the size asked for, and the player's home is left as it was: nothing is written
+// under HOME or XDG_DATA_HOME (the GL driver's shader cache goes to a folder of its own).
+TEST(Desktop, FrameBenchPlaysTheFightOnAStoreOfItsOwn)
+{
+    using tb::test::shellQuoted;
+    const std::string binary = TB_DESKTOP_BINARY;
+    if (binary.empty() || !fs::exists(binary))
+        GTEST_SKIP() << "turnbuckle-desktop is not built (SDL2, OpenGL or stb missing)";
+    if (!onPath("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    tb::test::TempDir home("turnbuckle-bench-home");
+    tb::test::TempDir cache("turnbuckle-bench-cache");
+    ASSERT_FALSE(home.path().empty());
+    ASSERT_FALSE(cache.path().empty());
+    const fs::path log = cache.path() / "bench.log";
+    const std::string command = "HOME=" + shellQuoted(home.path().string()) +
+                                " XDG_DATA_HOME=" + shellQuoted((home.path() / "data").string()) +
+                                " XDG_CACHE_HOME=" + shellQuoted(cache.path().string()) +
+                                " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" " +
+                                shellQuoted(binary) + " --bench-frames 30 --size 640x360 > " +
+                                shellQuoted(log.string()) + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string said = tb::test::readAll(log);
+    ASSERT_EQ(status, 0) << command << "\n" << said;
+
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(said, m, std::regex("the bell rang [0-9.]+ game seconds after the splash"))) << said;
+    ASSERT_TRUE(std::regex_search(said, m, std::regex("30 frames of the fight at 640x360.*the round ran through ([0-9]+) of them")))
+        << said;
+    EXPECT_GT(std::stoi(m[1]), 0) << "no measured frame was in the round:\n" << said;
+    for (const char* part : {"frame", "tick", "draw-data", "gl", "swap"}) {
+        const std::regex row(std::string("bench: ") + part + " +([0-9.]+) +([0-9.]+) +([0-9.]+)\n");
+        ASSERT_TRUE(std::regex_search(said, m, row)) << part << " is not printed:\n" << said;
+        const double min = std::stod(m[1]), median = std::stod(m[2]), max = std::stod(m[3]);
+        EXPECT_LE(min, median) << part;
+        EXPECT_LE(median, max) << part;
+    }
+    ASSERT_TRUE(std::regex_search(said, m, std::regex("bench: ([0-9.]+) frames per second"))) << said;
+    EXPECT_GT(std::stod(m[1]), 0.0);
+
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(home.path()))
+        written.push_back(entry.path().string());
+    EXPECT_TRUE(written.empty()) << "the bench wrote into the player's home: " << written.front();
 }
 
 // Headless, in-process, with the device's touch screen present or not: with the touch controls a

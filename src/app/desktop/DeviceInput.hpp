@@ -28,7 +28,8 @@ public:
 
     // The device's touch screen as the game is told of it: as the command line says, else
     // whether the system has one (asked every frame, so a screen plugged in later counts).
-    // The screenshot script shows the phone's controls unless asked otherwise.
+    // The built-in player (screenshots, the benchmark) plays the phone's controls unless asked
+    // otherwise.
     static bool touchScreen(const Options& options);
 
 private:

@@ -46,8 +46,10 @@ const char* usageText()
            "                        (with the touch controls unless --controls keyboard)\n"
            "  --out DIR             where --script writes (default ./screenshots)\n"
            "  --seed N              the bot's and the game's seed (default 1)\n"
-           "  --bench-frames N      N frames of the fight scene, then fps, CPU ms per frame and\n"
-           "                        the time to the first drawn frame\n"
+           "  --bench-frames N      the bot plays to the fight's bell on a store of its own, then N\n"
+           "                        fight frames at ticks of 1/60 s as fast as they draw; prints\n"
+           "                        fps, CPU ms per frame and each frame's tick, draw, GL and swap\n"
+           "                        (with the touch controls unless --controls keyboard)\n"
            "keys: arrows/WASD walk, J punch, K kick, Escape back, F3 frame times, F11 fullscreen\n";
 }
 

@@ -17,9 +17,9 @@ Window::~Window()
 
 bool Window::open(const Options& options, std::string& error)
 {
-    if (options.script || options.benchFrames > 0)
+    if (options.builtInPlayer())
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    const Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (options.script ? 0u : SDL_INIT_GAMECONTROLLER);
+    const Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (options.builtInPlayer() ? 0u : SDL_INIT_GAMECONTROLLER);
     if (SDL_Init(systems) != 0) {
         error = std::string("SDL_Init: ") + SDL_GetError();
         return false;
@@ -49,7 +49,7 @@ bool Window::open(const Options& options, std::string& error)
         return false;
     }
     // Vsync, unless asked not to (the benchmark measures without it).
-    const bool vsync = options.vsync && options.benchFrames == 0 && !options.script;
+    const bool vsync = options.vsync && !options.builtInPlayer();
     if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync) {
         std::fprintf(stderr, "turnbuckle-desktop: warning: no vsync (%s); frames are paced at 60 a second\n",
                      SDL_GetError());
