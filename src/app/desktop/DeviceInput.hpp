@@ -1,14 +1,11 @@
 #pragma once
 
 #include "app/desktop/Options.hpp"
+#include "platform/input/Input.hpp"
 
 #include <SDL.h>
 
 #include <map>
-
-namespace tb {
-class Input;
-}
 
 namespace tb::desktop {
 
@@ -31,6 +28,8 @@ public:
     // The built-in player (screenshots, the benchmark) plays the phone's controls unless asked
     // otherwise.
     static bool touchScreen(const Options& options);
+    // The keyboard key that reports `key` (SDLK_UNKNOWN for none).
+    static SDL_Keycode keycodeOf(Key key);
 
 private:
     std::map<SDL_JoystickID, SDL_GameController*> pads_;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <numeric>
 #include <string>
 
 namespace tb::desktop {
@@ -44,7 +45,7 @@ double cpuSeconds(clockid_t clock)
 }
 
 struct Spread {
-    double min = 0.0, median = 0.0, max = 0.0;
+    double min = 0.0, median = 0.0, mean = 0.0, max = 0.0;
 };
 
 Spread spreadOf(std::vector<double> seconds)
@@ -52,7 +53,8 @@ Spread spreadOf(std::vector<double> seconds)
     if (seconds.empty())
         return {};
     std::sort(seconds.begin(), seconds.end());
-    return {seconds.front(), seconds[seconds.size() / 2], seconds.back()};
+    const double mean = std::accumulate(seconds.begin(), seconds.end(), 0.0) / static_cast<double>(seconds.size());
+    return {seconds.front(), seconds[seconds.size() / 2], mean, seconds.back()};
 }
 
 bool rang(const autoplay::Account& account)
@@ -159,10 +161,11 @@ void FrameBench::printFigures() const
                 1000.0 * threadCpuSeconds_ / frames);
     std::printf("bench: %.2f ms of CPU per frame in every thread (the GL driver's included)\n",
                 1000.0 * processCpuSeconds_ / frames);
-    std::printf("bench: ms per frame       min   median      max\n");
+    std::printf("bench: ms per frame       min   median     mean      max\n");
     const auto row = [](const char* name, const std::vector<double>& seconds) {
         const Spread s = spreadOf(seconds);
-        std::printf("bench: %-14s %8.3f %8.3f %8.3f\n", name, 1000.0 * s.min, 1000.0 * s.median, 1000.0 * s.max);
+        std::printf("bench: %-14s %8.3f %8.3f %8.3f %8.3f\n", name, 1000.0 * s.min, 1000.0 * s.median, 1000.0 * s.mean,
+                    1000.0 * s.max);
     };
     row("frame", frame_);
     row("tick", tick_);

@@ -12,11 +12,15 @@ namespace tb::desktop {
 // The fight's controls: the keyboard (and a gamepad), or the on-screen joystick and buttons
 // played with fingers or the mouse.
 enum class Controls { Keyboard, Touch };
+// What the built-in player's match (`--script match`) plays with.
+enum class InputKind { Keyboard, Mouse, Touch };
 
 // What the command line asks the desktop front-end to do.
 struct Options {
     std::optional<std::string> prefs;   // the store; FileStorage::defaultFile() when absent
-    std::optional<std::string> script;  // "screenshots": the bot plays and the named moments are saved
+    std::optional<std::string> script;  // "screenshots": the bot plays and the named moments are saved;
+                                        // "match": the bot plays one match through SDL's events
+    std::optional<InputKind> input;     // the match's input; set (touch by default) with "match"
     std::string out = "screenshots";    // where the script writes its PNGs
     std::uint64_t seed = 1;
     int benchFrames = 0;                // > 0: the built-in player to the bell, that many fight frames, the figures

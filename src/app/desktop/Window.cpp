@@ -1,6 +1,7 @@
 #include "app/desktop/Window.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace tb::desktop {
@@ -73,6 +74,15 @@ glm::vec2 Window::toPixels(int x, int y) const
     const float sx = ww > 0 ? static_cast<float>(d.x) / static_cast<float>(ww) : 1.0f;
     const float sy = wh > 0 ? static_cast<float>(d.y) / static_cast<float>(wh) : 1.0f;
     return {static_cast<float>(x) * sx, static_cast<float>(d.y) - static_cast<float>(y) * sy};
+}
+
+glm::ivec2 Window::toWindow(glm::vec2 pixels) const
+{
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const glm::vec2 d(drawable());
+    return {static_cast<int>(std::lround(pixels.x * static_cast<float>(ww) / d.x)),
+            static_cast<int>(std::lround((d.y - pixels.y) * static_cast<float>(wh) / d.y))};
 }
 
 void Window::toggleFullscreen()
