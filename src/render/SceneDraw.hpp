@@ -1,0 +1,57 @@
+#pragma once
+
+#include "render/ArenaDrawer.hpp"
+#include "render/FigureDrawer.hpp"
+#include "render/Flat.hpp"
+#include "render/Shadows.hpp"
+#include "render/Solids.hpp"
+
+#include <glm/glm.hpp>
+
+#include <utility>
+#include <vector>
+
+namespace tb {
+class Animator;
+class Camera;
+class Object;
+class Scene;
+} // namespace tb
+
+namespace tb::render {
+
+// What the 3D view of a scene draws this frame, worked out without GL: the camera's view,
+// the figures' and the arena's solids, and what blends over them (shadows, particles).
+class SceneDraw {
+public:
+    struct View {
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 eye{0.0f};
+        glm::vec3 right{1, 0, 0}, up{0, 1, 0};
+    };
+
+    void build(Scene& scene, const Camera& camera, float aspect);
+
+    View view;
+    Solids figures;
+    Solids arena;
+    FlatBatch blended;
+
+private:
+    void walk(Scene& scene);
+    void particles(Scene& scene);
+
+    FigureDrawer figureDrawer_;
+    ArenaDrawer arenaDrawer_;
+    Shadows shadows_;
+    struct Grip {
+        const Object* figure = nullptr;
+        glm::mat4 frame{1.0f};
+    };
+    std::vector<Grip> grips_;
+    std::vector<std::pair<const Object*, const Animator*>> figureList_;
+    std::vector<const Object*> held_;
+    std::vector<std::pair<glm::vec3, float>> propShadows_;
+};
+
+} // namespace tb::render
