@@ -2,10 +2,11 @@
 
 #include "render/Looks.hpp"
 
+#include "content/Look.hpp"
+#include "content/Roster.hpp"
+
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
-#include "platform/anim/AnimClip.hpp"
-#include "platform/anim/AnimGraph.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/particles/ParticleSystem.hpp"
@@ -15,8 +16,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
-#include <string>
-#include <string_view>
 
 namespace tb::render {
 namespace {
@@ -25,83 +24,39 @@ constexpr glm::vec4 kSparkColour{1.0f, 0.85f, 0.5f, 1.0f}; // warm like sparks a
 constexpr float kPropShadowReach = 1.2f;                  // of the prop's larger half size
 constexpr float kPropShadowStrength = 0.8f;
 
-// The pieces of the arena, known by what they are called: the scene's content carries no
-// meshes. A piece with a box collider is drawn in its box; the ropes and the weapons in a
-// fighter's hands have none and take the size given here (their object's local frame).
-struct PieceLook {
-    std::string_view keyword;
-    Piece model;
-    glm::vec3 colour;
-    glm::vec3 halfExtents; // without a collider; zero: not drawn without one
-};
-constexpr PieceLook kPieces[] = {
-    {"rope", Piece::Rope, {0.85f, 0.12f, 0.12f}, {0.025f, 0.025f, 3.0f}},
-    {"post", Piece::Post, {0.78f, 0.78f, 0.82f}, {}},
-    {"hammer", Piece::Hammer, {0.5f, 0.52f, 0.56f}, {0.35f, 0.05f, 0.08f}},
-    {"chair", Piece::Chair, {0.6f, 0.63f, 0.68f}, {0.22f, 0.45f, 0.22f}},
-    {"table", Piece::Table, {0.58f, 0.38f, 0.2f}, {0.6f, 0.4f, 0.35f}},
-    {"stair", Piece::Stair, {0.42f, 0.44f, 0.5f}, {0.5f, 0.3f, 0.35f}},
-    {"ring", Piece::Ring, {0.16f, 0.27f, 0.6f}, {}},
-    {"car", Piece::Block, {0.8f, 0.15f, 0.1f}, {}},
-};
+constexpr glm::vec3 kExtraSkinLight{0.85f, 0.64f, 0.5f};
+constexpr glm::vec3 kExtraSkinDark{0.45f, 0.3f, 0.2f};
+constexpr glm::vec3 kTrousers{0.15f, 0.17f, 0.25f};
+constexpr float kTrouserTint = 0.2f; // of their own colour in an extra's trousers
+constexpr float kBootShade = 0.45f;  // a wrestler's boots, of the costume
+constexpr glm::vec3 kExtraShoes{0.12f};
+constexpr float kExtraHairShade = 0.3f;
 
-const PieceLook* pieceOf(const Object& o)
+Dress dressOf(const Look& look)
 {
-    const std::string n = lower(o.name()) + " " + lower(o.tag());
-    for (const PieceLook& piece : kPieces)
-        if (has(n, piece.keyword))
-            return &piece;
-    return nullptr;
-}
-
-Dress dressOf(const Object& o)
-{
-    if (const roster::Wrestler* w = wrestlerOfFigure(o.name())) {
-        const WrestlerLook look = lookOf(*w);
-        return {look.skin, look.hair, look.skin, look.costume, look.skin, look.costume * 0.45f, look.trim,
-                look.height, look.width, true};
+    if (roster::isWrestler(look.wrestler)) {
+        const WrestlerLook w = lookOf(roster::wrestler(look.wrestler));
+        return {w.skin, w.hair, w.skin, w.costume, w.skin, w.costume * kBootShade, w.trim, w.height, w.width, true};
     }
-    const glm::vec3 own = hashedColour(o.name());
-    const glm::vec3 skin = glm::mix(glm::vec3(0.85f, 0.64f, 0.5f), glm::vec3(0.45f, 0.3f, 0.2f), own.b);
-    const glm::vec3 trousers = glm::mix(glm::vec3(0.15f, 0.17f, 0.25f), own, 0.2f);
-    return {skin, own * 0.3f, own, trousers, trousers, glm::vec3(0.12f), own, 1.0f, 1.0f, false};
+    const glm::vec3 own = look.colour;
+    const glm::vec3 skin = glm::mix(kExtraSkinLight, kExtraSkinDark, own.b);
+    const glm::vec3 trousers = glm::mix(kTrousers, own, kTrouserTint);
+    return {skin, own * kExtraHairShade, own, trousers, trousers, kExtraShoes, own, 1.0f, 1.0f, false};
 }
 
-// A figure is an object with an animator that poses a body: its graph has clips with pose
-// keys (the cameras' and the camera pivot's graphs only drive parameters) and it is not a
-// frame of solid pieces (like the ring's cage, whose children have colliders). A camera
-// carried on a figure (the run entry's walkers) leaves it a figure.
 bool isFigure(const Object& o)
 {
-    const Animator* animator = o.get<Animator>();
-    if (!animator || !animator->graph())
-        return false;
-    const auto& states = animator->graph()->states();
-    if (std::none_of(states.begin(), states.end(), [](const AnimState& s) { return s.clip && !s.clip->poseKeys().empty(); }))
-        return false;
-    for (const Object* child : o.transform().children())
-        if (child->get<Collider>())
-            return false;
-    return true;
+    const Look* look = o.get<Look>();
+    return look && look->kind == Look::Kind::Figure;
 }
 
-// Objects that carry a collider only to steer the game (where fighters enter, the volume the
-// crowd listens in, marks on the floor): solid to physics, invisible in the ring.
-bool isHelper(const Object& o)
+// The solid box a piece rests as (the ground copies of the weapons, the ring), if it has one.
+const Collider* solidBox(const Object& o)
 {
-    const std::string n = lower(o.name());
-    for (std::string_view word : {"entrypoint", "volume", "spot", "mark", "tracker", "trigger", "vfx"})
-        if (has(n, word))
-            return true;
-    return false;
-}
-
-bool insideFigure(const Object& o)
-{
-    for (const Object* p = &o; p; p = p->transform().parent())
-        if (isFigure(*p))
-            return true;
-    return false;
+    for (const Collider* c : o.getAll<Collider>())
+        if (c->enabled() && !c->isTrigger && c->shape == Collider::Shape::Box)
+            return c;
+    return nullptr;
 }
 
 const Object* figureAbove(const Object& o)
@@ -149,64 +104,41 @@ void SceneDraw::walk(Scene& scene)
         const Object& o = *owned;
         if (o.destroyed() || !o.activeInHierarchy())
             continue;
-        if (const Animator* animator = o.get<Animator>(); animator && isFigure(o)) {
-            figureList_.emplace_back(&o, animator);
+        const Look* look = o.get<Look>();
+        if (!look)
+            continue;
+        if (look->kind == Look::Kind::Figure) {
+            if (const Animator* animator = o.get<Animator>())
+                figureList_.push_back({&o, animator, look});
             continue;
         }
-        if (isHelper(o))
-            continue;
-        const PieceLook* look = pieceOf(o);
-        if (insideFigure(o)) {
-            // Of what hangs inside a figure (hit points, trackers) only a held prop shows.
-            if (look && look->halfExtents != glm::vec3(0.0f))
-                held_.push_back(&o);
+        if (const Object* owner = figureAbove(o)) {
+            held_.push_back({&o, owner, look});
             continue;
         }
-        bool drawn = false;
-        for (const Collider* c : o.getAll<Collider>()) {
-            if (!c->enabled() || c->isTrigger)
-                continue;
-            drawn = true;
-            const glm::mat4 frame = frameOf(o);
-            const glm::vec4 colour(look ? look->colour : hashedColour(o.name()), 1.0f);
-            switch (c->shape) {
-            case Collider::Shape::Box:
-                if (look)
-                    arenaDrawer_.piece(look->model, look->colour, frame, c->center, c->halfExtents, arena);
-                if (look && ArenaDrawer::isProp(look->model)) {
-                    const glm::vec3 half = c->halfExtents * o.transform().lossyScale();
-                    propShadows_.push_back({o.transform().transformPoint(c->center) - glm::vec3(0.0f, half.y, 0.0f),
-                                            std::max(half.x, half.z) * kPropShadowReach});
-                }
-                if (!look)
-                    arena.box(frame, c->center, c->halfExtents, colour);
-                break;
-            case Collider::Shape::Sphere: arena.ball(frame, c->center, c->radius, colour); break;
-            case Collider::Shape::Capsule: arena.capsule(frame, c->center, c->radius, c->height, colour); break;
-            }
-            if (c->shape == Collider::Shape::Box) {
-                const glm::vec3 half = c->halfExtents * o.transform().lossyScale();
-                if (half.y < std::max(half.x, half.z)) // flat enough to stand on
-                    shadows_.addGround(o.transform().transformPoint(c->center), half);
-            }
+        arenaDrawer_.piece(look->kind, frameOf(o), look->centre, look->halfExtents, arena);
+        // What rests solid in the arena: a spot under a weapon, a top to stand on if flat.
+        if (const Collider* c = solidBox(o)) {
+            const glm::vec3 centre = o.transform().transformPoint(c->center);
+            const glm::vec3 half = c->halfExtents * o.transform().lossyScale();
+            if (ArenaDrawer::isProp(look->kind))
+                propShadows_.push_back({centre - glm::vec3(0.0f, half.y, 0.0f), std::max(half.x, half.z) * kPropShadowReach});
+            if (half.y < std::max(half.x, half.z))
+                shadows_.addGround(centre, half);
         }
-        if (!drawn && look && look->halfExtents != glm::vec3(0.0f))
-            arenaDrawer_.piece(look->model, look->colour, frameOf(o), glm::vec3(0.0f), look->halfExtents, arena);
     }
     for (const auto& [at, radius] : propShadows_)
         shadows_.cast(blended, at, radius, kPropShadowStrength);
     grips_.clear();
-    for (const auto& [o, animator] : figureList_)
-        grips_.push_back({o, figureDrawer_.draw(*o, *animator, dressOf(*o), figures, blended, shadows_)});
+    for (const Drawn& f : figureList_)
+        grips_.push_back({f.object, figureDrawer_.draw(*f.object, *f.animator, dressOf(*f.look), figures, blended, shadows_)});
 
-    for (const Object* o : held_) {
-        const Object* owner = figureAbove(*o);
-        glm::mat4 frame = frameOf(*o);
+    for (const Held& h : held_) {
+        glm::mat4 frame = frameOf(*h.object);
         for (const Grip& g : grips_)
-            if (g.figure == owner)
+            if (g.figure == h.owner)
                 frame = g.frame;
-        const PieceLook& look = *pieceOf(*o);
-        arenaDrawer_.piece(look.model, look.colour, frame, glm::vec3(0.0f), look.halfExtents, figures);
+        arenaDrawer_.piece(h.look->kind, frame, h.look->centre, h.look->halfExtents, figures);
     }
 }
 

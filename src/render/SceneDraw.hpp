@@ -14,6 +14,7 @@
 namespace tb {
 class Animator;
 class Camera;
+class Look;
 class Object;
 class Scene;
 } // namespace tb
@@ -49,8 +50,18 @@ private:
         glm::mat4 frame{1.0f};
     };
     std::vector<Grip> grips_;
-    std::vector<std::pair<const Object*, const Animator*>> figureList_;
-    std::vector<const Object*> held_;
+    struct Drawn {
+        const Object* object = nullptr;
+        const Animator* animator = nullptr;
+        const Look* look = nullptr;
+    };
+    std::vector<Drawn> figureList_;
+    struct Held {
+        const Object* object = nullptr;
+        const Object* owner = nullptr; // the figure whose hands hold it
+        const Look* look = nullptr;
+    };
+    std::vector<Held> held_;
     std::vector<std::pair<glm::vec3, float>> propShadows_;
 };
 
