@@ -1,7 +1,9 @@
 #include "content/MainMenuScene.hpp"
 
+#include "content/ControlsScreen.hpp"
 #include "content/LinkSettings.hpp"
 #include "content/UiKit.hpp"
+#include "menus/ControlsEditor.hpp"
 #include "menus/MainMenus.hpp"
 #include "menus/ServiceMessage.hpp"
 #include "menus/SettingSwitch.hpp"
@@ -20,6 +22,7 @@ const glm::vec2 kSwitchSize{200.0f, 100.0f};
 const glm::vec4 kSwitchIdle{0.20f, 0.22f, 0.28f, 1.0f}; // the side of a switch not chosen: dim
 const glm::vec2 kDialogButton{300.0f, 110.0f};
 constexpr float kEdge = 40.0f; // reference units from the screen's edges
+constexpr float kControlsButtonLeft = 320.0f; // the settings' CONTROLS, left of CLOSE
 
 } // namespace
 
@@ -102,6 +105,10 @@ void buildMainMenu(Scene& scene, const LinkSettings& links)
     }
     kit.backKey(kit.button(settings.box, "Settings Close", at(anchor::Bottom, {0.0f, 40.0f}, kDialogButton), "CLOSE",
                            menu, "SettingBack", {}, colour::Steel));
+    // The fight's controls, arranged over a still of the ring.
+    ControlsEditor& controls = buildControlsScreen(scene, nullptr, ControlsBackdrop::RingStill, &audio.click);
+    kit.button(settings.box, "Settings Controls", at(anchor::Bottom, {-kControlsButtonLeft, 40.0f}, kDialogButton),
+               "CONTROLS", controls, "Open", {}, colour::Steel);
 
     // Leaving the game.
     const Kit::Dialog exit = kit.dialog(canvas, "Exit Panel", kExitSize);

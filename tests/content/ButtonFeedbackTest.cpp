@@ -138,6 +138,7 @@ TEST_F(ButtonFeedbackTest, EveryMenuButtonAnswersATap)
           {"Sound On", {Answer::Nothing}},
           {"Sound Off", change},
           {"Settings Close", change},
+          {"Settings Controls", change},
           {"Yes", {Answer::Quit}},
           {"No", change}}},
         {scenes::CharacterSelection,
