@@ -19,6 +19,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -29,6 +30,12 @@ namespace tb {
 namespace {
 
 using render::Mesh;
+
+// The round meshes at each detail: the balls' slices and stacks, the limbs' rounded ends
+// (small on screen, half inside the next limb), the tubes' slices.
+constexpr std::array<glm::ivec2, render::DetailCount> kSphereCuts{glm::ivec2(16, 10), glm::ivec2(12, 7), glm::ivec2(8, 5)};
+constexpr std::array<glm::ivec2, render::DetailCount> kCapCuts{glm::ivec2(10, 6), glm::ivec2(8, 5), glm::ivec2(6, 4)};
+constexpr std::array<int, render::DetailCount> kTubeSlices{16, 12, 8};
 
 // Lit solids under the arena's lights: a key light from above, a fill from the camera's side,
 // sky and floor bounce, a rim on the edges, the ring brighter than the hall around it, and
@@ -143,7 +150,8 @@ struct Renderer::Impl {
     render::ShaderProgram lit, flat;
     GLint litViewProjection = -1, litLight = -1, litEye = -1, litHaze = -1;
     GLint flatMatrix = -1, flatAtlas = -1;
-    Mesh cube, sphere, cap, cylinder;
+    Mesh cube;
+    std::array<Mesh, render::DetailCount> spheres, caps, cylinders;
     GLuint flatVao = 0, flatVbo = 0;
     render::FlatBatch batch;
     render::TextFont font;
@@ -163,9 +171,11 @@ struct Renderer::Impl {
         flatAtlas = flat.uniform("uAtlas");
 
         cube = render::makeCube();
-        sphere = render::makeSphere(16, 10);
-        cap = render::makeSphere(10, 6); // small on screen, half inside the next limb
-        cylinder = render::makeCylinder(16);
+        for (std::size_t d = 0; d < render::DetailCount; ++d) {
+            spheres[d] = render::makeSphere(kSphereCuts[d].x, kSphereCuts[d].y);
+            caps[d] = render::makeSphere(kCapCuts[d].x, kCapCuts[d].y);
+            cylinders[d] = render::makeCylinder(kTubeSlices[d]);
+        }
 
         glGenVertexArrays(1, &flatVao);
         glGenBuffers(1, &flatVbo);
@@ -196,26 +206,29 @@ struct Renderer::Impl {
     ~Impl()
     {
         render::destroy(cube);
-        render::destroy(sphere);
-        render::destroy(cap);
-        render::destroy(cylinder);
+        for (auto* meshes : {&spheres, &caps, &cylinders})
+            for (Mesh& m : *meshes)
+                render::destroy(m);
         if (flatVbo) glDeleteBuffers(1, &flatVbo);
         if (flatVao) glDeleteVertexArrays(1, &flatVao);
     }
 
     bool ok() const { return lit.id() && flat.id(); }
 
+    // In the order they were added, the boxes last (the floor is the arena's last box).
     void drawSolids(const render::Solids& solids)
     {
+        for (std::size_t d = 0; d < render::DetailCount; ++d) {
+            render::drawInstances(gl, spheres[d], solids.spheres[d]);
+            render::drawInstances(gl, caps[d], solids.caps[d]);
+            render::drawInstances(gl, cylinders[d], solids.cylinders[d]);
+        }
         render::drawInstances(gl, cube, solids.cubes);
-        render::drawInstances(gl, sphere, solids.spheres[render::Fine]);
-        render::drawInstances(gl, cap, solids.caps[render::Fine]);
-        render::drawInstances(gl, cylinder, solids.cylinders[render::Fine]);
     }
 
     void scene3d(Scene& scene, const Camera& camera, int width, int height)
     {
-        world.build(scene, camera, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
+        world.build(scene, camera, width, height);
 
         gl.depthTest(true);
         gl.depthFunc(GL_LEQUAL);
@@ -228,8 +241,10 @@ struct Renderer::Impl {
         glUniform3fv(litLight, 1, glm::value_ptr(light));
         glUniform3fv(litEye, 1, glm::value_ptr(world.view.eye));
         glUniform3fv(litHaze, 1, glm::value_ptr(render::kHaze));
-        drawSolids(world.arena);
+        // Front to back, so that hidden pixels fail the depth test before they are shaded:
+        // the figures (nearest first), then the arena with its floor last.
         drawSolids(world.figures);
+        drawSolids(world.arena);
 
         // Shadows and particles blend over the solids without writing depth.
         gl.cullFaces(false);
