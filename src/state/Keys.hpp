@@ -41,6 +41,7 @@ inline constexpr std::string_view Haptics = "Haptics"; // string, Off, Light or 
 inline constexpr std::string_view ControlsLayout = "ControlsLayout"; // string, the moved fight controls
 inline constexpr std::string_view ControlsLeftHanded = "ControlsLeftHanded"; // int, 1 mirrored
 inline constexpr std::string_view ControlsOpacity = "ControlsOpacity"; // int, percent 20..100; absent 100
+inline constexpr std::string_view ControlsKeys = "ControlsKeys"; // string, the fight's keys and pad buttons
 
 // Values.
 inline constexpr std::string_view On = "On";

@@ -476,7 +476,7 @@ TEST_F(Headless, HelpPrintsTheUsageAndExitsZero)
 
 TEST_F(Headless, MalformedTraceIsRefusedWithItsLine)
 {
-    std::ofstream(file("bad.trace")) << "turnbuckle-trace 1\nseed 1\n12 key-down Q\nend 40\n";
+    std::ofstream(file("bad.trace")) << "turnbuckle-trace 1\nseed 1\n12 key-down Kazoo\nend 40\n";
     const Ran r = run({"--headless", "--replay", file("bad.trace").string()});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;

@@ -1,68 +1,17 @@
 #include "app/desktop/DeviceInput.hpp"
 
+#include "app/desktop/SdlKeys.hpp"
 #include "app/desktop/Window.hpp"
 #include "platform/input/Input.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 
 namespace tb::desktop {
 namespace {
 
 constexpr float kStickDeadZone = 0.2f; // of the stick's full travel
-
-std::optional<Key> keyOf(SDL_Keycode k)
-{
-    switch (k) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_w: return Key::W;
-    case SDLK_a: return Key::A;
-    case SDLK_s: return Key::S;
-    case SDLK_d: return Key::D;
-    case SDLK_j: return Key::J;
-    case SDLK_k: return Key::K;
-    case SDLK_l: return Key::L;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_u: return Key::U;
-    case SDLK_o: return Key::O;
-    case SDLK_h: return Key::H;
-    case SDLK_t: return Key::T;
-    case SDLK_p: return Key::P;
-    case SDLK_F3: return Key::F3;
-    case SDLK_F11: return Key::F11;
-    default: return std::nullopt;
-    }
-}
-
-std::optional<Key> keyOf(SDL_GameControllerButton b)
-{
-    switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return Key::J; // punch
-    case SDL_CONTROLLER_BUTTON_B: return Key::K; // kick
-    case SDL_CONTROLLER_BUTTON_X: return Key::L;     // block
-    case SDL_CONTROLLER_BUTTON_Y: return Key::Space; // dodge
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::U;  // combo
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::O; // throw
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return Key::H;    // hammer
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return Key::T;     // partner
-    case SDL_CONTROLLER_BUTTON_START: return Key::P;         // pause
-    case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-    default: return std::nullopt;
-    }
-}
 
 } // namespace
 
@@ -141,12 +90,23 @@ void DeviceInput::handle(const SDL_Event& e, Input& in, const Window& window)
             pads_.erase(it);
             in.setAxis("Horizontal", 0.0f);
             in.setAxis("Vertical", 0.0f);
+            for (Key trigger : {Key::PadLeftTrigger, Key::PadRightTrigger})
+                in.releaseKey(trigger);
+            triggersHeld_ = {};
         }
         break;
     }
     case SDL_CONTROLLERAXISMOTION: {
         float v = static_cast<float>(e.caxis.value) / 32767.0f;
         v = std::clamp(v, -1.0f, 1.0f);
+        if (auto trigger = triggerKeyOf(static_cast<SDL_GameControllerAxis>(e.caxis.axis))) {
+            bool& held = triggersHeld_[*trigger == Key::PadLeftTrigger ? 0 : 1];
+            if (held != (v >= kTriggerPressed)) {
+                held = !held;
+                held ? in.pressKey(*trigger) : in.releaseKey(*trigger);
+            }
+            break;
+        }
         if (std::abs(v) < kStickDeadZone)
             v = 0.0f;
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
