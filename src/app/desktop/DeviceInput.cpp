@@ -25,7 +25,7 @@ bool DeviceInput::touchScreen(const Options& options)
 {
     if (options.controls)
         return *options.controls == Controls::Touch;
-    return options.script || SDL_GetNumTouchDevices() > 0;
+    return options.builtInPlayer() || SDL_GetNumTouchDevices() > 0;
 }
 
 void DeviceInput::handle(const SDL_Event& e, Input& in, const Window& window)

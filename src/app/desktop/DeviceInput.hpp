@@ -1,15 +1,12 @@
 #pragma once
 
 #include "app/desktop/Options.hpp"
+#include "platform/input/Input.hpp"
 
 #include <SDL.h>
 
 #include <array>
 #include <map>
-
-namespace tb {
-class Input;
-}
 
 namespace tb::desktop {
 
@@ -17,7 +14,8 @@ class Window;
 
 // SDL's events as the engine's input: every key SDL names, the mouse as the primary button,
 // every finger of a touch screen with an id of its own, gamepads (left stick as the walk
-// axes, buttons and triggers as keys of their own) as they come and go. Mouse events that SDL makes from fingers are dropped, so a finger counts once.
+// axes, buttons and triggers as keys of their own) as they come and go. Mouse events that
+// SDL makes from fingers are dropped, so a finger counts once.
 class DeviceInput {
 public:
     DeviceInput() = default;
@@ -29,7 +27,8 @@ public:
 
     // The device's touch screen as the game is told of it: as the command line says, else
     // whether the system has one (asked every frame, so a screen plugged in later counts).
-    // The screenshot script shows the phone's controls unless asked otherwise.
+    // The built-in player (screenshots, the benchmark) plays the phone's controls unless asked
+    // otherwise.
     static bool touchScreen(const Options& options);
 
 private:

@@ -69,6 +69,14 @@ std::optional<Key> keyOf(SDL_Keycode key)
     return std::nullopt;
 }
 
+SDL_Keycode keycodeOf(Key key)
+{
+    for (const auto& [sdl, k] : kKeys)
+        if (k == key)
+            return sdl;
+    return SDLK_UNKNOWN;
+}
+
 std::optional<Key> keyOf(SDL_GameControllerButton button)
 {
     for (const auto& [sdl, k] : kButtons)

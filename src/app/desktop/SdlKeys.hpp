@@ -12,6 +12,9 @@ namespace tb::desktop {
 // any of them can be bound to a fight action. The pad's back button is Escape, the back key.
 std::optional<Key> keyOf(SDL_Keycode key);
 std::optional<Key> keyOf(SDL_GameControllerButton button);
+// The keyboard key that reports `key`, the main one of two (Return for Enter); SDLK_UNKNOWN
+// for none, as for the pad's buttons.
+SDL_Keycode keycodeOf(Key key);
 // A trigger pressed past this share of its travel counts as the trigger's button held.
 inline constexpr float kTriggerPressed = 0.5f;
 std::optional<Key> triggerKeyOf(SDL_GameControllerAxis axis);

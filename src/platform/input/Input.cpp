@@ -29,6 +29,8 @@ Input::Input() : screenSize_(kDefaultScreenPixels)
     bindButton("Hammer", {Key::H, Key::PadRightStick});
     bindButton("Partner", {Key::T, Key::PadLeftStick});
     bindButton("Pause", {Key::P, Key::PadStart, Key::Escape});
+    // The phone's and the browser's back arrive as Escape.
+    bindButton("Back", {Key::Escape});
 }
 
 std::vector<Key> Input::axisKeys(std::string_view name, bool positive) const
