@@ -1,6 +1,7 @@
 #include "menus/ControlsEditor.hpp"
 
 #include "fight/TouchLayout.hpp"
+#include "menus/KeysEditor.hpp"
 #include "platform/World.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/services/Preferences.hpp"
@@ -278,6 +279,11 @@ void ControlsEditor::update()
 {
     if (!isOpen() || !preview)
         return;
+    if (KeysEditor* page = keys.get(); page && page->isOpen()) {
+        if (world().input().getKeyDown(Key::Escape))
+            page->back();
+        return;
+    }
     if (world().input().getKeyDown(Key::Escape)) {
         Done();
         return;

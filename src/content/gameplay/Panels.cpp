@@ -19,6 +19,7 @@
 #include "fight/LevelSelection.hpp"
 #include "fight/UI.hpp"
 #include "menus/ControlsEditor.hpp"
+#include "menus/KeysEditor.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/ButtonKeys.hpp"
 #include "platform/ui/PointerRelay.hpp"
@@ -280,6 +281,7 @@ private:
         // The texts are the player's keys, written by FightKeys when the scene wakes.
         Object& keys = fill(scene_, *m.GameScreenUI, "KeyboardHints");
         FightKeys& fightKeys = root.add<FightKeys>();
+        fightKeys_ = &fightKeys;
         Text& hints = text(scene_, keys, "KeyboardHintsLine", kBottomLeft, {40.0f, kEdge}, kHintsSize, "", kHintsFont);
         hints.alignment = TextAlignment::MiddleLeft;
         fightKeys.hints = hints;
@@ -322,6 +324,8 @@ private:
         ControlsEditor& editor = buildControlsScreen(scene_, stage_.gameplay, ControlsBackdrop::PausedRing, nullptr);
         editor.covered = Ref<Object>(*stage_.canvas);
         editor.fightControls = Ref<TouchLayout>(*fightLayout_);
+        if (KeysEditor* keys = editor.keys.get())
+            keys->fightKeys = Ref<FightKeys>(*fightKeys_);
         controls_ = &editor;
     }
 
@@ -473,6 +477,7 @@ private:
     Button* partner_ = nullptr;
     ButtonKeys* keys_ = nullptr;
     TouchLayout* fightLayout_ = nullptr;
+    FightKeys* fightKeys_ = nullptr;
     ControlsEditor* controls_ = nullptr;
 };
 
