@@ -45,8 +45,8 @@ KeysEditor& buildKeysPage(Kit& kit, Object& parent)
 
     kit.text(root, "KeysTitle", at(anchor::TopLeft, {kInset, kTopRow}, kTitleSize), "KEYS", font::Heading,
              TextAlignment::MiddleLeft, colour::Gold);
-    kit.button(root, "KeysBack", at(anchor::TopRight, {-kInset, kTopRow}, kBackSize), "BACK", editor, "CloseKeys", {},
-               colour::Green);
+    kit.backKey(kit.button(root, "KeysBack", at(anchor::TopRight, {-kInset, kTopRow}, kBackSize), "BACK", editor,
+                           "Back", {}, colour::Green));
     kit.button(root, "KeysReset", at(anchor::TopRight, {-kInset - kBackSize.x - kButtonGap, kTopRow}, kResetSize),
                "RESET", editor, "ResetKeys", {}, colour::Steel);
     editor.message = Ref<Text>(kit.text(root, "KeysMessage", at(anchor::Top, {0.0f, kMessageTop}, kMessageSize), "",

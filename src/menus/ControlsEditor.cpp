@@ -1,9 +1,7 @@
 #include "menus/ControlsEditor.hpp"
 
 #include "fight/TouchLayout.hpp"
-#include "menus/KeysEditor.hpp"
 #include "platform/World.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/services/Preferences.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "state/Keys.hpp"
@@ -188,7 +186,7 @@ void ControlsEditor::grab(std::string_view control, const PointerEvent& e)
         return;
     if (dragging_) {
         // A second finger on the carried control pinches it.
-        if (gesture_.second < 0 && e.pointerId != gesture_.first && control == gesture_.control) {
+        if (!gesture_.second && e.pointerId != gesture_.first && control == gesture_.control) {
             gesture_.second = e.pointerId;
             gesture_.secondAt = e.position;
             gesture_.startSpan = glm::length(gesture_.secondAt - gesture_.firstAt);
@@ -223,7 +221,7 @@ void ControlsEditor::drag(const PointerEvent& e)
     else
         return;
 
-    if (gesture_.second >= 0) {
+    if (gesture_.second) {
         if (gesture_.startSpan < kMinPinchSpan)
             return;
         // The control shows no smaller or bigger than the layout allows; pinched past that,
@@ -279,15 +277,6 @@ void ControlsEditor::update()
 {
     if (!isOpen() || !preview)
         return;
-    if (KeysEditor* page = keys.get(); page && page->isOpen()) {
-        if (world().input().getKeyDown(Key::Escape))
-            page->back();
-        return;
-    }
-    if (world().input().getKeyDown(Key::Escape)) {
-        Done();
-        return;
-    }
     if (opacitySlider && std::abs(opacitySlider->value() - opacityShown_) > kSliderSlack) {
         layout_.setOpacity(opacitySlider->value());
         opacityShown_ = opacitySlider->value();

@@ -34,6 +34,7 @@ void KeysEditor::declare(Operations& ops)
     ops.on("CloseKeys", &KeysEditor::CloseKeys);
     ops.on("ResetKeys", &KeysEditor::ResetKeys);
     ops.on("Choose", &KeysEditor::Choose);
+    ops.on("Back", &KeysEditor::Back);
 }
 
 bool KeysEditor::isOpen() const { return page && page->activeSelf(); }
@@ -73,7 +74,7 @@ void KeysEditor::Choose(int cell)
     refresh();
 }
 
-void KeysEditor::back()
+void KeysEditor::Back()
 {
     if (!waiting()) {
         CloseKeys();

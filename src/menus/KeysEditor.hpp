@@ -18,8 +18,8 @@ class FightKeys;
 
 // The CONTROLS screen's KEYS page: each fight action with its two keys and its gamepad
 // button. Tapping one waits for the next key or pad button pressed, which takes its place (a
-// key another action holds is swapped, and the page says so); the back key while waiting
-// leaves the key as it was. RESET brings back the standard keys. Every change is stored
+// key another action holds is swapped, and the page says so); BACK or the back key while
+// waiting leaves the key as it was. RESET brings back the standard keys. Every change is stored
 // at once and put in force at once, in the paused fight too.
 class KeysEditor : public Behaviour {
 public:
@@ -44,11 +44,11 @@ public:
     void CloseKeys();
     void ResetKeys();
     void Choose(int cell);
+    // BACK, and the back key: stops waiting for a key, or else leaves the page.
+    void Back();
 
     bool isOpen() const;
     bool waiting() const { return waiting_ >= 0; }
-    // The back key on the page: stops waiting for a key, or else leaves the page.
-    void back();
     const KeyBindings& bindings() const { return bindings_; }
 
 protected:
