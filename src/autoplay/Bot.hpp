@@ -58,6 +58,9 @@ private:
     // Input, reported through the port.
     void tap(const Pressable& p);
     void holdTouch(int id, glm::vec2 reference, double holdSeconds);
+    // The keyboard key the player bound to `input` (a button, or an axis's side for side -1 or
+    // +1): `standard` while it is still bound there, else the first key bound.
+    Key boundKey(std::string_view input, int side, Key standard) const;
     void setKey(Key key, bool down);
     // Down now, up after `holdSeconds` (a frame at least).
     void pressKey(Key key, double holdSeconds);
