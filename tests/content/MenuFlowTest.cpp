@@ -337,10 +337,11 @@ TEST_F(MenuFlowTest, SettingSwitchesShowTheStoredSide)
         EXPECT_NE(onFace, offFace) << "On and Off look different";
         const float onLight = onFace.r + onFace.g + onFace.b;
         const float offLight = offFace.r + offFace.g + offFace.b;
-        if (on)
+        if (on) {
             EXPECT_GT(onLight, offLight) << "On is the lit side";
-        else
+        } else {
             EXPECT_GT(offLight, onLight) << "Off is the lit side";
+        }
     };
     prefs().setInt(keys::music, keys::AudioInitialised);
     prefs().setString(keys::Music, keys::Off);
@@ -493,6 +494,8 @@ TEST_F(MenuFlowTest, BackKeyClosesThePopupOrLeavesTheScreen)
         {"main menu", scenes::MainMenu, nothing, scenes::MainMenu, "Exit Panel"},
         {"exit dialog", scenes::MainMenu, tapped({"Exit"}), scenes::MainMenu, nullptr, "Exit Panel"},
         {"settings", scenes::MainMenu, tapped({"Settings"}), scenes::MainMenu, nullptr, "Setting Panel"},
+        {"controls from the settings", scenes::MainMenu, tapped({"Settings", "Settings Controls"}), scenes::MainMenu,
+         "Setting Panel", "ControlsScreen"},
         {"wrestler screen", scenes::CharacterSelection, nothing, scenes::MainMenu},
         {"refused buy", scenes::CharacterSelection, tapped({"Right Arrow", "Buy"}), scenes::CharacterSelection,
          nullptr, "Info Panel"},
@@ -508,6 +511,14 @@ TEST_F(MenuFlowTest, BackKeyClosesThePopupOrLeavesTheScreen)
              advance(2.0); // the pause has taken effect
          },
          scenes::GamePlay, nullptr, "PausePanel"},
+        {"controls from the pause panel", scenes::GamePlay,
+         [&] {
+             fighting();
+             ASSERT_TRUE(tap("PauseButton"));
+             advance(2.0);
+             ASSERT_TRUE(tap("ControlsButton"));
+         },
+         scenes::GamePlay, "PausePanel", "ControlsScreen"},
         {"win panel", scenes::GamePlay, showing({"WinPanel"}), scenes::LevelSelection},
         {"fail panel", scenes::GamePlay, showing({"FailPanel"}), scenes::ModesSelection},
         {"rating prompt", scenes::GamePlay, showing({"WinPanel", "RatePanel"}), scenes::GamePlay, "WinPanel",
@@ -528,12 +539,15 @@ TEST_F(MenuFlowTest, BackKeyClosesThePopupOrLeavesTheScreen)
         world.input().releaseKey(Key::Escape);
         frames(2);
         EXPECT_EQ(sceneName(), c.goesTo);
-        if (c.shows)
+        if (c.shows) {
             EXPECT_TRUE(shown(c.shows)) << c.shows;
-        if (c.hides)
+        }
+        if (c.hides) {
             EXPECT_FALSE(shown(c.hides)) << c.hides;
-        if (c.hides && std::string_view(c.hides) == "PausePanel")
+        }
+        if (c.hides && std::string_view(c.hides) == "PausePanel") {
             EXPECT_FLOAT_EQ(world.time().timeScale(), 1.0f) << "the fight goes on";
+        }
     }
 }
 

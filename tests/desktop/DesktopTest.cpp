@@ -143,8 +143,8 @@ bool reddish(glm::vec3 c) { return c.r > 120.0f && c.r > c.g + 60.0f && c.r > c.
 // tall window and at 4:3, and with a service's message), the line-up, each of the three
 // entries, the intro's shots of both fighters, the fight (also tall and at 4:3), the mirror
 // match, the keys' hints of a keyboard fight, a combo, a weapon attack, a partner called in a
-// tag match, the camera circling the winner, the match's end on the winner's shot, and the
-// result.
+// tag match, the camera circling the winner, the match's end on the winner's shot, the
+// result, and the CONTROLS screen with a control moved and a drop refused.
 struct Moment {
     const char* name;
     int width = 1280, height = 720;
@@ -156,7 +156,8 @@ const std::vector<Moment> kMoments{{"splash"},         {"main_menu"},           
                                    {"intro_opponent"}, {"fight"},               {"fight_tall", 1080, 1920},
                                    {"fight_4x3", 1440, 1080}, {"mirror_match"}, {"keyboard_hints"},
                                    {"combo"},          {"weapon"},              {"tag_call"},
-                                   {"circling"},       {"round_end"},           {"result"}};
+                                   {"circling"},       {"round_end"},           {"result"},
+                                   {"controls-moved"}, {"controls-refused"}};
 
 TEST(Desktop, ScreenshotScriptUnderXvfb)
 {

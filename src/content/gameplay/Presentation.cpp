@@ -1,5 +1,7 @@
 #include "content/gameplay/Presentation.hpp"
 
+#include "ambience/ShownWith.hpp"
+#include "content/Look.hpp"
 #include "content/gameplay/FigureGraphs.hpp"
 #include "content/gameplay/Kit.hpp"
 #include "content/gameplay/Sounds.hpp"
@@ -110,11 +112,13 @@ Figures figureSet(Scene& scene, Object& parent, const std::string& suffix, const
     for (int i = 0; i < wrestlerCount(); ++i) {
         Object& p = scene.create(ringName(i) + " " + suffix, &parent);
         p.add<Animator>().setGraph(graph);
+        Look::wrestlerFigure(p, i + 1);
         f.players.emplace_back(p);
     }
     for (int i = 0; i < wrestlerCount(); ++i) {
         Object& e = scene.create(opponentName(i), &parent);
         e.add<Animator>().setGraph(graph);
+        Look::wrestlerFigure(e, i + 1);
         f.enemies.emplace_back(e);
     }
     return f;
@@ -198,7 +202,14 @@ private:
         f.PP2 = marker(scene_, root, "PP2", kPlayerPlace, {0.0f, kFacingCamera, 0.0f});
         f.EP1 = marker(scene_, root, "EP1", kSecondOpponentPlace, {0.0f, kFacingCamera, 0.0f});
         f.EP2 = marker(scene_, root, "EP2", kFirstOpponentPlace, {0.0f, kFacingCamera, 0.0f});
-        const Figures figures = figureSet(scene_, root, "LineUp", figures::lineUp());
+        // The wrestlers stand through the line-up and the dance entry around them, and leave
+        // when the fight is shown: nothing draws or poses them behind the ring.
+        Object& cast = scene_.create("LineUpCast", &root);
+        ShownWith& leave = root.add<ShownWith>();
+        leave.leader = *stage_.gameplay;
+        leave.shown = cast;
+        leave.whileLeaderHidden = true;
+        const Figures figures = figureSet(scene_, cast, "LineUp", figures::lineUp());
         f.Player = figures.players;
         f.Enemy = figures.enemies;
 
@@ -206,6 +217,7 @@ private:
         const auto preview = [&](const char* name, const GraphPtr& graph) -> Object& {
             Object& p = marker(scene_, root, name, {0.0f, 0.0f, 2.5f}, {0.0f, kFacingCamera, 0.0f});
             p.add<Animator>().setGraph(graph);
+            Look::extraFigure(p, name);
             return p;
         };
         f.playerDance = preview("DancePreview", figures::dancer());
@@ -284,6 +296,7 @@ private:
             Object& backing = marker(scene_, root, side < 0.0f ? "DancerLeft" : "DancerRight", {side * kDancerSpread, 0.0f, kDancersBehind},
                                      {0.0f, kFacingCamera, 0.0f});
             backing.add<Animator>().setGraph(figures::dancer());
+            Look::extraFigure(backing, backing.name());
         }
         Object& camera = entryCamera(scene_, root, "DanceCamera");
         PathFollower& circle = camera.add<PathFollower>();
@@ -321,6 +334,7 @@ private:
 
         Object& car = scene_.create("Car", &root);
         car.add<Collider>().asBox(kCarHalfExtents, {0.0f, kCarHalfExtents.y, 0.0f}); // its body, as drawn
+        Look::piece(car, Look::Kind::Car, kCarHalfExtents, {0.0f, kCarHalfExtents.y, 0.0f});
         PathFollower& drive = car.add<PathFollower>(); // created off; the director starts it
         drive.space = Space::Local;
         drive.faceAlongPath = true;

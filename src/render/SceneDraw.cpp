@@ -1,0 +1,204 @@
+#include "render/SceneDraw.hpp"
+
+#include "render/Looks.hpp"
+
+#include "content/Look.hpp"
+#include "content/FigureProportions.hpp"
+#include "content/Roster.hpp"
+
+#include "platform/Object.hpp"
+#include "platform/Scene.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/camera/Camera.hpp"
+#include "platform/particles/ParticleSystem.hpp"
+#include "platform/physics/Collider.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tb::render {
+namespace {
+
+constexpr glm::vec4 kSparkColour{1.0f, 0.85f, 0.5f, 1.0f}; // warm like sparks and sweat in the lights
+constexpr float kPropShadowReach = 1.2f;                  // of the prop's larger half size
+constexpr float kPropShadowStrength = 0.8f;
+// A figure's extent for the view's test: a ball round the standing pelvis that holds the
+// figure in any pose (arms up, a kick, lying on the mat), metres at build 1.
+constexpr float kFigureReach = 1.5f;
+constexpr float kFigureHeight = 1.9f; // metres at build 1, what its size on screen is read from
+// Figures at least this many pixels tall are cut finely, down to the medium cut; smaller coarsely.
+constexpr float kFinePixels = 360.0f;
+constexpr float kMediumPixels = 150.0f;
+
+constexpr glm::vec3 kExtraSkinLight{0.85f, 0.64f, 0.5f};
+constexpr glm::vec3 kExtraSkinDark{0.45f, 0.3f, 0.2f};
+constexpr glm::vec3 kTrousers{0.15f, 0.17f, 0.25f};
+constexpr float kTrouserTint = 0.2f; // of their own colour in an extra's trousers
+constexpr float kBootShade = 0.45f;  // a wrestler's boots, of the costume
+constexpr glm::vec3 kExtraShoes{0.12f};
+constexpr float kExtraHairShade = 0.3f;
+
+Dress dressOf(const Look& look)
+{
+    if (roster::isWrestler(look.wrestler)) {
+        const WrestlerLook w = lookOf(roster::wrestler(look.wrestler));
+        return {w.skin, w.hair, w.skin, w.costume, w.skin, w.costume * kBootShade, w.trim, w.height, w.width, true};
+    }
+    const glm::vec3 own = look.colour;
+    const glm::vec3 skin = glm::mix(kExtraSkinLight, kExtraSkinDark, own.b);
+    const glm::vec3 trousers = glm::mix(kTrousers, own, kTrouserTint);
+    return {skin, own * kExtraHairShade, own, trousers, trousers, kExtraShoes, own, 1.0f, 1.0f, false};
+}
+
+bool isFigure(const Object& o)
+{
+    const Look* look = o.get<Look>();
+    return look && look->kind == Look::Kind::Figure;
+}
+
+// The solid box a piece rests as (the ground copies of the weapons, the ring), if it has one.
+const Collider* solidBox(const Object& o)
+{
+    for (const Collider* c : o.getAll<Collider>())
+        if (c->enabled() && !c->isTrigger && c->shape == Collider::Shape::Box)
+            return c;
+    return nullptr;
+}
+
+const Object* figureAbove(const Object& o)
+{
+    for (const Object* p = o.transform().parent(); p; p = p->transform().parent())
+        if (isFigure(*p))
+            return p;
+    return nullptr;
+}
+
+glm::mat4 frameOf(const Object& o)
+{
+    const Transform& t = o.transform();
+    return glm::scale(glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()), glm::vec3(t.lossyScale()));
+}
+
+} // namespace
+
+void SceneDraw::build(Scene& scene, const Camera& camera, int widthPixels, int heightPixels)
+{
+    const float aspect = static_cast<float>(widthPixels) / static_cast<float>(std::max(heightPixels, 1));
+    heightPixels_ = std::max(heightPixels, 1);
+    const Transform& t = camera.object().transform();
+    view.eye = t.position();
+    view.right = t.right();
+    view.up = t.up();
+    const float nearPlane = std::max(camera.nearClipPlane, 0.001f);
+    const float farPlane = std::max(camera.farClipPlane, nearPlane * 2.0f);
+    const float fov = glm::radians(std::clamp(camera.drawnFieldOfView(aspect), 1.0f, 179.0f));
+    view.viewProjection = glm::perspective(fov, aspect, nearPlane, farPlane) * glm::lookAt(view.eye, view.eye + t.forward(), view.up);
+    focal_ = 1.0f / std::tan(fov * 0.5f);
+    const glm::mat4& m = view.viewProjection;
+    for (int i = 0; i < 3; ++i)
+        for (int sign = 0; sign < 2; ++sign) {
+            glm::vec4 p;
+            for (int c = 0; c < 4; ++c)
+                p[c] = m[c][3] + (sign ? -m[c][i] : m[c][i]);
+            planes_[static_cast<std::size_t>(i * 2 + sign)] = p / glm::length(glm::vec3(p));
+        }
+
+    figures.clear();
+    arena.clear();
+    blended.clear();
+    shadows_.clear();
+    walk(scene);
+    // The floor last: what stands on it hides most of it, and those pixels are skipped.
+    arenaDrawer_.floor(arena);
+    particles(scene);
+}
+
+bool SceneDraw::inView(const glm::vec3& centre, float radius) const
+{
+    for (const glm::vec4& p : planes_)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius)
+            return false;
+    return true;
+}
+
+Detail SceneDraw::detailFor(float distance, float size, int heightPixels) const
+{
+    const float pixels = kFigureHeight * size * focal_ * 0.5f * static_cast<float>(heightPixels) / std::max(distance, 0.01f);
+    return pixels >= kFinePixels ? Fine : pixels >= kMediumPixels ? Medium : Coarse;
+}
+
+void SceneDraw::walk(Scene& scene)
+{
+    figureList_.clear();
+    held_.clear();
+    propShadows_.clear();
+    for (const auto& owned : scene.objects()) {
+        const Object& o = *owned;
+        if (o.destroyed() || !o.activeInHierarchy())
+            continue;
+        const Look* look = o.get<Look>();
+        if (!look)
+            continue;
+        if (look->kind == Look::Kind::Figure) {
+            const Animator* animator = o.get<Animator>();
+            const Dress dress = dressOf(*look);
+            const float size = o.transform().lossyScale() * dress.height;
+            const glm::vec3 centre = o.transform().position() + glm::vec3(0.0f, figure::kPelvisHeight * size, 0.0f);
+            if (animator && inView(centre, kFigureReach * size))
+                figureList_.push_back({&o, animator, dress, glm::distance(centre, view.eye), size});
+            continue;
+        }
+        if (const Object* owner = figureAbove(o)) {
+            held_.push_back({&o, owner, look});
+            continue;
+        }
+        arenaDrawer_.piece(look->kind, frameOf(o), look->centre, look->halfExtents, arena);
+        // What rests solid in the arena: a spot under a weapon, a top to stand on if flat.
+        if (const Collider* c = solidBox(o)) {
+            const glm::vec3 centre = o.transform().transformPoint(c->center);
+            const glm::vec3 half = c->halfExtents * o.transform().lossyScale();
+            if (ArenaDrawer::isProp(look->kind))
+                propShadows_.push_back({centre - glm::vec3(0.0f, half.y, 0.0f), std::max(half.x, half.z) * kPropShadowReach});
+            if (half.y < std::max(half.x, half.z))
+                shadows_.addGround(centre, half);
+        }
+    }
+    for (const auto& [at, radius] : propShadows_)
+        shadows_.cast(blended, at, radius, kPropShadowStrength);
+    std::sort(figureList_.begin(), figureList_.end(), [](const Drawn& a, const Drawn& b) { return a.distance < b.distance; });
+    grips_.clear();
+    drawn_.clear();
+    for (const Drawn& f : figureList_) {
+        figures.detail = detailFor(f.distance, f.size, heightPixels_);
+        grips_.push_back({f.object, figureDrawer_.draw(*f.object, *f.animator, f.dress, figures, blended, shadows_)});
+        drawn_.push_back(f.object);
+    }
+    figures.detail = Fine;
+
+    // What a figure holds goes with it; out of view with it too.
+    for (const Held& h : held_)
+        for (const Grip& g : grips_)
+            if (g.figure == h.owner)
+                arenaDrawer_.piece(h.look->kind, g.frame, h.look->centre, h.look->halfExtents, figures);
+}
+
+void SceneDraw::particles(Scene& scene)
+{
+    // Small camera-facing blobs.
+    for (const ParticleSystem* system : scene.findComponents<ParticleSystem>()) {
+        if (!system->isActiveAndEnabled())
+            continue;
+        for (const ParticleSystem::Particle& p : system->particles()) {
+            const float life = p.lifetime > 0.0f ? std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+            const float r = std::max(p.size, 0.01f);
+            const glm::vec3 corner = p.position - (view.right + view.up) * r;
+            blended.quad(corner, view.right * (2.0f * r), view.up * (2.0f * r), {-1, -1}, {1, 1},
+                         glm::vec4(glm::vec3(kSparkColour), kSparkColour.a * life), Blob);
+        }
+    }
+}
+
+} // namespace tb::render
