@@ -42,6 +42,8 @@ public:
 
     // After a result: whether to play on (Next after a win, Restart after a fail) or stop.
     void setPlayOn(bool playOn) { playOn_ = playOn; }
+    // The fight's controls the bot plays from the next fight on: on-screen (true) or keys.
+    void setMobile(bool mobile) { goal_.mobile = mobile; }
     // The bot cannot go on (a locked level, a wrestler it cannot afford): the reason.
     const std::optional<std::string>& givenUp() const { return givenUp_; }
     // The level the bot is heading for now (it moves on after a won match).

@@ -147,6 +147,7 @@ TEST_F(ButtonFeedbackTest, EveryMenuButtonAnswersATap)
           {"Sound Off", change},
           {"Settings Close", change},
           {"Settings Controls", change},
+          {"Settings Detail", change}, // its caption shows the next choice
           {"Yes", {Answer::Quit}},
           {"No", change},
           {"ControlsDone", change},

@@ -218,7 +218,8 @@ const std::string& Browser::frameTimes()
 {
     const unsigned long memory = static_cast<unsigned long>(__builtin_wasm_memory_size(0)) * 65536ul;
     hook_ = "{\"frames\":" + std::to_string(frames_) + ",\"tickSeconds\":" + std::to_string(tickSeconds_) +
-            ",\"drawSeconds\":" + std::to_string(drawSeconds_) + ",\"memoryBytes\":" + std::to_string(memory) + "}";
+            ",\"drawSeconds\":" + std::to_string(drawSeconds_) + ",\"playedSeconds\":" +
+            std::to_string(world_->time().realTime()) + ",\"memoryBytes\":" + std::to_string(memory) + "}";
     return hook_;
 }
 
