@@ -10,6 +10,8 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -105,6 +107,16 @@ std::optional<tb::Key> keyOf(const char* code)
             return key;
     return std::nullopt;
 }
+
+// The standard gamepad's buttons, in the browser's order, as the engine's keys (Back is the
+// back key, the pad's home button is the browser's).
+constexpr std::array<std::optional<tb::Key>, 16> kPadButtons{
+    tb::Key::PadA,          tb::Key::PadB,          tb::Key::PadX,           tb::Key::PadY,
+    tb::Key::PadLeftShoulder, tb::Key::PadRightShoulder, tb::Key::PadLeftTrigger, tb::Key::PadRightTrigger,
+    tb::Key::Escape,        tb::Key::PadStart,      tb::Key::PadLeftStick,   tb::Key::PadRightStick,
+    tb::Key::PadUp,         tb::Key::PadDown,       tb::Key::PadLeft,        tb::Key::PadRight,
+};
+constexpr float kStickDeadZone = 0.2f; // of the stick's full travel
 
 // Keys the browser keeps acting on while the game hears them too: its function keys (reload,
 // full screen, its tools) and the modifiers of its shortcuts.
@@ -245,6 +257,7 @@ void Browser::frame(double millis)
     lastMillis_ = millis;
     world_->input().setSafeArea({static_cast<float>(tb_page_safe_area(0)), static_cast<float>(tb_page_safe_area(1)),
                                  static_cast<float>(tb_page_safe_area(2)), static_cast<float>(tb_page_safe_area(3))});
+    readGamepads();
     if (bot_ && world_->scene().name() == scenes::GamePlay)
         bot_->beforeTick();
     const FrameStep::Times times = frameStep_->step(dt, drawable());
@@ -255,6 +268,41 @@ void Browser::frame(double millis)
     if (!firstFrameTold_) {
         firstFrameTold_ = true;
         tb_page_first_frame();
+    }
+}
+
+// The page's gamepads, polled once a frame: the buttons as keys of their own, the left stick
+// as the walk axes. Pads the browser maps its own way are left out.
+void Browser::readGamepads()
+{
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS)
+        return;
+    std::array<bool, kPadButtons.size()> held{};
+    glm::vec2 stick{0.0f};
+    for (int i = 0; i < emscripten_get_num_gamepads(); ++i) {
+        EmscriptenGamepadEvent pad;
+        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected ||
+            std::strcmp(pad.mapping, "standard") != 0)
+            continue;
+        for (int b = 0; b < pad.numButtons && b < static_cast<int>(held.size()); ++b)
+            held[static_cast<std::size_t>(b)] = held[static_cast<std::size_t>(b)] || pad.digitalButton[b];
+        for (int axis = 0; axis < 2 && axis < pad.numAxes; ++axis) {
+            const float v = static_cast<float>(pad.axis[axis]);
+            if (std::abs(v) >= kStickDeadZone && std::abs(v) > std::abs(stick[axis]))
+                stick[axis] = v;
+        }
+    }
+    Input& in = world_->input();
+    for (std::size_t b = 0; b < held.size(); ++b) {
+        if (held[b] == padHeld_[b] || !kPadButtons[b])
+            continue;
+        held[b] ? in.pressKey(*kPadButtons[b]) : in.releaseKey(*kPadButtons[b]);
+    }
+    padHeld_ = held;
+    if (stick != padStick_) {
+        in.setAxis("Horizontal", stick.x);
+        in.setAxis("Vertical", -stick.y); // the stick's y grows downwards
+        padStick_ = stick;
     }
 }
 

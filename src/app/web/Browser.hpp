@@ -8,6 +8,7 @@
 
 #include <emscripten/html5.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ private:
 
     void frame(double millis);
     void pumpAudio();
+    void readGamepads();
     glm::ivec2 drawable() const;
     float pixelsPerCss() const;
     glm::vec2 toPixels(double cssX, double cssY) const;
@@ -60,6 +62,8 @@ private:
     std::map<long, int> fingers_;        // the page's touch identifiers to the game's touch ids
     int nextFinger_ = 1;
     std::optional<double> lastMillis_;   // none after a hidden spell: the next frame counts as new
+    std::array<bool, 16> padHeld_{};     // the standard gamepad's buttons held, any pad
+    glm::vec2 padStick_{0.0f};           // its left stick, as last reported
     bool firstFrameTold_ = false;
     std::vector<float> mixBuffer_;
     long frames_ = 0;
