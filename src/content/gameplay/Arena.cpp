@@ -7,6 +7,7 @@
 #include "content/gameplay/FigureGraphs.hpp"
 #include "content/gameplay/Kit.hpp"
 #include "fight/FKManage.hpp"
+#include "fight/FighterBodies.hpp"
 #include "fight/RingBounds.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/physics/Collider.hpp"
@@ -202,6 +203,10 @@ void buildArena(Stage& stage)
     RingBounds& ropes = arena.add<RingBounds>();
     ropes.centre = Ref<Object>(arena);
     ropes.halfSize = kRingHalfSize - kRopeClearance;
+    // The two fighters are solid to each other, within the same ropes.
+    FighterBodies& bodies = arena.add<FighterBodies>();
+    bodies.centre = ropes.centre;
+    bodies.halfSize = ropes.halfSize;
 
     buildRing(stage, arena);
     buildCrowd(stage, arena);
