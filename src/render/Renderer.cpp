@@ -7,6 +7,7 @@
 #include "render/Pictures.hpp"
 #include "render/TextFont.hpp"
 
+#include "content/MirrorCostume.hpp"
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
 #include "platform/anim/AnimClip.hpp"
@@ -204,7 +205,8 @@ struct Dress {
 Dress dressOf(const Object& o)
 {
     if (const roster::Wrestler* w = render::wrestlerOfFigure(o.name())) {
-        const render::WrestlerLook look = render::lookOf(*w);
+        const MirrorCostume* worn = o.get<MirrorCostume>();
+        const render::WrestlerLook look = render::lookOf(*w, worn ? worn->costume() : roster::kOwnCostume);
         return {look.skin, look.hair, look.skin, look.costume, look.skin, look.costume * 0.45f, look.trim,
                 look.height, look.width, true};
     }

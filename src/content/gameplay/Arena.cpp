@@ -42,9 +42,10 @@ constexpr glm::vec3 kRoundEndMarks[] = {
 constexpr float kRoundEndHalfGap = 0.9f;
 constexpr float kRopeClearance = 0.3f; // metres between a fighter and the ropes
 
-// Tag spots in the two corners where the partners wait.
-constexpr glm::vec3 kPlayerTagSpot{-2.7f, kMatHeight, -2.7f};
-constexpr glm::vec3 kEnemyTagSpot{2.7f, kMatHeight, 2.7f};
+// Tag spots where the partners wait, outside the ropes at the sides' corner posts: the
+// wrestler tagging out reaches over the ropes there, and waits there once tagged out.
+constexpr glm::vec3 kPlayerTagSpot = kPlayerCornerOutside;
+constexpr glm::vec3 kEnemyTagSpot = kEnemyCornerOutside;
 
 // The presence volume: the neutral corner, where two fighters crowding in cannot start a combo.
 constexpr glm::vec3 kPresenceAt{2.4f, kMatHeight + 1.0f, -2.4f};

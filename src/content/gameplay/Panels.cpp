@@ -5,6 +5,7 @@
 #include "combo/ComboManager.hpp"
 #include "content/ClickSound.hpp"
 #include "content/LinkSettings.hpp"
+#include "content/MirrorCostume.hpp"
 #include "content/Sounds.hpp"
 #include "content/Roster.hpp"
 #include "content/UiKit.hpp"
@@ -260,6 +261,9 @@ private:
         Image& face = image(scene_, frame.object(), "Portrait", kCentre, glm::vec2(0.0f), size - 2.0f * kPortraitFrame,
                             glm::vec4(1.0f));
         face.picture = roster::portraitPicture(number);
+        // An opponent's portrait shows the costume its figure wears.
+        if (MirrorCostume* costume = holder->get<MirrorCostume>())
+            costume->portrait = face;
         if (!band)
             return;
         const glm::vec2 bandSize{size.x - 2.0f * kPortraitFrame, size.y * 0.3f};

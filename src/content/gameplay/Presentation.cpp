@@ -1,5 +1,6 @@
 #include "content/gameplay/Presentation.hpp"
 
+#include "content/MirrorCostume.hpp"
 #include "content/gameplay/FigureGraphs.hpp"
 #include "content/gameplay/Kit.hpp"
 #include "content/gameplay/Sounds.hpp"
@@ -112,6 +113,7 @@ Figures figureSet(Scene& scene, Object& parent, const std::string& suffix, const
     for (int i = 0; i < wrestlerCount(); ++i) {
         Object& e = scene.create(opponentName(i), &parent);
         e.add<Animator>().setGraph(graph);
+        e.add<MirrorCostume>().wrestler = i + 1;
         f.enemies.emplace_back(e);
     }
     return f;

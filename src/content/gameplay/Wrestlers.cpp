@@ -1,6 +1,7 @@
 #include "content/gameplay/Wrestlers.hpp"
 
 #include "combo/OnComboEnemy.hpp"
+#include "content/MirrorCostume.hpp"
 #include "content/Roster.hpp"
 #include "content/gameplay/ExchangeGraphs.hpp"
 #include "content/gameplay/FigureGraphs.hpp"
@@ -58,22 +59,15 @@ constexpr glm::vec3 kCameraTracker{0.0f, 1.6f, 0.0f};
 constexpr glm::vec3 kCineTracker{1.6f, 2.3f, 4.2f};
 constexpr glm::vec3 kCineTrackerAngles{12.5f, 200.9f, 0.0f};
 
-// Where the sides' figures outside the fight stand.
-constexpr glm::vec3 kPlayerWaiting{-3.4f, kMatHeight, -3.4f};
-constexpr glm::vec3 kEnemyWaiting{3.4f, kMatHeight, 3.4f};
-constexpr glm::vec3 kPlayerCorner{-4.3f, 0.0f, -4.0f};
-constexpr glm::vec3 kEnemyCorner{4.3f, 0.0f, 4.0f};
-
 struct SideLayout {
     const char* tag;
     glm::vec3 start;
     float facing;
     float trackerYaw; // the fight camera's trackers turn a quarter, so it looks across the ring from -z
-    glm::vec3 waiting;
-    glm::vec3 corner;
+    glm::vec3 waiting; // a tag partner waits on the apron at the side's corner post
 };
-constexpr SideLayout kPlayerSide{"Player", kPlayerStart, kPlayerFacing, -90.0f, kPlayerWaiting, kPlayerCorner};
-constexpr SideLayout kEnemySide{"Enemy", kEnemyStart, kEnemyFacing, 90.0f, kEnemyWaiting, kEnemyCorner};
+constexpr SideLayout kPlayerSide{"Player", kPlayerStart, kPlayerFacing, -90.0f, kPlayerCornerOutside};
+constexpr SideLayout kEnemySide{"Enemy", kEnemyStart, kEnemyFacing, 90.0f, kEnemyCornerOutside};
 
 void face(Object& o, glm::vec3 at, float yaw)
 {
@@ -105,9 +99,9 @@ public:
         const std::string base = playerSide ? ring : opponent + " " + ring;
         LevelManager& roster = *stage_.roster;
 
+        // The companion follows the wrestler in play and carries its portrait; it draws nothing
+        // in the ring, so no second copy of a fighter stands by.
         Object& companion = scene_.create(playerSide ? ring + " Corner" : opponent, &cast_);
-        faceRing(companion, side.corner);
-        companion.add<Animator>().setGraph(figures::companion());
 
         Object& fighter = scene_.create(base, &cast_);
         fighter.setTag(side.tag);
@@ -123,6 +117,10 @@ public:
         Object& waiting = scene_.create(playerSide ? ring + " Waiting" : opponent, &cast_);
         faceRing(waiting, side.waiting);
         waiting.add<Animator>().setGraph(figures::waiting());
+
+        if (!playerSide)
+            for (Object* o : {&companion, &fighter, &twin, &waiting})
+                o->add<MirrorCostume>().wrestler = index + 1;
 
         if (playerSide) {
             roster.playerSelector.emplace_back(companion);
