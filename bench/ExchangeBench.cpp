@@ -1,5 +1,6 @@
 #include "combo/ComboManager.hpp"
 #include "combo/OnComboEnemy.hpp"
+#include "fight/ChairTarget.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/World.hpp"
 #include "platform/anim/AnimClipBuilder.hpp"
@@ -10,7 +11,6 @@
 #include "platform/ui/Button.hpp"
 #include "state/LevelManager.hpp"
 #include "weapons/ChairTableAttackManager.hpp"
-#include "weapons/ChairTarget.hpp"
 
 #include <benchmark/benchmark.h>
 

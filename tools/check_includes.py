@@ -17,12 +17,6 @@ GAME = {"state", "fight", "combo", "weapons", "presentation", "menus", "ambience
 SHARED_APP = "app/system"      # OS code the front-ends share; a library, not a front-end
 BUILD_ENTRY = "content/Build.hpp"  # all a front-end sees of the content
 
-# The one cycle still to break: the fighters read and write the exchanges' shared state
-# (ComboManager's flags, the chair target, the ring entry points) and the exchanges drive the
-# fighters. A cycle among other folders, or one reaching beyond these, fails the check; so does
-# this entry once the cycle is gone, so that it is removed.
-KNOWN_CYCLES = [{"combo", "fight", "weapons"}]
-
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
 
@@ -119,7 +113,8 @@ def self_test():
         'app/desktop/main.cpp: includes "content/Scenes.hpp"',
         'app/desktop/main.cpp: includes "fight/Fighter.hpp"',
         "include cycle between the game folders menus, state:",
-        "known include cycle, still to break: combo, fight, weapons",
+        "include cycle between the game folders combo, fight, weapons:",
+        "  fight -> combo: fight/Fighter.cpp",
     ]
     allowed_lines = [
         'render/Draw.hpp: includes "content/Build.hpp"',
@@ -139,12 +134,12 @@ def self_test():
             failures.append(f"the faulty tree gave exit {run.returncode}, not 1")
         failures += [f"not reported: {e}" for e in expected if e not in run.stdout]
         failures += [f"reported though allowed: {a}" for a in allowed_lines if a in run.stdout]
-        # The same tree with the faults taken out passes, and then the known cycle's entry is stale.
+        # The same tree with the faults taken out passes.
         for rel in faulty:
             open(os.path.join(tree, rel), "w").close()
         run = subprocess.run([sys.executable, os.path.abspath(__file__), tree], capture_output=True, text=True)
-        if run.returncode != 1 or "is gone: remove it from KNOWN_CYCLES" not in run.stdout:
-            failures.append("a known cycle that is gone was not reported")
+        if run.returncode != 0:
+            failures.append(f"the tree without faults gave exit {run.returncode}, not 0")
     for failure in failures:
         print(failure)
     if failures:
@@ -181,14 +176,7 @@ def main():
                     folder_edges[source].add(target)
                     folder_edges.setdefault(target, set())
                     edge_files[(source, target)].append(rel)
-    found = cycles(folder_edges)
-    for known in KNOWN_CYCLES:
-        if not any(len(known & set(group)) > 1 for group in found):
-            faults.append(f"the known cycle {', '.join(sorted(known))} is gone: remove it from KNOWN_CYCLES")
-    for group in found:
-        if any(set(group) <= known for known in KNOWN_CYCLES):
-            print(f"known include cycle, still to break: {', '.join(group)}")
-            continue
+    for group in cycles(folder_edges):
         lines = [f"include cycle between the game folders {', '.join(group)}:"]
         for a in group:
             for b in sorted(folder_edges[a]):
@@ -200,7 +188,7 @@ def main():
     if faults:
         print(f"{len(faults)} include fault(s); see docs/ARCHITECTURE.md for what each layer may include")
         return 1
-    print("includes: every layer includes only those below it; the game folders form no new cycle")
+    print("includes: every layer includes only those below it; the game folders form no cycle")
     return 0
 
 

@@ -364,6 +364,7 @@ void ComboManager::zoom(int framing, bool enablePivot)
 void ComboManager::start()
 {
     claimSingleton(cm_Instance, *this);
+    instance = cm_Instance;
     applyAudioSwitch(world(), Ref<Object>(object()), keys::Sound); // the hammer's pain cry plays here
     showFightControls();
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.hpp"
-#include "platform/Object.hpp"
+#include "fight/ExchangeState.hpp"
 #include "platform/Operations.hpp"
 #include "platform/Routine.hpp"
 #include "platform/anim/AnimGraph.hpp"
@@ -22,8 +21,9 @@ using GraphRef = std::shared_ptr<const AnimGraph>;
 
 // Runs every scripted exchange between the two fighters: combos, weapon and object attacks,
 // tag calls and the round end. Each exchange swaps the fighters for their combo doubles and
-// back, always in the same order (swapIn, swapBack).
-class ComboManager : public Behaviour {
+// back, always in the same order (swapIn, swapBack). The flags the fight shares with the
+// exchanges sit in ExchangeState.
+class ComboManager : public ExchangeState {
 public:
     static inline Ref<ComboManager> cm_Instance;
 
@@ -32,10 +32,8 @@ public:
     // Combo duel.
     std::vector<GraphRef> comboPlayersAnimator;
     std::vector<GraphRef> comboEnemiesAnimator;
-    Ref<Object> cameraPivot;
     Ref<Object> playerComboButton;
     Ref<Object> fillButton;
-    int enemyComboCounter = 0;
     int randAnimator = 0;
     int comboRandForEnemy = 0;
     bool ComboDisabler = false;
@@ -43,15 +41,8 @@ public:
     bool isPostioned = false;
     bool isComboOver = false;
     bool isEntryCombo = false;
-    float cameraViewValue = 45.0f; // degrees, the fight's field of view
-    std::string comboPerson;
-    bool forEnemyReaction = false;
-    bool forPlayerReaction = false;
 
     // Taunts and presence.
-    bool tauntOfEnemy = false;
-    bool tauntOfPlayer = false;
-    bool tauntDelay = false;
     bool isPlayerInside = false;
     bool isEnemyInside = false;
 
@@ -73,7 +64,6 @@ public:
     bool hammerButtonClick = false;
     bool hammerButtonClickByPlayer = false;
     bool hammerAttackHappening = false;
-    bool isHammerAttackHappend = false;
     bool isEnemyAttacking = false;
     bool isChairButtonPressed = false;
     bool isChairNear = false;
@@ -82,11 +72,9 @@ public:
     bool isChairNear_Enemy = false;
     bool isTableNear_Enemy = false;
     bool isStairNear_Enemy = false;
-    bool chairAttackPressed = false;
     bool isEnemyChairAttack = false;
     bool IsAttackByEnemy = false;
     std::string hammerPerson;
-    std::string chairTablePerson;
 
     // Round end.
     GraphRef winner;
@@ -138,7 +126,7 @@ public:
     // Weapons and objects.
     void HammerAttack(const std::string& HammerAttackPerson);
     void ChairTableAttack(const std::string& HammerAttackPerson);
-    void OnAttackComplete();
+    void OnAttackComplete() override;
     void PainByHammer();
     void AttackByEnemy();
     void EnemyDelayForAttack();
@@ -147,12 +135,12 @@ public:
     void WaitForHammerAttack();
 
     // Round end: a fighter's health ran out, `_winner` is the winning side.
-    void RoundEnd(const std::string& _winner);
+    void RoundEnd(const std::string& _winner) override;
     void WaitForLoser();
 
     // Tag-partner calls.
     void SecondPlayerCall();
-    void SecondEnemyCall();
+    void SecondEnemyCall() override;
     void SP_Entry();
     void SE_Entry();
 

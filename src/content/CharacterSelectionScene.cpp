@@ -1,7 +1,6 @@
 #include "content/CharacterSelectionScene.hpp"
 
 #include "ambience/Disabler.hpp"
-#include "ambience/ExitOut.hpp"
 #include "content/Roster.hpp"
 #include "content/ScrollList.hpp"
 #include "content/UiKit.hpp"
@@ -40,6 +39,8 @@ const glm::vec2 kStatsSize{760.0f, 400.0f};
 const glm::vec2 kStatBar{440.0f, 44.0f};
 const glm::vec2 kChooseSize{460.0f, 130.0f};
 const glm::vec2 kInfoSize{960.0f, 460.0f};
+const glm::vec2 kInfoButton{340.0f, 110.0f};
+constexpr float kInfoButtonGap = 200.0f; // from the dialog's middle to each button's
 
 glm::vec4 rgba(roster::Colour c, float alpha = 1.0f) { return {c.r, c.g, c.b, alpha}; }
 
@@ -52,7 +53,6 @@ void buildCharacterSelection(Scene& scene)
 
     Object& root = scene.create("Wrestler Screen");
     auto& screen = root.add<CharacterSelection>();
-    root.add<ExitOut>();
     const MenuAudio audio = menuAudio(scene);
     kit.setClick(&audio.click);
     Object& camera = scene.create("Wrestler Camera");
@@ -63,8 +63,8 @@ void buildCharacterSelection(Scene& scene)
     kit.panel(canvas, "Backdrop", fill(), colour::Night);
 
     // Header: back, title, the purse and free coins.
-    kit.button(canvas, "Back", at(anchor::TopLeft, {kEdge, -kEdge}, kCornerButton), "BACK", screen, "Back", {},
-               colour::Steel);
+    kit.backKey(kit.button(canvas, "Back", at(anchor::TopLeft, {kEdge, -kEdge}, kCornerButton), "BACK", screen, "Back",
+                           {}, colour::Steel));
     kit.text(canvas, "Title", at(anchor::TopLeft, {kEdge + kCornerButton.x + 40.0f, -kEdge}, {700.0f, 100.0f}),
              "CHOOSE YOUR WRESTLER", font::Heading, TextAlignment::MiddleLeft, colour::Gold);
     Image& purse = kit.panel(canvas, "Purse", at(anchor::TopRight, {-kEdge, -kEdge}, kCoinBox), colour::Canvas);
@@ -168,8 +168,10 @@ void buildCharacterSelection(Scene& scene)
              font::Body);
     auto& closer = info.veil.add<Disabler>();
     closer.setEnabled(false);
-    kit.button(info.box, "Info OK", at(anchor::Bottom, {0.0f, 40.0f}, {300.0f, 110.0f}), "OK", closer, "Disabl", {},
-               colour::Green);
+    kit.button(info.box, "Info Video", at(anchor::Bottom, {-kInfoButtonGap, 40.0f}, kInfoButton), "WATCH VIDEO", screen,
+               "GetCoins", {}, colour::Gold);
+    kit.backKey(kit.button(info.box, "Info OK", at(anchor::Bottom, {kInfoButtonGap, 40.0f}, kInfoButton), "OK", closer,
+                           "Disabl", {}, colour::Green));
 
     screen.SelectButton = Ref<Object>(select.object());
     screen.BuyButton = Ref<Object>(buy.object());
@@ -179,6 +181,7 @@ void buildCharacterSelection(Scene& scene)
     screen.sound = Ref<Object>(audio.sound);
     screen.coin = Ref<Text>(coins);
     screen.buyCoin = Ref<Text>(price);
+    screen.message = Ref<ServiceMessage>(kit.serviceMessage());
     screen.camera = Ref<Object>(camera);
     screen.leftArrow = Ref<Object>(left.object());
     screen.rightArrow = Ref<Object>(right.object());

@@ -1,12 +1,13 @@
 #include "content/LevelSelectionScene.hpp"
 
-#include "ambience/ExitOut.hpp"
+#include "content/CardDrag.hpp"
 #include "content/LevelCards.hpp"
 #include "content/Roster.hpp"
 #include "content/ScrollList.hpp"
 #include "content/UiKit.hpp"
 #include "menus/DistanceFinder.hpp"
 #include "menus/Levels.hpp"
+#include "platform/ui/PointerRelay.hpp"
 #include "platform/ui/Scrollbar.hpp"
 
 #include <array>
@@ -25,14 +26,21 @@ const glm::vec2 kListMiddle{0.0f, -60.0f}; // from the screen's centre
 const glm::vec2 kCardSize{360.0f, 500.0f};
 constexpr float kCardSpacing = 440.0f;
 constexpr float kListTravel = kCardSpacing * (levelcards::kCardsPerMode - 1); // scroll 1 shows the tenth card
-const glm::vec2 kPortraitSize{240.0f, 240.0f};
-const glm::vec2 kPartnerSize{150.0f, 150.0f};
+const glm::vec2 kPortraitSize{200.0f, 200.0f};
+constexpr float kPortraitTop = -84.0f;
+const glm::vec2 kPartnerSize{120.0f, 120.0f};
+const glm::vec2 kPartnerOffset{40.0f, -10.0f}; // from the opponent's bottom-right corner
+const glm::vec2 kBadgeSize{220.0f, 36.0f};
+constexpr float kBadgeTop = -300.0f;           // under both faces, above the opponents' names
+constexpr float kOpponentsFoot = 84.0f;
 const glm::vec2 kPadlockSize{150.0f, 170.0f};
-const glm::vec2 kLineSize{340.0f, 80.0f};
+const glm::vec2 kLineSize{340.0f, 70.0f};
 const glm::vec4 kUnseen{1.0f, 1.0f, 1.0f, 0.0f};
 const glm::vec4 kLockedColour{0.10f, 0.11f, 0.16f, 1.0f}; // a card still closed: darker than an open one
 const glm::vec2 kScrollSize{1200.0f, 50.0f};
 constexpr float kScrollHandle = 0.12f; // of the bar
+constexpr float kHandleInset = 6.0f;   // the handle sits inside the track
+const glm::vec2 kHintSize{1200.0f, 40.0f};
 
 struct Mode {
     const char* name;
@@ -59,32 +67,36 @@ std::string opponentsLine(const levelcards::LevelCard& card)
 
 // A level card as the level screen reads it: child 1 the lock, child 2 the first opponent's
 // portrait, whose child 0 is the partner's portrait. Those two carry the opponents' names for
-// the screen to read and draw nothing: the faces the player sees are drawn in the card's
-// frame, so that the lock, which comes before them, covers the whole card.
+// the screen to read and draw nothing: the faces the player sees are drawn in child 0, so
+// that the lock, which comes after them, covers the whole card. The card's own face is its
+// frame, which darkens while a finger holds it.
 Object& levelCard(ui::Kit& kit, Object& list, const std::string& mode, int number, const levelcards::LevelCard& data,
                   Levels& levels, Object& middle, Scrollbar& scroll)
 {
     using namespace ui;
     const std::string n = std::to_string(number);
-    Object& card = kit.node(list, mode + " Card " + n,
-                            centred({static_cast<float>(number - 1) * kCardSpacing, 0.0f}, kCardSize));
+    Image& frame = kit.panel(list, mode + " Card " + n,
+                             centred({static_cast<float>(number - 1) * kCardSpacing, 0.0f}, kCardSize), colour::Canvas);
+    Object& card = frame.object();
     card.setTag(n);
 
-    Image& frame = kit.panel(card, "Frame", fill(), colour::Canvas);
-    kit.text(frame.object(), "Level Number", at(anchor::Top, {0.0f, -16.0f}, {320.0f, 64.0f}), "LEVEL " + n,
-             font::Heading, TextAlignment::MiddleCenter, colour::Gold);
-    Image& face = kit.picture(frame.object(), "Opponent Face", at(anchor::Top, {0.0f, -90.0f}, kPortraitSize),
+    Object& faces = kit.node(card, "Faces", fill());
+    kit.text(faces, "Level Number", at(anchor::Top, {0.0f, -16.0f}, {320.0f, 64.0f}), "LEVEL " + n, font::Heading,
+             TextAlignment::MiddleCenter, colour::Gold);
+    Image& face = kit.picture(faces, "Opponent Face", at(anchor::Top, {0.0f, kPortraitTop}, kPortraitSize),
                               roster::portraitPicture(data.opponent));
     if (data.tagMatch()) {
-        Image& partner = kit.picture(face.object(), "Partner Face", at(anchor::BottomRight, {50.0f, -40.0f}, kPartnerSize),
-                                     roster::portraitPicture(data.partner));
-        kit.text(partner.object(), "Tag Badge", at(anchor::Bottom, {0.0f, -36.0f}, {200.0f, 40.0f}), "TAG TEAM",
-                 font::Small, TextAlignment::MiddleCenter, colour::Gold);
+        kit.picture(face.object(), "Partner Face", at(anchor::BottomRight, kPartnerOffset, kPartnerSize),
+                    roster::portraitPicture(data.partner));
+        Image& badge = kit.panel(faces, "Tag Badge", at(anchor::Top, {0.0f, kBadgeTop}, kBadgeSize), colour::Rope);
+        badge.raycastTarget = false;
+        kit.text(badge.object(), "Tag Badge Text", fill(), "TAG TEAM", font::Small, TextAlignment::MiddleCenter,
+                 colour::White);
     }
     const std::string opponents = opponentsLine(data);
-    kit.text(frame.object(), "Opponents", at(anchor::Bottom, {0.0f, 80.0f}, kLineSize), opponents,
+    kit.text(faces, "Opponents", at(anchor::Bottom, {0.0f, kOpponentsFoot}, kLineSize), opponents,
              fittingSize(opponents, kLineSize, font::Small));
-    kit.text(frame.object(), "Fight", at(anchor::Bottom, {0.0f, 16.0f}, {340.0f, 60.0f}), "FIGHT", font::Button,
+    kit.text(faces, "Fight", at(anchor::Bottom, {0.0f, 16.0f}, {340.0f, 60.0f}), "FIGHT", font::Button,
              TextAlignment::MiddleCenter, colour::Rope);
 
     Image& lock = kit.panel(card, "Lock", fill(), kLockedColour);
@@ -94,13 +106,18 @@ Object& levelCard(ui::Kit& kit, Object& list, const std::string& mode, int numbe
     kit.text(lock.object(), "Locked", at(anchor::Bottom, {0.0f, 40.0f}, {320.0f, 70.0f}), "LOCKED", font::Button,
              TextAlignment::MiddleCenter, colour::Mist);
 
-    Image& first = kit.picture(card, "First Portrait", at(anchor::Top, {0.0f, -90.0f}, kPortraitSize),
+    Image& first = kit.picture(card, "First Portrait", at(anchor::Top, {0.0f, kPortraitTop}, kPortraitSize),
                                levelcards::firstPortrait(data), kUnseen);
-    Image& second = kit.picture(first.object(), "Second Portrait", at(anchor::BottomRight, {50.0f, -40.0f}, kPartnerSize),
+    Image& second = kit.picture(first.object(), "Second Portrait", at(anchor::BottomRight, kPartnerOffset, kPartnerSize),
                                 levelcards::secondPortrait(data), kUnseen);
     second.object().setActive(data.tagMatch());
 
-    card.add<Button>().onClick(Ref<Behaviour>(levels), "SelectedLevel", number);
+    // A finger on a card, open or locked, drags the list; a tap opens the level.
+    card.add<PointerRelay>();
+    Button& tap = kit.makeButton(card, levels, "SelectedLevel", number);
+    auto& drag = card.add<CardDrag>();
+    drag.list = Ref<ScrollList>(*list.get<ScrollList>());
+    drag.button = Ref<Button>(tap);
     auto& finder = card.add<DistanceFinder>();
     finder.secreenMid = Ref<Object>(middle);
     finder.sb = Ref<Scrollbar>(scroll);
@@ -116,7 +133,6 @@ void buildLevelSelection(Scene& scene)
 
     Object& root = scene.create("Level Screen");
     auto& levels = root.add<Levels>();
-    root.add<ExitOut>();
     const MenuAudio audio = menuAudio(scene);
     kit.setClick(&audio.click);
 
@@ -127,8 +143,10 @@ void buildLevelSelection(Scene& scene)
                              colour::Shade);
     auto& scroll = track.object().add<Scrollbar>();
     scroll.setSize(kScrollHandle);
-    kit.text(track.object(), "Scroll Hint", fill(), "< SWIPE FOR MORE LEVELS >", font::Small, TextAlignment::MiddleCenter,
-             colour::Mist);
+    Image& handle = kit.panel(track.object(), "Scroll Handle", fill(kHandleInset), colour::Gold);
+    handle.raycastTarget = false;
+    kit.text(canvas, "Scroll Hint", at(anchor::Bottom, {0.0f, kEdge + 20.0f + kScrollSize.y + 6.0f}, kHintSize),
+             "< SWIPE FOR MORE LEVELS >", font::Small, TextAlignment::MiddleCenter, colour::Mist);
 
     // One page per mode: its cards and the glow round its tab. The chosen mode's page shows.
     float tabX = -kTabSpacing;
@@ -142,6 +160,7 @@ void buildLevelSelection(Scene& scene)
         auto& slide = list.add<ScrollList>();
         slide.bar = Ref<Scrollbar>(scroll);
         slide.travel = kListTravel;
+        slide.handle = Ref<RectTransform>(*handle.object().get<RectTransform>());
         const int mode = static_cast<int>(&m - kModes.data()) + 1;
         int number = 1;
         for (const levelcards::LevelCard& data : levelcards::cardsOf(mode))
@@ -151,8 +170,8 @@ void buildLevelSelection(Scene& scene)
         tabX += kTabSpacing;
     }
 
-    kit.button(canvas, "Back", at(anchor::TopLeft, {kEdge, -kEdge}, kCornerButton), "BACK", levels, "Back", {},
-               colour::Steel);
+    kit.backKey(kit.button(canvas, "Back", at(anchor::TopLeft, {kEdge, -kEdge}, kCornerButton), "BACK", levels, "Back",
+                           {}, colour::Steel));
     tabX = -kTabSpacing;
     for (const Mode& m : kModes) {
         Button& tab = kit.button(canvas, std::string(m.name) + " Tab", at(anchor::Top, {tabX, -kEdge}, kTabSize),
@@ -168,6 +187,7 @@ void buildLevelSelection(Scene& scene)
     levels._Music = Ref<Object>(audio.music);
     levels.mainSound = Ref<Object>(audio.sound);
     levels.unlockLevel = 0; // the screen counts from the stored unlock keys
+    levels.cardScroll = Ref<Scrollbar>(scroll);
 }
 
 } // namespace tb

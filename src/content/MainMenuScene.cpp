@@ -1,8 +1,13 @@
 #include "content/MainMenuScene.hpp"
 
+#include "content/ControlsScreen.hpp"
 #include "content/LinkSettings.hpp"
 #include "content/UiKit.hpp"
+#include "menus/ControlsEditor.hpp"
 #include "menus/MainMenus.hpp"
+#include "menus/ServiceMessage.hpp"
+#include "menus/SettingSwitch.hpp"
+#include "state/Keys.hpp"
 
 namespace tb {
 namespace {
@@ -14,8 +19,10 @@ const glm::vec2 kCoinBox{380.0f, 100.0f};
 const glm::vec2 kSettingsSize{960.0f, 640.0f};
 const glm::vec2 kExitSize{900.0f, 480.0f};
 const glm::vec2 kSwitchSize{200.0f, 100.0f};
+const glm::vec4 kSwitchIdle{0.20f, 0.22f, 0.28f, 1.0f}; // the side of a switch not chosen: dim
 const glm::vec2 kDialogButton{300.0f, 110.0f};
 constexpr float kEdge = 40.0f; // reference units from the screen's edges
+constexpr float kControlsButtonLeft = 320.0f; // the settings' CONTROLS, left of CLOSE
 
 } // namespace
 
@@ -38,8 +45,9 @@ void buildMainMenu(Scene& scene, const LinkSettings& links)
              TextAlignment::MiddleCenter, colour::Gold);
 
     // Top corners: leave on the left, the purse on the right.
-    kit.button(canvas, "Exit", at(anchor::TopLeft, {kEdge, -kEdge}, kCornerButton), "EXIT", menu, "onClickExit", {},
-               colour::Steel);
+    // Back on the menu itself asks whether to leave.
+    kit.backKey(kit.button(canvas, "Exit", at(anchor::TopLeft, {kEdge, -kEdge}, kCornerButton), "EXIT", menu,
+                           "onClickExit", {}, colour::Steel));
     Image& purse = kit.panel(canvas, "Purse", at(anchor::TopRight, {-kEdge, -kEdge}, kCoinBox), colour::Canvas);
     kit.picture(purse.object(), "Coin Icon", at(anchor::Left, {16.0f, 0.0f}, {70.0f, 70.0f}), "coin", colour::Gold);
     Text& coins = kit.text(purse.object(), "Coin Text", at(anchor::Right, {-20.0f, 0.0f}, {260.0f, 80.0f}), " 0",
@@ -77,33 +85,45 @@ void buildMainMenu(Scene& scene, const LinkSettings& links)
         float y;
         const char* on;
         const char* off;
+        std::string_view key;
     };
-    const Switch switches[] = {{"Music", 90.0f, "MusicOn", "MusicOff"}, {"Sound", -50.0f, "SoundOn", "SoundOff"}};
+    const Switch switches[] = {{"Music", 90.0f, "MusicOn", "MusicOff", keys::Music},
+                               {"Sound", -50.0f, "SoundOn", "SoundOff", keys::Sound}};
     for (const Switch& s : switches) {
         const std::string label = s.label;
         kit.text(settings.box, label + " Label", centred({-260.0f, s.y}, {300.0f, 90.0f}), label, font::Heading,
                  TextAlignment::MiddleLeft);
-        kit.button(settings.box, label + " On", centred({70.0f, s.y}, kSwitchSize), "ON", menu, s.on, {},
-                   colour::Green);
-        kit.button(settings.box, label + " Off", centred({300.0f, s.y}, kSwitchSize), "OFF", menu, s.off, {},
-                   colour::Steel);
+        Button& on = kit.button(settings.box, label + " On", centred({70.0f, s.y}, kSwitchSize), "ON", menu, s.on);
+        Button& off = kit.button(settings.box, label + " Off", centred({300.0f, s.y}, kSwitchSize), "OFF", menu, s.off);
+        auto& look = on.object().add<SettingSwitch>();
+        look.key = std::string(s.key);
+        look.onFace = Ref<Image>(*on.object().get<Image>());
+        look.offFace = Ref<Image>(*off.object().get<Image>());
+        look.onColour = colour::Green;
+        look.offColour = colour::Rope;
+        look.idleColour = kSwitchIdle;
     }
-    kit.button(settings.box, "Settings Close", at(anchor::Bottom, {0.0f, 40.0f}, kDialogButton), "CLOSE", menu,
-               "SettingBack", {}, colour::Steel);
+    kit.backKey(kit.button(settings.box, "Settings Close", at(anchor::Bottom, {0.0f, 40.0f}, kDialogButton), "CLOSE",
+                           menu, "SettingBack", {}, colour::Steel));
+    // The fight's controls, arranged over a still of the ring.
+    ControlsEditor& controls = buildControlsScreen(scene, nullptr, ControlsBackdrop::RingStill, &audio.click);
+    kit.button(settings.box, "Settings Controls", at(anchor::Bottom, {-kControlsButtonLeft, 40.0f}, kDialogButton),
+               "CONTROLS", controls, "Open", {}, colour::Steel);
 
     // Leaving the game.
     const Kit::Dialog exit = kit.dialog(canvas, "Exit Panel", kExitSize);
     exit.veil.setActive(false);
     kit.text(exit.box, "Exit Question", centred({0.0f, 90.0f}, {800.0f, 120.0f}), "Leave the ring?", font::Heading);
     kit.button(exit.box, "Yes", centred({-180.0f, -110.0f}, kDialogButton), "YES", menu, "onClickYes");
-    kit.button(exit.box, "No", centred({180.0f, -110.0f}, kDialogButton), "NO", menu, "onClickNo", {},
-               colour::Steel);
+    kit.backKey(kit.button(exit.box, "No", centred({180.0f, -110.0f}, kDialogButton), "NO", menu, "onClickNo", {},
+                           colour::Steel));
 
     menu.exitPanel = Ref<Object>(exit.veil);
     menu.settingPanel = Ref<Object>(settings.veil);
     menu.music = Ref<Object>(audio.music);
     menu.sound = Ref<Object>(audio.sound);
     menu.coin = Ref<Text>(coins);
+    menu.message = Ref<ServiceMessage>(kit.serviceMessage());
     menu.storePageAddress = std::string(links.storePage);
     menu.developerPageAddress = std::string(links.developerPage);
     menu.privacyPageAddress = std::string(links.privacyPage);

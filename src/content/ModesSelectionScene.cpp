@@ -1,6 +1,5 @@
 #include "content/ModesSelectionScene.hpp"
 
-#include "ambience/ExitOut.hpp"
 #include "content/UiKit.hpp"
 #include "menus/ModeSelection.hpp"
 
@@ -31,14 +30,13 @@ void buildModesSelection(Scene& scene)
 
     Object& root = scene.create("Mode Screen");
     auto& screen = root.add<ModeSelection>();
-    root.add<ExitOut>();
     const MenuAudio audio = menuAudio(scene);
     kit.setClick(&audio.click);
 
     Object& canvas = kit.canvas("Mode Canvas");
     kit.panel(canvas, "Backdrop", fill(), colour::Night);
-    kit.button(canvas, "Back", at(anchor::TopLeft, {kEdge, -kEdge}, kCornerButton), "BACK", screen, "Back", {},
-               colour::Steel);
+    kit.backKey(kit.button(canvas, "Back", at(anchor::TopLeft, {kEdge, -kEdge}, kCornerButton), "BACK", screen, "Back",
+                           {}, colour::Steel));
     kit.text(canvas, "Title", at(anchor::Top, {0.0f, -kEdge}, {900.0f, 110.0f}), "CHOOSE DIFFICULTY", font::Heading,
              TextAlignment::MiddleCenter, colour::Gold);
 

@@ -52,8 +52,9 @@ void buildSplash(Scene& scene)
     kit.text(notice.box, "Notice Text", centred({0.0f, 30.0f}, {1080.0f, 380.0f}),
              std::string(kNoticeWords) + std::string(kGameLinks.privacyPage), font::Body,
              TextAlignment::UpperLeft);
-    kit.button(notice.box, "Agree", at(anchor::Bottom, {0.0f, 50.0f}, kAgreeSize), "AGREE", privacy, "onclickAgree",
-               {}, colour::Green);
+    // The notice is shown once whatever the answer; back closes it as Agree does.
+    kit.backKey(kit.button(notice.box, "Agree", at(anchor::Bottom, {0.0f, 50.0f}, kAgreeSize), "AGREE", privacy,
+                           "onclickAgree", {}, colour::Green));
 
     privacy.privacyPolicy = Ref<Object>(notice.veil);
     privacy.splashScreen = Ref<Object>(splash);

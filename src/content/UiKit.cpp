@@ -3,7 +3,9 @@
 #include "ambience/MusicMan.hpp"
 #include "content/ClickSound.hpp"
 #include "content/Sounds.hpp"
+#include "menus/ServiceMessage.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/ui/ButtonKeys.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 
@@ -12,7 +14,12 @@
 namespace tb::ui {
 namespace {
 
+constexpr std::string_view kBackInput = "Back"; // the input map's back key
 constexpr float kCaptionInset = 12.0f; // reference units between a button's edge and its caption
+constexpr int kMessageCanvasOrder = 100;            // over every other canvas of a menu
+const glm::vec2 kMessageSize{1100.0f, 120.0f};
+constexpr float kMessageFoot = 220.0f;              // from the screen's bottom edge
+const glm::vec4 kMessageColour{0.05f, 0.06f, 0.10f, 0.9f};
 constexpr float kMusicVolume = 0.6f;   // under the effects
 constexpr float kSoundVolume = 1.0f;
 
@@ -139,11 +146,23 @@ Button& Kit::button(Object& parent, std::string name, const Place& place, std::s
         const float size = sized ? fittingSize(caption, place.size - 2.0f * kCaptionInset, font::Button) : font::Button;
         text(o, "Caption", fill(kCaptionInset), std::move(caption), size);
     }
+    return makeButton(o, target, operation, std::move(arg));
+}
+
+Button& Kit::makeButton(Object& o, Behaviour& target, std::string_view operation, CallArg arg)
+{
     auto& button = o.add<Button>();
     if (click_)
         button.onPress(Ref<Behaviour>(*click_), "Click");
     button.onClick(Ref<Behaviour>(target), operation, std::move(arg));
     return button;
+}
+
+void Kit::backKey(Button& button)
+{
+    if (!backKeys_)
+        backKeys_ = &scene_.create("Back Key").add<ButtonKeys>();
+    backKeys_->bindings.push_back({std::string(kBackInput), Ref<Button>(button)});
 }
 
 Image& Kit::bar(Object& parent, std::string name, const Place& place, glm::vec4 fillColour)
@@ -162,6 +181,19 @@ Kit::Dialog Kit::dialog(Object& parent, std::string name, glm::vec2 size)
     Image& veil = panel(parent, name, fill(), colour::Veil);
     Image& box = panel(veil.object(), name + " Box", centred({0.0f, 0.0f}, size), colour::Canvas);
     return Dialog{veil.object(), box.object()};
+}
+
+ServiceMessage& Kit::serviceMessage()
+{
+    Object& layer = canvas("Message Canvas", kMessageCanvasOrder);
+    Image& box = panel(layer, "Service Message", at(anchor::Bottom, {0.0f, kMessageFoot}, kMessageSize), kMessageColour);
+    box.raycastTarget = false;
+    Text& words = text(box.object(), "Message Text", fill(kCaptionInset), "", font::Heading, TextAlignment::MiddleCenter,
+                       colour::Gold);
+    auto& message = layer.add<ServiceMessage>();
+    message.box = Ref<Object>(box.object());
+    message.words = Ref<Text>(words);
+    return message;
 }
 
 MenuAudio menuAudio(Scene& scene)

@@ -13,7 +13,9 @@
 
 namespace tb {
 
+class ButtonKeys;
 class ClickSound;
+class ServiceMessage;
 
 // Building blocks of the menu screens, on the 1920 x 1080 reference canvas.
 namespace ui {
@@ -86,6 +88,10 @@ public:
     Scene& scene() const { return scene_; }
     // Every button made from now on plays this when pressed.
     void setClick(ClickSound* click) { click_ = click; }
+    // The back key works this button as a finger would. Each screen and each popup names
+    // its way back; of those, the one a finger could reach acts, so an open popup closes
+    // before its screen is left.
+    void backKey(Button& button);
 
     // A canvas covering the screen.
     Object& canvas(std::string name, int sortOrder = 0);
@@ -102,6 +108,8 @@ public:
     // when pressed).
     Button& button(Object& parent, std::string name, const Place& place, std::string caption, Behaviour& target,
                    std::string_view operation, CallArg arg = {}, glm::vec4 colour = colour::Rope);
+    // Makes an object made otherwise a button, which clicks like every other.
+    Button& makeButton(Object& o, Behaviour& target, std::string_view operation, CallArg arg = {});
     // A bar: a dark track and, inside it, the image whose fill amount shows the value. Starts
     // empty; returns the fill.
     Image& bar(Object& parent, std::string name, const Place& place, glm::vec4 fillColour);
@@ -112,10 +120,14 @@ public:
         Object& box;
     };
     Dialog dialog(Object& parent, std::string name, glm::vec2 size);
+    // The screen's line for a service that cannot act, on a canvas of its own over
+    // everything; it never takes a touch.
+    ServiceMessage& serviceMessage();
 
 private:
     Scene& scene_;
     ClickSound* click_ = nullptr;
+    ButtonKeys* backKeys_ = nullptr; // made with the first way back
 };
 
 // A menu screen's two audio sources, which its behaviour switches by "Music" and "Sound":

@@ -1,6 +1,6 @@
 #include "fight/AIControlInput.hpp"
 
-#include "combo/ComboManager.hpp"
+#include "fight/ExchangeState.hpp"
 #include "fight/HealthManagerAccordingLevel.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/World.hpp"
@@ -35,7 +35,7 @@ void AIControlInput::update()
     if (!Anim)
         return;
     if (Anim->getFloat("Busy") == 0.0f) {
-        ComboManager* cm = ComboManager::cm_Instance.get();
+        ExchangeState* cm = ExchangeState::instance.get();
         if (!cm)
             return;
         if (!cm->forEnemyReaction && !MoveToTarget())

@@ -1,13 +1,13 @@
 #include "fight/CameraRig.hpp"
 
-#include "combo/ComboManager.hpp"
+#include "fight/ChairTarget.hpp"
+#include "fight/ExchangeState.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/PerFrame.hpp"
-#include "platform/World.hpp"
 #include "platform/Scene.hpp"
+#include "platform/World.hpp"
 #include "state/LevelManager.hpp"
-#include "weapons/ChairTarget.hpp"
 
 #include <algorithm>
 
@@ -84,7 +84,7 @@ bool CameraRig::frame()
     Player = GameSets->LocalPlayer;
     Enemy = GameSets->Enemy;
 
-    ComboManager* cm = ComboManager::cm_Instance.get();
+    ExchangeState* cm = ExchangeState::instance.get();
     LevelManager* roster = LevelManager::level_Manager.get();
     if (!cm || !roster)
         return false;

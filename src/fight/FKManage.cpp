@@ -1,8 +1,8 @@
 #include "fight/FKManage.hpp"
 
-#include "combo/ComboManager.hpp"
 #include "fight/AIControlInput.hpp"
 #include "fight/CameraRig.hpp"
+#include "fight/ExchangeState.hpp"
 #include "fight/HitReaction.hpp"
 #include "fight/IKControl.hpp"
 #include "fight/LeftAndroidController.hpp"
@@ -390,7 +390,7 @@ bool FKManage::EndRound()
             if (!GameScreenUI)
                 return false;
             GameScreenUI->setActive(true);
-            if (ComboManager* cm = ComboManager::cm_Instance.get()) {
+            if (ExchangeState* cm = ExchangeState::instance.get()) {
                 if (!cm->cameraPivot)
                     return false;
                 if (cm->cameraPivot->activeInHierarchy()) {

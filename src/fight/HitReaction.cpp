@@ -1,11 +1,11 @@
 #include "fight/HitReaction.hpp"
 
 #include "ambience/RotateArounds.hpp"
-#include "combo/ComboManager.hpp"
 #include "fight/CameraRig.hpp"
+#include "fight/ExchangeState.hpp"
+#include "fight/UI.hpp"
 #include "fight/User_Stats.hpp"
 #include "fight/VFXManager.hpp"
-#include "fight/UI.hpp"
 #include "platform/World.hpp"
 #include "platform/camera/Camera.hpp"
 #include "state/AudioSwitch.hpp"
@@ -103,7 +103,7 @@ void HitReaction::knockOut()
     knockOutStarted_ = true;
     HapticFeedback::feel(world(), HapticFeedback::Feel::KnockOut);
     const bool isPlayer = object().compareTag("Player");
-    if (ComboManager* combo = ComboManager::cm_Instance.get())
+    if (ExchangeState* combo = ExchangeState::instance.get())
         combo->RoundEnd(isPlayer ? "Enemy" : "Player");
     name = isPlayer ? "Player" : "Enemy";
     invoke("WinLoosePanel", kResultPanelDelay);
@@ -168,7 +168,7 @@ void HitReaction::HitReact(int HitID)
         hitHappend = false;
     } else {
         hitHappend = true;
-        ComboManager* combo = ComboManager::cm_Instance.get();
+        ExchangeState* combo = ExchangeState::instance.get();
         if (object().compareTag("Enemy")) {
             if (combo) {
                 combo->enemyComboCounter += 1;
@@ -233,7 +233,7 @@ void HitReaction::InitiationOfParticle(const std::string& hitPoint)
 
 void HitReaction::Wait()
 {
-    ComboManager* combo = ComboManager::cm_Instance.get();
+    ExchangeState* combo = ExchangeState::instance.get();
     if (!combo)
         return;
     combo->forEnemyReaction = false;
@@ -277,19 +277,19 @@ void HitReaction::StopSlowMo()
 
 void HitReaction::DelayForWhile()
 {
-    if (ComboManager* combo = ComboManager::cm_Instance.get())
+    if (ExchangeState* combo = ExchangeState::instance.get())
         combo->forPlayerReaction = false;
 }
 
 void HitReaction::DelayForWhileEnemy()
 {
-    if (ComboManager* combo = ComboManager::cm_Instance.get())
+    if (ExchangeState* combo = ExchangeState::instance.get())
         combo->forEnemyReaction = false;
 }
 
 void HitReaction::DelayForWhilePlayer()
 {
-    if (ComboManager* combo = ComboManager::cm_Instance.get()) {
+    if (ExchangeState* combo = ExchangeState::instance.get()) {
         combo->forEnemyReaction = false;
         combo->forPlayerReaction = false;
     }

@@ -1,6 +1,6 @@
 #include "fight/LevelSelection.hpp"
 
-#include "combo/ComboManager.hpp"
+#include "fight/ExchangeState.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/World.hpp"
 #include "platform/services/Analytics.hpp"
@@ -72,7 +72,7 @@ void LevelSelection::update()
     if (!stats || stats->Health > kSecondOpponentHealth)
         return;
     enemyIsCalled = true;
-    if (ComboManager* combo = ComboManager::cm_Instance.get())
+    if (ExchangeState* combo = ExchangeState::instance.get())
         combo->SecondEnemyCall();
 }
 

@@ -152,13 +152,22 @@ Rect TouchLayout::standardRect(const Built& b) const
     return RectTransform::placementOf(*b.object).rect();
 }
 
-std::vector<ControlLayout::Control> TouchLayout::standardControls() const
+// Read while the controls stand where the scene put them, before any mirroring or move.
+void TouchLayout::measureStandard()
 {
-    std::vector<ControlLayout::Control> controls;
+    standard_.clear();
     for (const Built& b : built_)
         if (b.object)
-            controls.push_back({b.name, standardRect(b)});
-    return controls;
+            standard_.push_back({b.name, standardRect(b)});
+}
+
+Rect TouchLayout::shownRect(std::string_view name) const
+{
+    const std::vector<Rect> rects = layout_.arrange(standard_, canvasSize(), safeRect());
+    for (std::size_t i = 0; i < standard_.size(); ++i)
+        if (standard_[i].name == name)
+            return rects[i];
+    return {};
 }
 
 void TouchLayout::apply()
@@ -168,7 +177,8 @@ void TouchLayout::apply()
     laidFor_ = world().input().screenSize();
     laidInsets_ = world().input().safeArea();
     restore();
-    const std::vector<ControlLayout::Control> controls = standardControls();
+    measureStandard();
+    const std::vector<ControlLayout::Control>& controls = standard_;
     const glm::vec2 canvas = canvasSize();
     const std::vector<Rect> rects = layout_.arrange(controls, canvas, safeRect());
 

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,11 +25,15 @@ public:
     const ControlLayout& layout() const { return layout_; }
     void setLayout(const ControlLayout& layout);
 
-    // The standard rectangles of the movable controls on this screen, reference units, with
-    // the canvas size they were measured on (what a layout is checked against).
-    std::vector<ControlLayout::Control> standardControls() const;
+    // The standard rectangles of the movable controls on this screen, reference units, as
+    // measured when the controls were last laid (what a layout is checked against), with the
+    // canvas size and the safe area they are laid in.
+    const std::vector<ControlLayout::Control>& standardControls() const { return standard_; }
     glm::vec2 canvasSize() const;
     Rect safeRect() const;
+    // Where the control of that name is shown now, reference units (the joystick's ring at
+    // rest); empty for a name it does not lay.
+    Rect shownRect(std::string_view name) const;
 
     void start() override;
     void update() override;
@@ -54,12 +59,14 @@ private:
     void collect();
     void restore();
     Rect standardRect(const Built& built) const;
+    void measureStandard();
     static void mirror(const Built& built);
     void apply();
 
     ControlLayout layout_;
     std::vector<Built> built_;
     std::vector<Tint> tints_;
+    std::vector<ControlLayout::Control> standard_;
     glm::ivec2 laidFor_{0, 0};
     SafeArea laidInsets_;
     bool collected_ = false;

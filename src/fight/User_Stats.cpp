@@ -1,6 +1,6 @@
 #include "fight/User_Stats.hpp"
 
-#include "combo/ComboManager.hpp"
+#include "fight/ExchangeState.hpp"
 #include "fight/HitReaction.hpp"
 #include "platform/PerFrame.hpp"
 #include "platform/World.hpp"
@@ -201,7 +201,7 @@ void User_Stats::MoveBack()
 {
     if (!object().compareTag("Enemy") && !object().compareTag("Player"))
         return;
-    ComboManager* combo = ComboManager::cm_Instance.get();
+    ExchangeState* combo = ExchangeState::instance.get();
     if (!combo || combo->forEnemyReaction)
         return;
     if (!Target)
@@ -218,7 +218,7 @@ void User_Stats::MoveForward()
                                                        : kFreshForwardSpeed;
     if (!anim || anim->getFloat("Attacking") == 0.0f)
         return;
-    ComboManager* combo = ComboManager::cm_Instance.get();
+    ExchangeState* combo = ExchangeState::instance.get();
     if (!combo)
         return;
     bool step = false;

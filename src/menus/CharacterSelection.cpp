@@ -236,15 +236,7 @@ void CharacterSelection::OnSelect()
     world().loadScene(scenes::LevelSelection);
 }
 
-void CharacterSelection::GetCoins()
-{
-    // The video may end after this screen is gone; the pay goes straight to the store.
-    World& w = world();
-    w.ads().showRewardedVideo([&w](bool watchedToEnd) {
-        if (watchedToEnd)
-            w.prefs().setInt(keys::Coin, keys::addCoins(w.prefs().getInt(keys::Coin), keys::RewardedVideoCoins));
-    });
-}
+void CharacterSelection::GetCoins() { services::watchVideoForCoins(world(), message.get()); }
 
 void CharacterSelection::Back()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menus/ServiceMessage.hpp"
 #include "platform/Behaviour.hpp"
 #include "platform/Object.hpp"
 #include "platform/Routine.hpp"
@@ -28,6 +29,7 @@ public:
     Ref<Image> strength;
     Ref<Text> coin;    // the balance
     Ref<Text> buyCoin; // the price, on the buy button
+    Ref<ServiceMessage> message; // says so when no video can come
     // Scene dressing the screen's code does not touch.
     Ref<Object> camera;
     Ref<Object> leftArrow;

@@ -1,5 +1,6 @@
 #include "menus/Levels.hpp"
 
+#include "menus/DistanceFinder.hpp"
 #include "menus/ModeMarkers.hpp"
 
 #include "platform/World.hpp"
@@ -78,6 +79,7 @@ void Levels::UpdateUI()
     // A level list shorter than the count shows every card it has, and no more.
     const std::vector<Ref<Object>>& cards = *cardsOf(mode);
     const int unlocked = std::min(prefs.getInt(modeKeys->unlockLevel), static_cast<int>(cards.size()));
+    showCard(cards, unlocked);
     for (int i = 0; i < unlocked; ++i) {
         const Ref<Object>& card = cards[static_cast<std::size_t>(i)];
         if (!card)
@@ -89,6 +91,17 @@ void Levels::UpdateUI()
     }
 
     showModeMarker(selector, mode);
+}
+
+void Levels::showCard(const std::vector<Ref<Object>>& cards, int number)
+{
+    if (!cardScroll || number < 1 || number > static_cast<int>(cards.size()))
+        return;
+    const Ref<Object>& card = cards[static_cast<std::size_t>(number - 1)];
+    if (!card)
+        return;
+    if (const auto value = DistanceFinder::snapTarget(card->tag()))
+        cardScroll->setValue(*value);
 }
 
 void Levels::switchMode(int mode)

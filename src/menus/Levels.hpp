@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Behaviour.hpp"
+#include "platform/ui/Scrollbar.hpp"
 #include "platform/Object.hpp"
 
 #include <vector>
@@ -31,6 +32,8 @@ public:
     Ref<Object> _Music;
     Ref<Object> mainSound;
     int unlockLevel = 0;
+    // The cards' scroll bar: the list opens on the furthest unlocked card of the mode.
+    Ref<Scrollbar> cardScroll;
 
     static void declare(Operations& ops);
     void EasyMode();
@@ -48,6 +51,8 @@ protected:
 private:
     const std::vector<Ref<Object>>* cardsOf(int mode) const;
     void switchMode(int mode);
+    // Scrolls the list to the card numbered `number` (1..) of these.
+    void showCard(const std::vector<Ref<Object>>& cards, int number);
 };
 
 } // namespace tb

@@ -3,7 +3,6 @@
 #include "platform/World.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/services/Advertising.hpp"
-#include "platform/services/Links.hpp"
 #include "platform/services/Preferences.hpp"
 #include "state/AudioSwitch.hpp"
 #include "state/Keys.hpp"
@@ -87,15 +86,7 @@ void MainMenus::Car_Selecion()
 
 void MainMenus::ModeSelecion() { world().loadScene(scenes::ModesSelection); }
 
-void MainMenus::GetCoins()
-{
-    // The video may end after this menu is gone; the pay goes straight to the store.
-    World& w = world();
-    w.ads().showRewardedVideo([&w](bool watchedToEnd) {
-        if (watchedToEnd)
-            w.prefs().setInt(keys::Coin, keys::addCoins(w.prefs().getInt(keys::Coin), keys::RewardedVideoCoins));
-    });
-}
+void MainMenus::GetCoins() { services::watchVideoForCoins(world(), message.get()); }
 
 void MainMenus::OnSetting()
 {
@@ -137,12 +128,12 @@ void MainMenus::onClickNo()
         exitPanel->setActive(false);
 }
 
-void MainMenus::RateUs() { world().links().open(storePageAddress); }
+void MainMenus::RateUs() { services::openPage(world(), storePageAddress, message.get()); }
 
-void MainMenus::MoreGames() { world().links().open(developerPageAddress); }
+void MainMenus::MoreGames() { services::openPage(world(), developerPageAddress, message.get()); }
 
-void MainMenus::Privacy() { world().links().open(privacyPageAddress); }
+void MainMenus::Privacy() { services::openPage(world(), privacyPageAddress, message.get()); }
 
-void MainMenus::Share() { world().links().open(sharePageAddress); }
+void MainMenus::Share() { services::openPage(world(), sharePageAddress, message.get()); }
 
 } // namespace tb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menus/ServiceMessage.hpp"
 #include "platform/Behaviour.hpp"
 #include "platform/Object.hpp"
 #include "platform/ui/Text.hpp"
@@ -16,6 +17,7 @@ public:
     Ref<Object> music;        // carries the music's audio source
     Ref<Object> sound;        // carries the sound effects' audio source
     Ref<Text> coin;           // the balance
+    Ref<ServiceMessage> message; // says so when a video or a page cannot come
     // The outside addresses, settings of the scene content.
     std::string storePageAddress;     // the game's store page (RateUs)
     std::string developerPageAddress; // the developer's store page (MoreGames)

@@ -123,19 +123,19 @@ std::string ControlLayout::refusal(const std::vector<Control>& controls, glm::ve
         return "That is not one of the fight's controls";
     const glm::vec2 standardSize = moving->standard.size();
     if (place.scale < minScale(standardSize) - 1e-3f)
-        return "Too small to tap";
+        return std::string(kTooSmall);
     if (place.scale > kMaxScale + 1e-3f)
-        return "Too big";
+        return std::string(kTooBig);
     const Rect wanted = around(place.centre * canvas, standardSize * place.scale);
     if (!inside(wanted, safe))
-        return "Keep it on the screen";
+        return std::string(kOffScreen);
     ControlLayout tried = *this;
     tried.place(name, place);
     const std::vector<Rect> rects = tried.arrange(controls, canvas, safe);
     const Rect& mine = rects[static_cast<std::size_t>(moving - controls.begin())];
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (controls[i].name != name && overlaps(mine, rects[i]))
-            return "It would cover " + std::string(labelOf(controls[i].name));
+            return std::string(kCovers) + std::string(labelOf(controls[i].name));
     return {};
 }
 

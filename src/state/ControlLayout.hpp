@@ -81,7 +81,12 @@ public:
     std::vector<Rect> arrange(const std::vector<Control>& controls, glm::vec2 canvas, const Rect& safe) const;
 
     // Why `name` may not be dropped at `place`: "" when it may. A control must stay inside
-    // the safe area, keep a tappable size and not overlap another control.
+    // the safe area, keep a tappable size and not overlap another control ("It would cover
+    // " and the other's label).
+    static constexpr std::string_view kTooSmall = "Too small to tap";
+    static constexpr std::string_view kTooBig = "Too big";
+    static constexpr std::string_view kOffScreen = "Keep it on the screen";
+    static constexpr std::string_view kCovers = "It would cover ";
     std::string refusal(const std::vector<Control>& controls, glm::vec2 canvas, const Rect& safe,
                         std::string_view name, Place place) const;
 

@@ -1,6 +1,7 @@
 #include "weapons/ChairTableAttackManager.hpp"
 
 #include "combo/ComboManager.hpp"
+#include "fight/ChairTarget.hpp"
 #include "fight/HealthManagerAccordingLevel.hpp"
 #include "fight/HitReaction.hpp"
 #include "fight/VFXManager.hpp"
@@ -8,7 +9,6 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "state/LevelManager.hpp"
-#include "weapons/ChairTarget.hpp"
 #include "weapons/LetGo.hpp"
 
 #include <glm/glm.hpp>

@@ -10,7 +10,9 @@
 #include "state/Keys.hpp"
 #include "state/SceneNames.hpp"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tb::test {
@@ -322,6 +324,49 @@ TEST_F(MenuFlowTest, MainMenuSwitchesSilenceMusicAndClicks)
 // Every menu screen follows the switches from its first frame: with "Music" Off no tune
 // plays even for a frame; with both On its music plays and its buttons click, the level
 // screen's too.
+// Each switch of the settings lights the side the store reads, when the panel first opens
+// and after every change, whether made by its buttons or in the store.
+TEST_F(MenuFlowTest, SettingSwitchesShowTheStoredSide)
+{
+    const auto face = [&](const char* name) { return must(name).get<Image>()->colour; };
+    const auto expectLit = [&](const char* label, bool on) {
+        SCOPED_TRACE(label);
+        const std::string name = label;
+        const glm::vec4 onFace = face((name + " On").c_str());
+        const glm::vec4 offFace = face((name + " Off").c_str());
+        EXPECT_NE(onFace, offFace) << "On and Off look different";
+        const float onLight = onFace.r + onFace.g + onFace.b;
+        const float offLight = offFace.r + offFace.g + offFace.b;
+        if (on)
+            EXPECT_GT(onLight, offLight) << "On is the lit side";
+        else
+            EXPECT_GT(offLight, onLight) << "Off is the lit side";
+    };
+    prefs().setInt(keys::music, keys::AudioInitialised);
+    prefs().setString(keys::Music, keys::Off);
+    prefs().setString(keys::Sound, keys::On);
+    open(scenes::MainMenu);
+    ASSERT_TRUE(tap("Settings"));
+    expectLit("Music", false);
+    expectLit("Sound", true);
+
+    ASSERT_TRUE(tap("Music On"));
+    ASSERT_TRUE(tap("Sound Off"));
+    expectLit("Music", true);
+    expectLit("Sound", false);
+
+    ASSERT_TRUE(tap("Settings Close"));
+    prefs().setString(keys::Music, keys::Off);
+    ASSERT_TRUE(tap("Settings"));
+    expectLit("Music", false);
+    expectLit("Sound", false);
+
+    open(scenes::MainMenu); // reopened: the look comes from the store
+    ASSERT_TRUE(tap("Settings"));
+    expectLit("Music", false);
+    expectLit("Sound", false);
+}
+
 TEST_F(MenuFlowTest, EveryMenuScreenFollowsTheSwitchesFromItsFirstFrame)
 {
     struct Screen {
@@ -376,6 +421,7 @@ TEST_F(MenuFlowTest, ExitDialogAsksBeforeLeaving)
 
 TEST_F(MenuFlowTest, LinkButtonsOpenTheGamesAddresses)
 {
+    network.setReachable(true);
     open(scenes::MainMenu);
     for (const char* button : {"Rate Us", "More Games", "Privacy", "Share"})
         ASSERT_TRUE(tap(button)) << button;
@@ -408,19 +454,86 @@ TEST_F(MenuFlowTest, FreeCoinsPayForAWatchedVideoOnly)
 }
 
 // The back key leaves the selection screens for the splash, which shows no notice again.
-TEST_F(MenuFlowTest, BackKeyReturnsToTheSplash)
+// The back key (the phone's and the browser's back arrive as Escape) closes what is open on
+// top first, and otherwise leaves the screen the way its own back button does.
+TEST_F(MenuFlowTest, BackKeyClosesThePopupOrLeavesTheScreen)
 {
-    prefs().setInt(keys::PrivacyPolicy, keys::PrivacyNoticeShown);
-    for (std::string_view scene : {scenes::CharacterSelection, scenes::ModesSelection, scenes::LevelSelection}) {
-        SCOPED_TRACE(scene);
-        open(scene);
+    struct Case {
+        const char* what;
+        std::string_view scene;
+        std::function<void()> before; // brings the screen to the state under test
+        std::string_view goesTo;                   // the scene after the key
+        const char* shows = nullptr;               // shown after the key, in that scene
+        const char* hides = nullptr;               // hidden after the key, in that scene
+    };
+    const auto nothing = [] {};
+    const auto tapped = [this](std::vector<const char*> buttons) {
+        return [this, buttons] {
+            for (const char* b : buttons)
+                ASSERT_TRUE(tap(b)) << b;
+        };
+    };
+    const auto fighting = [this, tapped] {
+        tapped({"DoneButton", "LetsFightButton", "SkipButton"})();
+        // The fight's screen shows once the intro shots are over.
+        for (int i = 0; i < 20 * 60 && !must("PauseButton").activeInHierarchy(); ++i)
+            frames(1);
+        ASSERT_TRUE(shown("PauseButton"));
+    };
+    const auto showing = [this, fighting](std::vector<const char*> parts) {
+        return [this, fighting, parts] {
+            fighting();
+            for (const char* p : parts)
+                must(p).setActive(true);
+        };
+    };
+    const Case cases[] = {
+        {"privacy notice", scenes::Splash, nothing,
+         scenes::Splash, "Splash Screen", "Privacy Notice"},
+        {"main menu", scenes::MainMenu, nothing, scenes::MainMenu, "Exit Panel"},
+        {"exit dialog", scenes::MainMenu, tapped({"Exit"}), scenes::MainMenu, nullptr, "Exit Panel"},
+        {"settings", scenes::MainMenu, tapped({"Settings"}), scenes::MainMenu, nullptr, "Setting Panel"},
+        {"wrestler screen", scenes::CharacterSelection, nothing, scenes::MainMenu},
+        {"refused buy", scenes::CharacterSelection, tapped({"Right Arrow", "Buy"}), scenes::CharacterSelection,
+         nullptr, "Info Panel"},
+        {"mode screen", scenes::ModesSelection, nothing, scenes::CharacterSelection},
+        {"level screen", scenes::LevelSelection, nothing, scenes::CharacterSelection},
+        {"line-up", scenes::GamePlay, nothing, scenes::LevelSelection},
+        {"entry confirmation", scenes::GamePlay, tapped({"DoneButton"}), scenes::LevelSelection},
+        {"fight", scenes::GamePlay, fighting, scenes::GamePlay, "PausePanel"},
+        {"pause panel", scenes::GamePlay,
+         [&] {
+             fighting();
+             ASSERT_TRUE(tap("PauseButton"));
+             advance(2.0); // the pause has taken effect
+         },
+         scenes::GamePlay, nullptr, "PausePanel"},
+        {"win panel", scenes::GamePlay, showing({"WinPanel"}), scenes::LevelSelection},
+        {"fail panel", scenes::GamePlay, showing({"FailPanel"}), scenes::ModesSelection},
+        {"rating prompt", scenes::GamePlay, showing({"WinPanel", "RatePanel"}), scenes::GamePlay, "WinPanel",
+         "RatePanel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The notice shows on the splash; the fight is a plain one on Easy.
+        prefs().setInt(keys::PrivacyPolicy, 0);
+        prefs().setInt(keys::Mode, modes::Easy);
+        prefs().setInt(keys::Players, keys::OneAgainstOne);
+        prefs().setString(keys::Enemy1, roster::opponentName(2));
+        prefs().setString(keys::Enemy2, keys::NoEnemy);
+        open(c.scene);
+        c.before();
         world.input().pressKey(Key::Escape);
         frames(1);
         world.input().releaseKey(Key::Escape);
-        EXPECT_EQ(sceneName(), scenes::Splash);
-        frames(1);
-        EXPECT_FALSE(shown("Privacy Notice"));
-        EXPECT_TRUE(shown("Splash Screen"));
+        frames(2);
+        EXPECT_EQ(sceneName(), c.goesTo);
+        if (c.shows)
+            EXPECT_TRUE(shown(c.shows)) << c.shows;
+        if (c.hides)
+            EXPECT_FALSE(shown(c.hides)) << c.hides;
+        if (c.hides && std::string_view(c.hides) == "PausePanel")
+            EXPECT_FLOAT_EQ(world.time().timeScale(), 1.0f) << "the fight goes on";
     }
 }
 

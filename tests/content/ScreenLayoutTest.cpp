@@ -4,6 +4,7 @@
 #include "content/ScrollList.hpp"
 #include "content/UiKit.hpp"
 #include "fight/FKManage.hpp"
+#include "platform/ui/ButtonKeys.hpp"
 #include "platform/ui/Text.hpp"
 #include "state/Keys.hpp"
 #include "state/SceneNames.hpp"
@@ -115,6 +116,61 @@ protected:
             << o.name() << ": '" << t.text << "' takes " << lines << " lines of " << t.fontSize << " in " << box.y;
     }
 
+    // The buttons the back key works (each screen's and popup's way back) that a finger can
+    // reach now.
+    std::vector<const Object*> reachableWaysBack()
+    {
+        std::vector<const Object*> ways;
+        for (const auto& o : world.scene().objects()) {
+            const auto* keys = o->get<ButtonKeys>();
+            if (!keys || !o->activeInHierarchy())
+                continue;
+            for (const ButtonKeys::Binding& b : keys->bindings)
+                if (b.input == "Back" && b.button && b.button->object().activeInHierarchy() &&
+                    world.events().pressTargetAt(RectTransform::placementOf(b.button->object()).rect().center()) ==
+                        &b.button->object())
+                    ways.push_back(&b.button->object());
+        }
+        return ways;
+    }
+
+    // One way back is shown, whole on the screen, and a finger can tap it.
+    void expectAWayBack(const std::string& where)
+    {
+        SCOPED_TRACE(where);
+        const std::vector<const Object*> ways = reachableWaysBack();
+        ASSERT_EQ(ways.size(), 1u) << "the screen needs exactly one way back a finger can reach";
+        const Object& way = *ways.front();
+        expectOnScreen(way);
+        expectUncovered(way);
+    }
+
+    // Nothing drawn after the object (and not inside it) lies over it, so it can be seen.
+    void expectUncovered(const Object& target)
+    {
+        const Rect r = RectTransform::placementOf(target).rect();
+        bool after = false;
+        for (const Canvas* canvas : world.events().canvases())
+            canvas->visit([&](Object& o, const Placement& place) {
+                if (&o == &target) {
+                    after = true;
+                    return;
+                }
+                if (!after)
+                    return;
+                for (const Object* up = &o; up; up = up->transform().parent())
+                    if (up == &target)
+                        return;
+                const Image* image = o.get<Image>();
+                const Text* words = o.get<Text>();
+                const bool draws = (image && image->isActiveAndEnabled() && image->colour.a > 0.05f) ||
+                                   (words && words->isActiveAndEnabled() && !words->text.empty());
+                const glm::vec2 overlap = glm::min(r.max, place.rect().max) - glm::max(r.min, place.rect().min);
+                EXPECT_FALSE(draws && overlap.x > kSlack && overlap.y > kSlack)
+                    << o.name() << " is drawn over " << target.name();
+            });
+    }
+
     // Shows a hidden part of the screen for a look, then hides it again.
     void expectReadableWith(const std::string& where, std::string_view shownName)
     {
@@ -136,14 +192,15 @@ TEST_F(ScreenLayoutTest, MenusReadOnEveryPhoneShape)
     struct Look {
         std::string_view scene;
         std::vector<const char*> parts; // each shown in turn on top of the screen
+        bool wayBack;                   // false for a screen that moves on by itself
     };
     const Look looks[] = {
-        {scenes::Splash, {}},
-        {scenes::MainMenu, {"Setting Panel", "Exit Panel"}},
-        {scenes::CharacterSelection, {"Info Panel"}},
-        {scenes::ModesSelection, {}},
-        {scenes::LevelSelection, {}},
-        {scenes::Loading, {}},
+        {scenes::Splash, {}, true}, // the privacy notice's Agree
+        {scenes::MainMenu, {"Setting Panel", "Exit Panel"}, true},
+        {scenes::CharacterSelection, {"Info Panel"}, true},
+        {scenes::ModesSelection, {}, true},
+        {scenes::LevelSelection, {}, true},
+        {scenes::Loading, {}, false},
     };
     for (glm::ivec2 screen : screens) {
         world.input().setScreenSize(screen);
@@ -151,9 +208,17 @@ TEST_F(ScreenLayoutTest, MenusReadOnEveryPhoneShape)
         for (const Look& look : looks) {
             prefs().setInt(keys::PrivacyPolicy, 0); // the notice shows on the splash
             open(look.scene);
-            expectReadable(shape + " " + std::string(look.scene));
-            for (const char* part : look.parts)
-                expectReadableWith(shape + " " + std::string(look.scene), part);
+            const std::string where = shape + " " + std::string(look.scene);
+            expectReadable(where);
+            if (look.wayBack)
+                expectAWayBack(where);
+            for (const char* part : look.parts) {
+                Object& shown = must(part);
+                shown.setActive(true);
+                expectReadable(where + " with " + part);
+                expectAWayBack(where + " with " + part);
+                shown.setActive(false);
+            }
         }
     }
 }

@@ -1,7 +1,7 @@
 // The fight's touch controls laid out as the player arranged them, in the built fight scene:
 // where a control is drawn is where a finger hits it, on any screen shape.
 
-#include "ContentFixture.hpp"
+#include "FightControlsFixture.hpp"
 
 #include "fight/FKManage.hpp"
 #include "fight/TouchLayout.hpp"
@@ -19,60 +19,7 @@
 namespace tb::test {
 namespace {
 
-constexpr double kLongestEntry = 40.0; // game seconds from the line-up to the fight
-
-class TouchLayoutTest : public ContentFixture {
-protected:
-    void SetUp() override
-    {
-        world.random().reseed(5);
-        world.input().setScreenSize({1920, 1080});
-        world.input().setTouchScreen(true);
-        prefs().setInt(keys::Players, keys::OneAgainstOne);
-        prefs().setInt(keys::PlayerID, 0);
-        prefs().setString(keys::Enemy1, "E2");
-        prefs().setString(keys::Enemy2, keys::NoEnemy);
-        prefs().setInt(keys::Mode, modes::Easy);
-        prefs().setInt(keys::E_LevelNumber, 0);
-        prefs().setInt(keys::E_UnlockLevel, 1);
-    }
-
-    bool runUntil(const std::function<bool()>& done, double seconds)
-    {
-        const double until = world.time().time() + seconds;
-        while (!done() && world.time().time() < until)
-            frames(1);
-        return done();
-    }
-
-    // From the line-up to the bell, the controls on screen.
-    void intoTheFight()
-    {
-        open(scenes::GamePlay);
-        ASSERT_TRUE(tap("DoneButton"));
-        ASSERT_TRUE(tap("LetsFightButton"));
-        FKManage& match = *must("GameSettings").get<FKManage>();
-        ASSERT_TRUE(runUntil([&] { return match.RoundStarted; }, kLongestEntry)) << "the round never started";
-        ASSERT_TRUE(shown("TouchControls"));
-    }
-
-    TouchLayout& layout() { return *must("FightControls").get<TouchLayout>(); }
-    glm::vec2 canvas() { return Canvas::referenceSize(world.input().screenSize()); }
-    Rect rectOf(std::string_view name) { return RectTransform::placementOf(must(name)).rect(); }
-    std::map<std::string, Rect> everyControl()
-    {
-        std::map<std::string, Rect> rects;
-        for (const ControlLayout::Named& c : ControlLayout::kControls)
-            rects[std::string(c.name)] = rectOf(c.name == "JoystickArea" ? "JoyStickBackground" : c.name);
-        return rects;
-    }
-    bool hits(glm::vec2 at, std::string_view name) { return world.events().pressTargetAt(at) == &must(name); }
-    User_Stats& player()
-    {
-        LevelManager& roster = *LevelManager::level_Manager;
-        return *LevelManager::at(roster.players, roster.playerRand)->get<User_Stats>();
-    }
-};
+using TouchLayoutTest = FightControlsFixture;
 
 TEST_F(TouchLayoutTest, AMovedAndResizedPunchIsHitWhereItNowStandsAndNoLongerWhereItWas)
 {

@@ -2,11 +2,11 @@
 
 #include "combo/ComboManager.hpp"
 #include "fight/CameraRig.hpp"
+#include "fight/ChairTarget.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/Transform.hpp"
 #include "state/LevelManager.hpp"
-#include "weapons/ChairTarget.hpp"
 
 #include <cmath>
 #include <optional>

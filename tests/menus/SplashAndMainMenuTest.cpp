@@ -241,6 +241,7 @@ TEST_F(SplashAndMainMenuTest, RewardedVideoPaysOnlyWhenWatchedToTheEnd)
 
 TEST_F(SplashAndMainMenuTest, LinksOpenTheAddressesTheSceneGives)
 {
+    network.setReachable(true);
     openMainMenu();
     for (const char* op : {"RateUs", "MoreGames", "Privacy", "Share"})
         mainMenu().call(op);

@@ -1,11 +1,11 @@
 #include "support/WorldFixture.hpp"
 
 #include "combo/ComboManager.hpp"
+#include "fight/ChairTarget.hpp"
 #include "fight/VFXManager.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "state/LevelManager.hpp"
 #include "weapons/ChairTableAttackManager.hpp"
-#include "weapons/ChairTarget.hpp"
 #include "weapons/Entery.hpp"
 #include "weapons/HammerManager.hpp"
 

@@ -2,9 +2,9 @@
 
 #include "support/WorldFixture.hpp"
 
+#include "fight/ChairTarget.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "weapons/ChairTableAttackManager.hpp"
-#include "weapons/ChairTarget.hpp"
 
 #include <map>
 #include <string>

@@ -97,6 +97,7 @@ public:
     {
         cm.setEnabled(false);
         ComboManager::cm_Instance = Ref<ComboManager>(cm);
+        ExchangeState::instance = ComboManager::cm_Instance; // as the manager's start would
         cm.object().add<AudioSource>();
         cm.hammerPain = AudioClip::silence("hammerPain", 0.3f, 8000);
 

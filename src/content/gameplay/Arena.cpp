@@ -8,11 +8,11 @@
 #include "content/gameplay/Kit.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/FighterBodies.hpp"
-#include "fight/RingBounds.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "weapons/Entery.hpp"
+#include "weapons/RingBounds.hpp"
 
 #include <cmath>
 #include <numbers>

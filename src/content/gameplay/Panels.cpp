@@ -4,11 +4,13 @@
 #include "ambience/ShownWith.hpp"
 #include "combo/ComboManager.hpp"
 #include "content/ClickSound.hpp"
+#include "content/ControlsScreen.hpp"
 #include "content/LinkSettings.hpp"
 #include "content/MirrorCostume.hpp"
 #include "content/Sounds.hpp"
 #include "content/Roster.hpp"
 #include "content/UiKit.hpp"
+#include "content/gameplay/ControlFaces.hpp"
 #include "content/gameplay/Sounds.hpp"
 #include "content/gameplay/Widgets.hpp"
 #include "fight/FKManage.hpp"
@@ -16,6 +18,7 @@
 #include "fight/LeftAndroidController.hpp"
 #include "fight/LevelSelection.hpp"
 #include "fight/UI.hpp"
+#include "menus/ControlsEditor.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/ButtonKeys.hpp"
 #include "platform/ui/PointerRelay.hpp"
@@ -32,6 +35,7 @@ namespace tb::gameplay {
 namespace {
 
 using namespace widgets;
+using namespace controlPlaces;
 
 // Sizes and places, reference units. The bars and portraits run along the top corners with
 // the clock between them; the stick sits under the left thumb, the fight buttons under the
@@ -54,10 +58,6 @@ constexpr float kTimerFont = 64.0f;
 constexpr glm::vec2 kPauseSize{96.0f, 96.0f};
 constexpr float kPauseFont = 48.0f;
 constexpr float kPauseTop = -(kEdge + kDialSize.y + 16.0f);
-constexpr glm::vec2 kJoystickArea{760.0f, 560.0f};
-constexpr glm::vec2 kJoystickRing{300.0f, 300.0f};
-constexpr glm::vec2 kJoystickKnob{130.0f, 130.0f};
-constexpr glm::vec2 kJoystickRest{260.0f, 240.0f}; // centre of the stick at rest, from the area's corner
 constexpr float kMaxStickDistance = 120.0f;
 constexpr float kRingScale = 1.0f;
 constexpr float kKnobScale = 1.0f;
@@ -72,12 +72,7 @@ constexpr glm::vec4 kDialColour{0.13f, 0.15f, 0.22f, 0.9f};
 constexpr glm::vec4 kFrameColour{0.96f, 0.76f, 0.18f, 1.0f};   // the portraits' gold edge
 constexpr glm::vec4 kPartnerFrame{0.78f, 0.80f, 0.86f, 1.0f};
 constexpr glm::vec4 kTagBand{0.05f, 0.06f, 0.10f, 0.8f};
-constexpr glm::vec4 kStickColour{1.0f, 1.0f, 1.0f, 0.3f};
-constexpr glm::vec4 kPunchColour{0.85f, 0.12f, 0.12f, 1.0f};   // the two strikes share the ropes' red
-constexpr glm::vec4 kGuardColour{0.22f, 0.42f, 0.78f, 1.0f};   // block and dodge: blue
-constexpr glm::vec4 kExchangeColour{0.95f, 0.55f, 0.05f, 1.0f};
 constexpr glm::vec4 kReadyColour{0.98f, 0.86f, 0.25f, 1.0f};
-constexpr glm::vec4 kInk{0.05f, 0.06f, 0.10f, 1.0f}; // dark words on bright bands
 constexpr glm::vec4 kFadeColour{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kPortraitFrame = 6.0f; // the edge round a portrait
 constexpr int kPortraitCanvasOrder = -1; // under the fight's canvas, so its panels cover them
@@ -103,40 +98,14 @@ constexpr glm::vec2 kCoinIcon{64.0f, 64.0f};
 
 constexpr float kMusicVolume = 0.6f;
 
-// The four fight buttons: each calls its operation with 1 on press and 0 on release. The
-// strikes are the big pair nearest the corner; block and dodge sit above them.
-struct FightButton {
-    const char* name;
-    const char* label;
-    const char* operation;
-    glm::vec2 corner; // its bottom-right corner, from the screen's
-    glm::vec2 size;
-    glm::vec4 colour;
-    float labelSize;
-};
-constexpr glm::vec2 kStrike{210.0f, 210.0f};
-constexpr glm::vec2 kGuard{170.0f, 150.0f};
-constexpr FightButton kFightButtons[] = {
-    {"PunchButton", "PUNCH", "PunchFunc", {-40.0f, 40.0f}, kStrike, kPunchColour, 48.0f},
-    {"KickButton", "KICK", "KickFunc", {-274.0f, 40.0f}, kStrike, kPunchColour, 48.0f},
-    {"BlockButton", "BLOCK", "BlockFunc", {-60.0f, 274.0f}, kGuard, kGuardColour, 38.0f},
-    {"DodgeButton", "DODGE", "DodgeFunc", {-294.0f, 274.0f}, kGuard, kGuardColour, 38.0f},
-};
-// The exchange buttons, in a column left of the cluster: the combo lowest, the object and
-// the hammer above it as they are offered.
-constexpr glm::vec2 kExchangeButton{170.0f, 130.0f};
-constexpr float kExchangeRight = -508.0f;
-constexpr glm::vec2 kComboCorner{kExchangeRight, 40.0f};
-constexpr glm::vec2 kObjectCorner{kExchangeRight, 194.0f};
-constexpr glm::vec2 kHammerCorner{kExchangeRight, 348.0f};
-constexpr glm::vec2 kReadySize{170.0f, 30.0f};
-
 // A dialog's buttons: label, the UI operation each one calls, and its colour.
 struct PanelButton {
     const char* name;
     const char* label;
     const char* operation;
     glm::vec4 colour = kButtonColour;
+    const char* key = nullptr;       // the input button that works it as a finger would, if any
+    Behaviour* target = nullptr;     // whose operation it is, when not the UI's
 };
 constexpr glm::vec4 kGo{0.20f, 0.68f, 0.32f, 1.0f};
 constexpr glm::vec4 kAside{0.30f, 0.34f, 0.42f, 1.0f};
@@ -159,12 +128,12 @@ public:
         portraits();
         controls(root);
         endOfRound(root);
+        controlsScreen();
         panels(root);
         audio(uiHolder);
-        clicks(root);
+        clicks({&root, &controls_->object()});
         keys_->bindings.push_back({"Partner", *partner_});
         keys_->bindings.push_back({"Pause", *pause_});
-        keys_->bindings.push_back({"Pause", *resume_});
 
         level_->levels = {*stage_.arena};
         level_->fade = panel(scene_, root, "Fade", kFadeColour);
@@ -281,33 +250,30 @@ private:
         // on the K.O. screen.
         Object& fightControls = fill(scene_, *m.GameScreenUI, "FightControls");
         // Laid out as the player arranged them once every control below exists.
-        fightControls.add<TouchLayout>();
+        fightLayout_ = &fightControls.add<TouchLayout>();
         level_->mobileController = fightControls;
         level_->mobileControllerDummy = image(scene_, root, "FightControlsDummy", kBottomRight, {-40.0f, 40.0f}, {200.0f, 60.0f}, kInvisible).object();
 
         Object& touch = fill(scene_, fightControls, "TouchControls");
         m.MobileControlOBJ = touch;
-        joystick(touch);
+        const ControlFaces faces = buildControlFaces(scene_, touch, fightControls, FaceKind::Buttons);
+        joystick(faces);
         const Ref<Behaviour> match(m);
-        for (const FightButton& b : kFightButtons) {
-            Button& pressed = button(scene_, touch, b.name, kBottomRight, b.corner, b.size, b.label, b.colour, b.labelSize);
-            pressed.onPress(match, b.operation, 1);
-            pressed.onRelease(match, b.operation, 0);
+        for (const ControlFaces::Strike& strike : faces.strikes) {
+            Button& pressed = *strike.face->get<Button>();
+            pressed.onPress(match, strike.operation, 1);
+            pressed.onRelease(match, strike.operation, 0);
         }
 
         const Ref<Behaviour> combo(cm);
-        Button& comboButton = button(scene_, fightControls, "ComboButton", kBottomRight, kComboCorner, kExchangeButton, "COMBO", kExchangeColour);
+        Button& comboButton = *faces.combo->get<Button>();
         comboButton.onClick(combo, "OnComboClick", "Player");
         cm.playerComboButton = comboButton.object();
-        // Shown while a combo can be started: a bright band along the button's foot.
-        Image& ready = image(scene_, comboButton.object(), "FillButton", kBottom, glm::vec2(0.0f), kReadySize, kReadyColour);
-        Text& readyWord = text(scene_, ready.object(), "ReadyCaption", kCentre, glm::vec2(0.0f), kReadySize, "READY", kReadySize.y * 0.8f);
-        readyWord.colour = kInk;
-        cm.fillButton = ready.object();
-        Button& object = button(scene_, fightControls, "ObjectButton", kBottomRight, kObjectCorner, kExchangeButton, "THROW", kExchangeColour);
+        cm.fillButton = *faces.comboReady; // shown while a combo can be started
+        Button& object = *faces.object->get<Button>();
         object.onClick(combo, "ChairTableAttack", "Player");
         cm.playerAttackButton = object.object();
-        Button& hammer = button(scene_, fightControls, "HammerButton", kBottomRight, kHammerCorner, kExchangeButton, "HAMMER", kExchangeColour);
+        Button& hammer = *faces.hammer->get<Button>();
         hammer.onClick(combo, "HammerAttack", "Player");
         hammer.object().setActive(false); // shown at the hammer
         cm.hammerAttackButton = hammer.object();
@@ -336,25 +302,28 @@ private:
         keys_ = &bound;
     }
 
-    void joystick(Object& touch)
+    void joystick(const ControlFaces& faces)
     {
-        // The area that takes the thumb; the ring and knob float under it.
-        Image& area = image(scene_, touch, "JoystickArea", kBottomLeft, glm::vec2(0.0f), kJoystickArea, kInvisible, true);
-        Object& stickArea = area.object();
+        Object& stickArea = *faces.stickArea;
         stickArea.add<PointerRelay>();
         LeftAndroidController& stick = stickArea.add<LeftAndroidController>();
-        const glm::vec2 rest = kJoystickRest - kJoystickArea * 0.5f; // from the area's centre
-        Image& ring = image(scene_, stickArea, "JoyStickBackground", kCentre, rest, kJoystickRing, kStickColour);
-        ring.picture = "stick_circle";
-        Image& knob = image(scene_, stickArea, "JoyStick", kCentre, rest, kJoystickKnob, kStickColour);
-        knob.picture = "stick_knob";
-        stick.JoyStickBackground = ring.object();
-        stick.JoyStick = knob.object();
-        stick.JoyStickB = rect(scene_, stickArea, "JoyStickRest", kCentre, rest, glm::vec2(1.0f));
-        stick.joys = rect(scene_, stickArea, "KnobRest", kCentre, rest, glm::vec2(1.0f));
+        stick.JoyStickBackground = *faces.ring;
+        stick.JoyStick = *faces.knob;
+        stick.JoyStickB = *faces.ringRest;
+        stick.joys = *faces.knobRest;
         stick.MaxStickDistance = kMaxStickDistance;
         stick.JoyStickBackgroundScaleFactor = kRingScale;
         stick.JoyStickScaleFactor = kKnobScale;
+    }
+
+    // The CONTROLS screen over the paused ring: the fight's screen hides while it is open, and
+    // the fight's controls take the new layout when it closes.
+    void controlsScreen()
+    {
+        ControlsEditor& editor = buildControlsScreen(scene_, stage_.gameplay, ControlsBackdrop::PausedRing, nullptr);
+        editor.covered = Ref<Object>(*stage_.canvas);
+        editor.fightControls = Ref<TouchLayout>(*fightLayout_);
+        controls_ = &editor;
     }
 
     void endOfRound(Object& root)
@@ -392,9 +361,9 @@ private:
             const float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2.0f) * (kPanelButton.x + kPanelGap);
             const float y = kPanelMargin + static_cast<float>(rows - 1 - row) * (kPanelButton.y + kPanelGap);
             Button& made = button(scene_, box.object(), b.name, kBottom, {x, y}, kPanelButton, b.label, b.colour);
-            made.onClick(ui, b.operation);
-            if (std::string_view(b.operation) == "onResume")
-                resume_ = &made;
+            made.onClick(b.target ? Ref<Behaviour>(*b.target) : ui, b.operation);
+            if (b.key)
+                keys_->bindings.push_back({b.key, made});
             ++i;
         }
         return Dialog{veil, box.object()};
@@ -418,14 +387,15 @@ private:
     void panels(Object& root)
     {
         ui_->pausePanel = dialog(root, "PausePanel", "PAUSED", kQuietColour, kTitleFont,
-                                 {{"ResumeButton", "RESUME", "onResume", kGo},
+                                 {{"ResumeButton", "RESUME", "onResume", kGo, "Pause"},
                                   {"RestartButton", "RESTART", "onRestart", kAside},
                                   {"HomeButton", "HOME", "onHome", kAside},
-                                  {"ModesButton", "MODES", "Modes", kAside}},
+                                  {"ModesButton", "MODES", "Modes", kAside},
+                                  {"ControlsButton", "CONTROLS", "Open", kAside, nullptr, controls_}},
                                  2)
                               .veil;
         const Dialog win = dialog(root, "WinPanel", "YOU WIN", kWinColour, kTitleFont,
-                                  {{"NextButton", "NEXT", "OnNext", kGo},
+                                  {{"NextButton", "NEXT", "OnNext", kGo, "Back"},
                                    {"RestartButton", "RESTART", "onRestart", kAside},
                                    {"HomeButton", "HOME", "onHome", kAside}},
                                   3);
@@ -441,7 +411,7 @@ private:
         const Dialog fail = dialog(root, "FailPanel", "YOU LOSE", kLoseColour, kTitleFont,
                                    {{"RestartButton", "TRY AGAIN", "onRestart", kGo},
                                     {"HomeButton", "HOME", "onHome", kAside},
-                                    {"ModesButton", "MODES", "Modes", kAside}},
+                                    {"ModesButton", "MODES", "Modes", kAside, "Back"}},
                                    3);
         Text& advice = text(scene_, fail.box, "FailAdvice", kTop, {0.0f, -220.0f}, kCoinRow,
                             "Block, dodge and watch for the combo.", 40.0f);
@@ -451,7 +421,7 @@ private:
                                 {{"FiveStarsButton", "5 STARS", "onClickRate_5", kGo},
                                  {"FourStarsButton", "4 STARS", "onClickRate_4", kGo},
                                  {"RateButton", "RATE", "onClickRate", kGo},
-                                 {"LaterButton", "LATER", "onClickLater", kAside},
+                                 {"LaterButton", "LATER", "onClickLater", kAside, "Back"},
                                  {"NotNowButton", "NOT NOW", "onClickLater_2", kAside},
                                  {"NeverButton", "MAYBE NEXT TIME", "onClickLater_3", kAside}},
                                 3)
@@ -477,7 +447,7 @@ private:
 
     // Every button of the fight clicks when pressed, on the fight's sound-effects source, so
     // the click is heard exactly when "Sound" is On.
-    void clicks(Object& root)
+    void clicks(std::initializer_list<Object*> roots)
     {
         Object& effects = *ui_->sound;
         ClickSound& click = effects.add<ClickSound>();
@@ -485,7 +455,7 @@ private:
         click.clip = clickClip;
         click.source = Ref<AudioSource>(*effects.get<AudioSource>());
         const Ref<Behaviour> plays(click);
-        std::vector<Object*> pending{&root};
+        std::vector<Object*> pending(roots);
         while (!pending.empty()) {
             Object& o = *pending.back();
             pending.pop_back();
@@ -502,8 +472,9 @@ private:
     LevelSelection* level_ = nullptr;
     Button* pause_ = nullptr;
     Button* partner_ = nullptr;
-    Button* resume_ = nullptr;
     ButtonKeys* keys_ = nullptr;
+    TouchLayout* fightLayout_ = nullptr;
+    ControlsEditor* controls_ = nullptr;
 };
 
 } // namespace

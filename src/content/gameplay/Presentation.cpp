@@ -15,6 +15,7 @@
 #include "platform/tween/PathFollower.hpp"
 #include "platform/tween/PositionTweener.hpp"
 #include "platform/tween/RotationTweener.hpp"
+#include "platform/ui/ButtonKeys.hpp"
 #include "presentation/AllCutSceneManager.hpp"
 #include "presentation/CutSceneManager.hpp"
 #include "presentation/Fight.hpp"
@@ -40,6 +41,8 @@ constexpr glm::vec2 kTile{320.0f, 160.0f};
 constexpr float kTileEdge = 40.0f;    // the entry tiles stand in a column at the left edge,
 constexpr float kTileSpacing = 190.0f; // clear of the wrestlers in the middle
 constexpr glm::vec2 kWideButton{420.0f, 110.0f};
+constexpr glm::vec2 kBackCorner{40.0f, -40.0f}; // the line-up's BACK, from the top-left corner
+constexpr glm::vec2 kBackSize{200.0f, 90.0f};
 constexpr glm::vec4 kHighlight{1.0f, 0.85f, 0.1f, 0.35f};
 constexpr glm::vec4 kFadeColour{0.0f, 0.0f, 0.0f, 1.0f};
 
@@ -249,7 +252,10 @@ private:
             f.*(t.tile) = b.object();
             f.*(t.highlight) = image(scene_, choice, std::string(t.name) + " Highlight", kLeft, {kTileEdge - 10.0f, t.y}, kTile + 20.0f, kHighlight).object();
         }
-        button(scene_, choice, "BackButton", kTopLeft, {40.0f, -40.0f}, {200.0f, 90.0f}, "BACK").onClick(fight, "Back");
+        // Back leaves for the level screen from the choice and from the confirmation alike,
+        // by its button or by the back key.
+        Button& back = button(scene_, choice, "BackButton", kTopLeft, kBackCorner, kBackSize, "BACK");
+        back.onClick(fight, "Back");
         f.cutSelection = choice;
         Button& done = button(scene_, screen, "DoneButton", kBottomRight, {-60.0f, 60.0f}, kWideButton, "DONE");
         done.onClick(fight, "DoneFight");
@@ -257,7 +263,10 @@ private:
         Object& confirm = fill(scene_, screen, "Confirmation");
         text(scene_, confirm, "Versus", kTop, {0.0f, -80.0f}, {1200.0f, 120.0f}, "VS", 96.0f);
         button(scene_, confirm, "LetsFightButton", kBottom, {0.0f, 80.0f}, kWideButton, "LET'S FIGHT").onClick(fight, "LetsFight");
+        Button& confirmBack = button(scene_, confirm, "ConfirmBackButton", kTopLeft, kBackCorner, kBackSize, "BACK");
+        confirmBack.onClick(fight, "Back");
         f.letFightUI = confirm;
+        screen.add<ButtonKeys>().bindings = {{"Back", back}, {"Back", confirmBack}};
     }
 
     void skipButton(Object& screen)

@@ -71,9 +71,15 @@ Text& text(Scene& scene, Object& parent, const std::string& name, Anchor anchor,
 Button& button(Scene& scene, Object& parent, const std::string& name, Anchor anchor, glm::vec2 offset, glm::vec2 size,
                const std::string& label, glm::vec4 colour, float labelSize)
 {
+    return plate(scene, parent, name, anchor, offset, size, label, colour, labelSize).object().add<Button>();
+}
+
+Image& plate(Scene& scene, Object& parent, const std::string& name, Anchor anchor, glm::vec2 offset, glm::vec2 size,
+             const std::string& label, glm::vec4 colour, float labelSize)
+{
     Object& o = rect(scene, parent, name, anchor, offset, size);
-    o.add<Image>().colour = colour;
-    Button& b = o.add<Button>();
+    Image& face = o.add<Image>();
+    face.colour = colour;
     Text& words = fill(scene, o, name + " Label").add<Text>();
     words.text = label;
     const float preferred = labelSize > 0.0f ? labelSize : size.y * kLabelShare;
@@ -81,7 +87,7 @@ Button& button(Scene& scene, Object& parent, const std::string& name, Anchor anc
     words.alignment = TextAlignment::MiddleCenter;
     words.colour = kLabelColour;
     words.raycastTarget = false;
-    return b;
+    return face;
 }
 
 Slider& bar(Scene& scene, Object& parent, const std::string& name, Anchor anchor, glm::vec2 offset, glm::vec2 size)

@@ -47,6 +47,9 @@ Text& text(Scene& scene, Object& parent, const std::string& name, Anchor anchor,
 // button's height) or smaller, so that it fits on one line.
 Button& button(Scene& scene, Object& parent, const std::string& name, Anchor anchor, glm::vec2 offset, glm::vec2 size,
                const std::string& label, glm::vec4 colour = kButtonColour, float labelSize = 0.0f);
+// A button's face and label with no button on it (a picture of one).
+Image& plate(Scene& scene, Object& parent, const std::string& name, Anchor anchor, glm::vec2 offset, glm::vec2 size,
+             const std::string& label, glm::vec4 colour = kButtonColour, float labelSize = 0.0f);
 Slider& bar(Scene& scene, Object& parent, const std::string& name, Anchor anchor, glm::vec2 offset, glm::vec2 size);
 
 } // namespace tb::gameplay::widgets

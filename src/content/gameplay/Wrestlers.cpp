@@ -10,6 +10,7 @@
 #include "content/gameplay/Sounds.hpp"
 #include "fight/AIControlInput.hpp"
 #include "fight/AudioControl.hpp"
+#include "fight/ChairTarget.hpp"
 #include "fight/HitReaction.hpp"
 #include "fight/IKControl.hpp"
 #include "fight/User_StateModifier.hpp"
@@ -20,7 +21,6 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "state/LevelManager.hpp"
 #include "weapons/ChairTableAttackManager.hpp"
-#include "weapons/ChairTarget.hpp"
 #include "weapons/HammerManager.hpp"
 
 #include <string>

@@ -29,6 +29,8 @@ Input::Input() : screenSize_(kDefaultScreenPixels)
     bindButton("Hammer", {Key::H});
     bindButton("Partner", {Key::T});
     bindButton("Pause", {Key::P, Key::Escape});
+    // The phone's and the browser's back arrive as Escape.
+    bindButton("Back", {Key::Escape});
 }
 
 void Input::pressKey(Key key) { keyEvents_.push_back({key, true}); }

@@ -21,6 +21,9 @@ public:
     // A full-screen advertisement if one is ready; returns at once, with no close callback.
     virtual void showInterstitial() = 0;
     virtual void showRewardedVideo(std::function<void(bool)> done) = 0;
+    // Whether a rewarded video could play now. The game still asks for one either way; it
+    // only uses the answer to tell the player that none is coming.
+    virtual bool rewardedVideoReady() const = 0;
 };
 
 // The default service: shows nothing, and every rewarded video reports false at once.
@@ -31,6 +34,7 @@ public:
     void hideBanner() override {}
     void showInterstitial() override {}
     void showRewardedVideo(std::function<void(bool)> done) override;
+    bool rewardedVideoReady() const override { return false; }
 };
 
 // A stand-in for tests of the menus: counts every call and answers rewarded videos from a
@@ -44,6 +48,9 @@ public:
     void showInterstitial() override { ++interstitials_; }
     void showRewardedVideo(std::function<void(bool)> done) override;
 
+    bool rewardedVideoReady() const override { return videoReady_; }
+    // Whether the service says a video is ready (it is, until told otherwise).
+    void setVideoReady(bool ready) { videoReady_ = ready; }
     // The result of the next rewarded video not yet answered; an empty script answers false.
     void queueRewarded(bool watchedToEnd) { script_.push_back(watchedToEnd); }
     // Held videos wait for finishVideo(); otherwise the callback runs inside the request.
@@ -70,6 +77,7 @@ private:
     std::deque<bool> script_;
     std::deque<Playing> playing_;
     bool hold_ = false;
+    bool videoReady_ = true;
     int initialised_ = 0;
     int bannerShows_ = 0;
     int bannerHides_ = 0;

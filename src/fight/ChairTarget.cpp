@@ -1,6 +1,6 @@
-#include "weapons/ChairTarget.hpp"
+#include "fight/ChairTarget.hpp"
 
-#include "combo/ComboManager.hpp"
+#include "fight/ExchangeState.hpp"
 
 namespace tb {
 
@@ -8,7 +8,7 @@ void ChairTarget::declare(Operations& ops) { ops.on("AnimationComplete", &ChairT
 
 void ChairTarget::AnimationComplete()
 {
-    if (ComboManager* cm = ComboManager::cm_Instance.get())
+    if (ExchangeState* cm = ExchangeState::instance.get())
         cm->OnAttackComplete();
 }
 

@@ -1,12 +1,12 @@
 #include "support/WorldFixture.hpp"
 
 #include "combo/ComboManager.hpp"
-#include "fight/RingBounds.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/anim/AnimClipBuilder.hpp"
 #include "platform/anim/AnimGraphBuilder.hpp"
 #include "platform/anim/Animator.hpp"
 #include "state/LevelManager.hpp"
+#include "weapons/RingBounds.hpp"
 
 namespace tb::test {
 namespace {

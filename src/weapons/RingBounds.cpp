@@ -1,4 +1,4 @@
-#include "fight/RingBounds.hpp"
+#include "weapons/RingBounds.hpp"
 
 #include "combo/ComboManager.hpp"
 #include "fight/User_Stats.hpp"

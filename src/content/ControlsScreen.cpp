@@ -1,0 +1,168 @@
+#include "content/ControlsScreen.hpp"
+
+#include "content/UiKit.hpp"
+#include "content/gameplay/ControlFaces.hpp"
+#include "fight/TouchLayout.hpp"
+#include "menus/ControlHandle.hpp"
+#include "menus/ControlsEditor.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/PointerRelay.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Slider.hpp"
+
+#include <string>
+
+namespace tb {
+namespace {
+
+using namespace ui;
+
+constexpr int kCanvasOrder = 20; // over the screens it opens from, their popups and panels
+constexpr glm::vec4 kPausedRingVeil{0.0f, 0.0f, 0.0f, 0.35f};
+constexpr glm::vec4 kStillTint{1.0f, 1.0f, 1.0f, 0.7f};
+constexpr glm::vec4 kToolsColour{0.13f, 0.15f, 0.22f, 0.92f};
+constexpr glm::vec4 kSelectionColour{0.96f, 0.76f, 0.18f, 0.45f};
+constexpr glm::vec4 kMessageColour{1.0f, 0.55f, 0.45f, 1.0f};
+constexpr glm::vec4 kUnseen{0.0f, 0.0f, 0.0f, 0.0f};
+
+// The tools: a box along the top, clear of where the fight puts its controls. Reference units
+// from the box's top-left corner.
+constexpr glm::vec2 kToolsSize{1600.0f, 350.0f};
+constexpr float kToolsTop = -24.0f;
+constexpr float kInset = 40.0f;
+constexpr float kRowA = -24.0f;  // title, the left-handed switch, RESET, DONE
+constexpr float kRowB = -144.0f; // the size and opacity sliders
+constexpr float kRowC = -244.0f; // haptics and the hint
+constexpr float kRowHeight = 96.0f;
+constexpr float kLineHeight = 80.0f;
+constexpr glm::vec2 kCornerButton{240.0f, kRowHeight};
+constexpr glm::vec2 kSwitchSize{400.0f, kRowHeight};
+constexpr float kButtonGap = 20.0f;
+constexpr glm::vec2 kSizeLabel{340.0f, kLineHeight};
+constexpr glm::vec2 kSliderSize{380.0f, 60.0f};
+constexpr float kSliderDrop = -10.0f; // the slider's top below its row's, centring it on the line
+constexpr float kOpacityLeft = 820.0f;
+constexpr glm::vec2 kOpacityLabel{260.0f, kLineHeight};
+constexpr glm::vec2 kHapticsLabel{240.0f, kLineHeight};
+constexpr glm::vec2 kStrengthSize{190.0f, kLineHeight};
+constexpr glm::vec2 kHintSize{600.0f, kLineHeight};
+constexpr glm::vec2 kMessageSize{1500.0f, 70.0f};
+constexpr float kMessageGap = 16.0f;
+
+Place fromTopLeft(glm::vec2 offset, glm::vec2 size) { return at(anchor::TopLeft, offset, size); }
+Place fromTopRight(glm::vec2 offset, glm::vec2 size) { return at(anchor::TopRight, offset, size); }
+
+// A slider the finger takes over its whole bar: an unseen face catches the touches and the
+// slider draws its track and fill.
+Slider& slider(Kit& kit, Object& parent, std::string name, const Place& place)
+{
+    Object& bar = kit.panel(parent, std::move(name), place, kUnseen).object();
+    Slider& s = bar.add<Slider>();
+    s.interactable = true;
+    return s;
+}
+
+// The player takes a preview control by its face: the relay hands its pointers to a handle
+// that tells the editor which control it is.
+void makeHandle(Object& face, std::string_view control, ControlsEditor& editor)
+{
+    face.add<PointerRelay>();
+    ControlHandle& handle = face.add<ControlHandle>();
+    handle.editor = Ref<ControlsEditor>(editor);
+    handle.control = std::string(control);
+}
+
+} // namespace
+
+ControlsEditor& buildControlsScreen(Scene& scene, Object* parent, ControlsBackdrop backdrop, ClickSound* click)
+{
+    Kit kit(scene);
+    kit.setClick(click);
+    Object& canvas = scene.create("ControlsCanvas", parent);
+    canvas.add<Canvas>().sortOrder = kCanvasOrder;
+    ControlsEditor& editor = canvas.add<ControlsEditor>();
+
+    // The backdrop stops every touch from reaching the screen under it.
+    Image& screen = kit.panel(canvas, "ControlsScreen", fill(),
+                              backdrop == ControlsBackdrop::PausedRing ? kPausedRingVeil : colour::Night);
+    if (backdrop == ControlsBackdrop::RingStill)
+        kit.picture(screen.object(), "ControlsRingStill", fill(), "menu_arena", kStillTint);
+
+    Image& tools = kit.panel(screen.object(), "ControlsTools", at(anchor::Top, {0.0f, kToolsTop}, kToolsSize), kToolsColour);
+    Object& box = tools.object();
+    kit.text(box, "ControlsTitle", fromTopLeft({kInset, kRowA}, {420.0f, kRowHeight}), "CONTROLS", font::Heading,
+             TextAlignment::MiddleLeft, colour::Gold);
+    kit.button(box, "ControlsDone", fromTopRight({-kInset, kRowA}, kCornerButton), "DONE", editor, "Done", {},
+               colour::Green);
+    kit.button(box, "ControlsReset", fromTopRight({-kInset - kCornerButton.x - kButtonGap, kRowA}, kCornerButton),
+               "RESET", editor, "Reset", {}, colour::Steel);
+    Button& hands = kit.button(
+        box, "LeftHandedSwitch",
+        fromTopRight({-kInset - 2.0f * (kCornerButton.x + kButtonGap), kRowA}, kSwitchSize), "LEFT-HANDED: OFF",
+        editor, "SwitchHands", {}, colour::Steel);
+
+    Text& sizeLabel = kit.text(box, "ControlSizeLabel", fromTopLeft({kInset, kRowB}, kSizeLabel), "PUNCH SIZE",
+                               font::Body, TextAlignment::MiddleLeft);
+    Slider& size = slider(kit, box, "ControlSizeSlider", fromTopLeft({kInset + kSizeLabel.x, kRowB + kSliderDrop}, kSliderSize));
+    kit.text(box, "OpacityLabel", fromTopLeft({kOpacityLeft, kRowB}, kOpacityLabel), "OPACITY", font::Body,
+             TextAlignment::MiddleLeft);
+    Slider& opacity = slider(kit, box, "OpacitySlider",
+                             fromTopLeft({kOpacityLeft + kOpacityLabel.x, kRowB + kSliderDrop}, kSliderSize));
+
+    kit.text(box, "HapticsLabel", fromTopLeft({kInset, kRowC}, kHapticsLabel), "HAPTICS", font::Body,
+             TextAlignment::MiddleLeft);
+    struct Strength {
+        const char* name;
+        const char* caption;
+        const char* value;
+    };
+    const Strength strengths[] = {{"HapticsOff", "OFF", "Off"}, {"HapticsLight", "LIGHT", "Light"},
+                                  {"HapticsStrong", "STRONG", "Strong"}};
+    float x = kInset + kHapticsLabel.x;
+    for (std::size_t i = 0; i < std::size(strengths); ++i) {
+        const Strength& s = strengths[i];
+        Button& b = kit.button(box, s.name, fromTopLeft({x, kRowC}, kStrengthSize), s.caption, editor, "SetHaptics",
+                               s.value, colour::Steel);
+        editor.hapticsChoices[i] = Ref<Image>(*b.object().get<Image>());
+        x += kStrengthSize.x + kButtonGap;
+    }
+    kit.text(box, "ControlsHint", fromTopRight({-kInset, kRowC}, kHintSize), "Drag to move, pinch or slide to resize",
+             font::Small, TextAlignment::MiddleRight, colour::Mist);
+
+    Text& message = kit.text(screen.object(), "ControlsMessage",
+                             at(anchor::Top, {0.0f, kToolsTop - kToolsSize.y - kMessageGap}, kMessageSize), "",
+                             font::Heading, TextAlignment::MiddleCenter, kMessageColour);
+
+    // The fight's controls, laid by the fight's own layout code, over the tools so a control
+    // carried there stays in sight and in reach; the selected one stands on a frame.
+    Image& frame = kit.panel(screen.object(), "ControlsSelection", at(anchor::BottomLeft, glm::vec2(0.0f), glm::vec2(0.0f)),
+                             kSelectionColour);
+    frame.raycastTarget = false;
+    Object& previewRoot = kit.node(screen.object(), "ControlsPreview", fill());
+    TouchLayout& preview = previewRoot.add<TouchLayout>();
+    const gameplay::ControlFaces faces =
+        gameplay::buildControlFaces(scene, previewRoot, previewRoot, gameplay::FaceKind::Pictures);
+    faces.stickArea->get<Image>()->raycastTarget = false; // the stick is taken by its ring
+    faces.ring->get<Image>()->raycastTarget = true;
+    makeHandle(*faces.ring, "JoystickArea", editor);
+    for (const gameplay::ControlFaces::Strike& strike : faces.strikes)
+        makeHandle(*strike.face, strike.face->name(), editor);
+    for (Object* face : {faces.combo, faces.object, faces.hammer})
+        makeHandle(*face, face->name(), editor);
+
+    editor.screen = Ref<Object>(screen.object());
+    editor.preview = Ref<TouchLayout>(preview);
+    editor.sizeSlider = Ref<Slider>(size);
+    editor.sizeLabel = Ref<Text>(sizeLabel);
+    editor.opacitySlider = Ref<Slider>(opacity);
+    editor.selection = Ref<Object>(frame.object());
+    editor.message = Ref<Text>(message);
+    editor.handedSwitch = Ref<Image>(*hands.object().get<Image>());
+    editor.handedCaption = Ref<Text>(*hands.object().transform().children().front()->get<Text>());
+    editor.chosenColour = colour::Gold;
+    editor.otherColour = colour::Steel;
+    screen.object().setActive(false);
+    return editor;
+}
+
+} // namespace tb

@@ -1,0 +1,90 @@
+#include "content/gameplay/ControlFaces.hpp"
+
+#include "content/gameplay/Widgets.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace tb::gameplay {
+namespace {
+
+using namespace widgets;
+using namespace controlPlaces;
+
+// Sizes and places, reference units: the stick under the left thumb, the fight buttons under
+// the right one.
+constexpr glm::vec2 kJoystickArea{760.0f, 560.0f};
+constexpr glm::vec2 kJoystickRing{300.0f, 300.0f};
+constexpr glm::vec2 kJoystickKnob{130.0f, 130.0f};
+constexpr glm::vec2 kJoystickRest{260.0f, 240.0f}; // centre of the stick at rest, from the area's corner
+constexpr glm::vec4 kInvisible{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr glm::vec4 kStickColour{1.0f, 1.0f, 1.0f, 0.3f};
+constexpr glm::vec4 kPunchColour{0.85f, 0.12f, 0.12f, 1.0f}; // the two strikes share the ropes' red
+constexpr glm::vec4 kGuardColour{0.22f, 0.42f, 0.78f, 1.0f}; // block and dodge: blue
+constexpr glm::vec4 kExchangeColour{0.95f, 0.55f, 0.05f, 1.0f};
+constexpr glm::vec4 kReadyColour{0.98f, 0.86f, 0.25f, 1.0f};
+constexpr glm::vec4 kInk{0.05f, 0.06f, 0.10f, 1.0f}; // dark words on bright bands
+constexpr glm::vec2 kReadySize{170.0f, 30.0f};
+
+// The four fight buttons. The strikes are the big pair nearest the corner; block and dodge
+// sit above them.
+struct FightButton {
+    const char* name;
+    const char* label;
+    const char* operation;
+    glm::vec2 corner; // its bottom-right corner, from the screen's
+    glm::vec2 size;
+    glm::vec4 colour;
+    float labelSize;
+};
+constexpr glm::vec2 kStrike{210.0f, 210.0f};
+constexpr glm::vec2 kGuard{170.0f, 150.0f};
+constexpr FightButton kFightButtons[] = {
+    {"PunchButton", "PUNCH", "PunchFunc", {-40.0f, 40.0f}, kStrike, kPunchColour, 48.0f},
+    {"KickButton", "KICK", "KickFunc", {-274.0f, 40.0f}, kStrike, kPunchColour, 48.0f},
+    {"BlockButton", "BLOCK", "BlockFunc", {-60.0f, 274.0f}, kGuard, kGuardColour, 38.0f},
+    {"DodgeButton", "DODGE", "DodgeFunc", {-294.0f, 274.0f}, kGuard, kGuardColour, 38.0f},
+};
+
+// A button's face and label, pressable or a picture of it.
+Object& face(Scene& scene, Object& parent, const char* name, glm::vec2 corner, glm::vec2 size, const char* label,
+             glm::vec4 colour, float labelSize, FaceKind kind)
+{
+    if (kind == FaceKind::Buttons)
+        return button(scene, parent, name, kBottomRight, corner, size, label, colour, labelSize).object();
+    return plate(scene, parent, name, kBottomRight, corner, size, label, colour, labelSize).object();
+}
+
+} // namespace
+
+ControlFaces buildControlFaces(Scene& scene, Object& strikes, Object& exchanges, FaceKind kind)
+{
+    ControlFaces faces;
+    Image& area = image(scene, strikes, "JoystickArea", kBottomLeft, glm::vec2(0.0f), kJoystickArea, kInvisible, true);
+    Object& stickArea = area.object();
+    const glm::vec2 rest = kJoystickRest - kJoystickArea * 0.5f; // from the area's centre
+    Image& ring = image(scene, stickArea, "JoyStickBackground", kCentre, rest, kJoystickRing, kStickColour);
+    ring.picture = "stick_circle";
+    Image& knob = image(scene, stickArea, "JoyStick", kCentre, rest, kJoystickKnob, kStickColour);
+    knob.picture = "stick_knob";
+    faces.stickArea = &stickArea;
+    faces.ring = &ring.object();
+    faces.knob = &knob.object();
+    faces.ringRest = &rect(scene, stickArea, "JoyStickRest", kCentre, rest, glm::vec2(1.0f));
+    faces.knobRest = &rect(scene, stickArea, "KnobRest", kCentre, rest, glm::vec2(1.0f));
+
+    for (std::size_t i = 0; i < std::size(kFightButtons); ++i) {
+        const FightButton& b = kFightButtons[i];
+        faces.strikes[i] = {&face(scene, strikes, b.name, b.corner, b.size, b.label, b.colour, b.labelSize, kind), b.operation};
+    }
+
+    faces.combo = &face(scene, exchanges, "ComboButton", kComboCorner, kExchangeButton, "COMBO", kExchangeColour, 0.0f, kind);
+    Image& ready = image(scene, *faces.combo, "FillButton", kBottom, glm::vec2(0.0f), kReadySize, kReadyColour);
+    Text& readyWord = text(scene, ready.object(), "ReadyCaption", kCentre, glm::vec2(0.0f), kReadySize, "READY", kReadySize.y * 0.8f);
+    readyWord.colour = kInk;
+    faces.comboReady = &ready.object();
+    faces.object = &face(scene, exchanges, "ObjectButton", kObjectCorner, kExchangeButton, "THROW", kExchangeColour, 0.0f, kind);
+    faces.hammer = &face(scene, exchanges, "HammerButton", kHammerCorner, kExchangeButton, "HAMMER", kExchangeColour, 0.0f, kind);
+    return faces;
+}
+
+} // namespace tb::gameplay

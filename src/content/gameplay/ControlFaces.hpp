@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/Object.hpp"
+#include "platform/Scene.hpp"
+
+#include <glm/glm.hpp>
+
+#include <array>
+
+// The fight's on-screen joystick and buttons as the fight scene puts them: built by the fight
+// and, without their bindings, by the controls screen's preview, so both show the same set in
+// the same standard places.
+namespace tb::gameplay {
+
+// The exchange buttons stand in a column left of the fight buttons, offsets of their
+// bottom-right corners from the screen's, reference units (the keyboard hints sit beside them).
+namespace controlPlaces {
+inline constexpr glm::vec2 kExchangeButton{170.0f, 130.0f};
+inline constexpr float kExchangeRight = -508.0f;
+inline constexpr glm::vec2 kComboCorner{kExchangeRight, 40.0f};
+inline constexpr glm::vec2 kObjectCorner{kExchangeRight, 194.0f};
+inline constexpr glm::vec2 kHammerCorner{kExchangeRight, 348.0f};
+} // namespace controlPlaces
+
+struct ControlFaces {
+    // One of the four fight buttons and the match manager's operation it works (with 1 on
+    // press, 0 on release).
+    struct Strike {
+        Object* face = nullptr;
+        const char* operation = "";
+    };
+
+    Object* stickArea = nullptr; // takes the thumb; the ring and knob float inside it
+    Object* ring = nullptr;
+    Object* knob = nullptr;
+    Object* ringRest = nullptr; // invisible markers of the ring's and knob's rest places
+    Object* knobRest = nullptr;
+    std::array<Strike, 4> strikes{};
+    Object* combo = nullptr;
+    Object* comboReady = nullptr; // the band shown while a combo can be started
+    Object* object = nullptr;
+    Object* hammer = nullptr;
+};
+
+// Whether the faces are the fight's buttons (a Button on each, for the caller to bind) or
+// pictures of them.
+enum class FaceKind { Buttons, Pictures };
+
+// The joystick and the four fight buttons under `strikes`, the combo, object and hammer
+// buttons under `exchanges` (each may be the same object); every one is shown.
+ControlFaces buildControlFaces(Scene& scene, Object& strikes, Object& exchanges, FaceKind kind);
+
+} // namespace tb::gameplay

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ContentFixture.hpp"
+
+#include "fight/FKManage.hpp"
+#include "fight/TouchLayout.hpp"
+#include "fight/User_Stats.hpp"
+#include "state/ControlLayout.hpp"
+#include "state/Keys.hpp"
+#include "state/LevelManager.hpp"
+#include "state/SceneNames.hpp"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace tb::test {
+
+// A fresh store set for Easy level 1 against one opponent, on a touch screen, and the way
+// from the fight scene's line-up to the bell; the fight's controls by name.
+class FightControlsFixture : public ContentFixture {
+protected:
+    static constexpr double kLongestEntry = 40.0; // game seconds from the line-up to the fight
+
+    void SetUp() override
+    {
+        world.random().reseed(5);
+        world.input().setScreenSize({1920, 1080});
+        world.input().setTouchScreen(true);
+        setUpMatch(prefs());
+    }
+
+    static void setUpMatch(Preferences& store)
+    {
+        store.setInt(keys::Players, keys::OneAgainstOne);
+        store.setInt(keys::PlayerID, 0);
+        store.setString(keys::Enemy1, "E2");
+        store.setString(keys::Enemy2, keys::NoEnemy);
+        store.setInt(keys::Mode, modes::Easy);
+        store.setInt(keys::E_LevelNumber, 0);
+        store.setInt(keys::E_UnlockLevel, 1);
+    }
+
+    bool runUntil(const std::function<bool()>& done, double seconds)
+    {
+        const double until = world.time().time() + seconds;
+        while (!done() && world.time().time() < until)
+            frames(1);
+        return done();
+    }
+
+    // From the line-up to the bell, the controls on screen.
+    void intoTheFight()
+    {
+        open(scenes::GamePlay);
+        ASSERT_TRUE(tap("DoneButton"));
+        ASSERT_TRUE(tap("LetsFightButton"));
+        FKManage& match = *must("GameSettings").get<FKManage>();
+        ASSERT_TRUE(runUntil([&] { return match.RoundStarted; }, kLongestEntry)) << "the round never started";
+        ASSERT_TRUE(shown("TouchControls"));
+    }
+
+    TouchLayout& layout() { return *must("FightControls").get<TouchLayout>(); }
+    glm::vec2 canvas() { return Canvas::referenceSize(world.input().screenSize()); }
+    // The named object shown now (the controls screen's copy while it is open, else the fight's).
+    Rect rectOf(std::string_view name) { return RectTransform::placementOf(must(name)).rect(); }
+    // Where each control shows: a button's face, the joystick's ring.
+    static std::string_view faceOf(std::string_view control)
+    {
+        return control == "JoystickArea" ? std::string_view("JoyStickBackground") : control;
+    }
+    std::map<std::string, Rect> everyControl()
+    {
+        std::map<std::string, Rect> rects;
+        for (const ControlLayout::Named& c : ControlLayout::kControls)
+            rects[std::string(c.name)] = rectOf(faceOf(c.name));
+        return rects;
+    }
+    bool hits(glm::vec2 at, std::string_view name) { return world.events().pressTargetAt(at) == &must(name); }
+    User_Stats& player()
+    {
+        LevelManager& roster = *LevelManager::level_Manager;
+        return *LevelManager::at(roster.players, roster.playerRand)->get<User_Stats>();
+    }
+};
+
+} // namespace tb::test
