@@ -2,11 +2,14 @@
 // wear, in built scenes played from the line-up.
 
 #include "content/ContentFixture.hpp"
+#include "support/CameraView.hpp"
 
 #include "combo/ComboManager.hpp"
 #include "content/MirrorCostume.hpp"
 #include "content/Roster.hpp"
 #include "platform/anim/Animator.hpp"
+#include "platform/camera/Camera.hpp"
+#include "platform/ui/Text.hpp"
 #include "platform/ui/Image.hpp"
 #include "state/Keys.hpp"
 #include "state/LevelManager.hpp"
@@ -250,6 +253,57 @@ TEST_F(WhoIsWho, TagPartnersWaitOutsideTheRopesAtTheirCorners)
         << "the partner never came in";
     check("after the opponent's call");
 }
+
+class EveryVersusShot : public WhoIsWho, public ::testing::WithParamInterface<Match> {};
+
+// The versus screen before the entry: each side's names on its own half, as the fight's
+// corners show them, and its wrestlers standing on that half of the picture.
+TEST_P(EveryVersusShot, NamesEachSideOnTheHalfOfItsCorner)
+{
+    const Match& m = GetParam();
+    const bool tag = m.players == keys::TagMatch;
+    prefs().setInt(keys::Players, m.players);
+    prefs().setInt(keys::PlayerID, m.playerId);
+    prefs().setString(keys::Enemy1, m.enemy1);
+    prefs().setString(keys::Enemy2, m.enemy2);
+    open(scenes::GamePlay);
+    ASSERT_TRUE(tap("DoneButton"));
+    ASSERT_TRUE(shown("Versus"));
+
+    const std::string player(roster::wrestler(m.playerId + 1).name);
+    const std::string opponent(roster::opponent(m.enemy1)->name);
+    const std::string& mine = must("PlayerVersusName").get<Text>()->text;
+    const std::string& theirs = must("OpponentVersusName").get<Text>()->text;
+    EXPECT_TRUE(mine.starts_with(player)) << mine;
+    EXPECT_TRUE(theirs.starts_with(opponent)) << theirs;
+    if (tag) {
+        EXPECT_NE(theirs.find(roster::opponent(m.enemy2)->name), std::string::npos) << theirs;
+        EXPECT_GT(mine.size(), player.size()) << "the partner is not named";
+    }
+    const float middle = 1920.0f / 2.0f;
+    EXPECT_TRUE(shown("PlayerVersusName") && shown("OpponentVersusName"));
+    EXPECT_LT(centreOf(must("PlayerVersusName")).x, middle);
+    EXPECT_GT(centreOf(must("OpponentVersusName")).x, middle);
+
+    const Camera& camera = *must("LineUpCamera").get<Camera>();
+    int left = 0, right = 0;
+    for (const Object* figure : must("LineUp").transform().children()) {
+        if (!figure->activeInHierarchy() || !figure->get<Animator>() || !standsForAWrestler(figure->name()))
+            continue;
+        const OnScreen seen = onScreen(camera, figure->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
+        EXPECT_TRUE(seen.inView()) << figure->name() << " is out of the picture";
+        const bool opponentSide = roster::opponent(figure->name()) != nullptr;
+        EXPECT_EQ(seen.at.x > 0.0f, opponentSide) << figure->name() << " stands on the other side's half";
+        ++(seen.at.x < 0.0f ? left : right);
+    }
+    EXPECT_EQ(left, tag ? 2 : 1);
+    EXPECT_EQ(right, tag ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(GamePlay, EveryVersusShot,
+                         ::testing::Values(Match{"one_against_one", keys::OneAgainstOne, 0, "E1", "No_Enemy"},
+                                           Match{"tag_match", keys::TagMatch, 10, "E1", "E11"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tb::test

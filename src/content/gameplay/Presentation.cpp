@@ -46,11 +46,16 @@ constexpr glm::vec2 kBackSize{200.0f, 90.0f};
 constexpr glm::vec4 kHighlight{1.0f, 0.85f, 0.1f, 0.35f};
 constexpr glm::vec4 kFadeColour{0.0f, 0.0f, 0.0f, 1.0f};
 
-// Line-up places, local to the stage; the figures face the line-up camera at -z.
-constexpr glm::vec3 kPartnerPlace{-2.2f, 0.0f, 0.6f};
-constexpr glm::vec3 kPlayerPlace{-1.0f, 0.0f, 0.0f};
-constexpr glm::vec3 kSecondOpponentPlace{2.2f, 0.0f, 0.6f};
-constexpr glm::vec3 kFirstOpponentPlace{1.0f, 0.0f, 0.0f};
+// Line-up places, local to the stage; the figures face the line-up camera at -z, which looks
+// along +z and so sees +x on the left of the screen: the player's side stands there, under
+// the player's corner of the fight screen, the opponents on the right.
+constexpr glm::vec3 kPartnerPlace{2.2f, 0.0f, 0.6f};
+constexpr glm::vec3 kPlayerPlace{1.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kSecondOpponentPlace{-2.2f, 0.0f, 0.6f};
+constexpr glm::vec3 kFirstOpponentPlace{-1.0f, 0.0f, 0.0f};
+constexpr glm::vec2 kVersusName{760.0f, 90.0f};
+constexpr float kVersusNameFont = 52.0f;
+constexpr float kVersusNameEdge = 60.0f;
 constexpr float kFacingCamera = 180.0f;
 constexpr glm::vec3 kLineUpCamera{0.0f, 1.3f, -4.6f};
 
@@ -262,6 +267,14 @@ private:
         f.letsFightObj = done.object();
         Object& confirm = fill(scene_, screen, "Confirmation");
         text(scene_, confirm, "Versus", kTop, {0.0f, -80.0f}, {1200.0f, 120.0f}, "VS", 96.0f);
+        for (int i = 0; i < wrestlerCount(); ++i)
+            f.ringNames.push_back(ringName(i));
+        Text& mine = text(scene_, confirm, "PlayerVersusName", kTopLeft, {kVersusNameEdge, -100.0f}, kVersusName, "", kVersusNameFont);
+        mine.alignment = TextAlignment::MiddleLeft;
+        Text& theirs = text(scene_, confirm, "OpponentVersusName", kTopRight, {-kVersusNameEdge, -100.0f}, kVersusName, "", kVersusNameFont);
+        theirs.alignment = TextAlignment::MiddleRight;
+        f.playerNames = mine;
+        f.opponentNames = theirs;
         button(scene_, confirm, "LetsFightButton", kBottom, {0.0f, 80.0f}, kWideButton, "LET'S FIGHT").onClick(fight, "LetsFight");
         Button& confirmBack = button(scene_, confirm, "ConfirmBackButton", kTopLeft, kBackCorner, kBackSize, "BACK");
         confirmBack.onClick(fight, "Back");
