@@ -1,7 +1,7 @@
 // Who is who in the fight scene: the wrestlers a player sees, where they stand and what they
 // wear, in built scenes played from the line-up.
 
-#include "content/ContentFixture.hpp"
+#include "content/RingFixture.hpp"
 #include "support/CameraView.hpp"
 
 #include "combo/ComboManager.hpp"
@@ -23,58 +23,11 @@
 namespace tb::test {
 namespace {
 
-constexpr std::uint64_t kSeed = 7;
-constexpr double kLongestHandOver = 2.0; // seconds from the skip to the fight
-constexpr float kRopes = 3.0f;           // metres from the ring's middle to the ropes
-constexpr float kAtThePost = 0.6f;       // metres from a waiting partner to its corner post
+constexpr float kRopes = 3.0f;     // metres from the ring's middle to the ropes
+constexpr float kAtThePost = 0.6f; // metres from a waiting partner to its corner post
 
-struct Match {
-    const char* name;
-    int players;  // "Players"
-    int playerId; // "PlayerID"
-    const char* enemy1;
-    const char* enemy2;
-};
-
-class WhoIsWho : public ContentFixture {
+class WhoIsWho : public RingFixture {
 protected:
-    void SetUp() override
-    {
-        world.random().reseed(kSeed);
-        world.input().setScreenSize({1920, 1080});
-    }
-
-    // The level screen's keys, the line-up's first entry, and a skip straight to the fight.
-    void enterTheRing(const Match& m)
-    {
-        prefs().setInt(keys::Players, m.players);
-        prefs().setInt(keys::PlayerID, m.playerId);
-        prefs().setString(keys::Enemy1, m.enemy1);
-        prefs().setString(keys::Enemy2, m.enemy2);
-        prefs().setInt(keys::Mode, modes::Easy);
-        prefs().setInt(keys::E_LevelNumber, 0);
-        prefs().setInt(keys::E_UnlockLevel, 1);
-        open(scenes::GamePlay);
-        ASSERT_TRUE(tap("DoneButton"));
-        ASSERT_TRUE(tap("LetsFightButton"));
-        frames(2);
-        ASSERT_TRUE(tap("SkipButton"));
-        ASSERT_TRUE(runUntil([&] { return shown("GamePlay"); }, kLongestHandOver)) << "the skip did not hand over";
-        frames(1);
-    }
-
-    bool runUntil(const std::function<bool()>& done, double seconds)
-    {
-        const double until = world.time().time() + seconds;
-        while (!done() && world.time().time() < until)
-            frames(1);
-        return done();
-    }
-
-    LevelManager& roster() { return *LevelManager::level_Manager; }
-    Object& player() { return *LevelManager::at(roster().players, roster().playerRand); }
-    Object& opponent() { return *LevelManager::at(roster().enemy, roster().enemyRand_1); }
-
     // The one waiting figure a side shows.
     Object& waitingOf(const std::vector<Ref<Object>>& side)
     {
@@ -170,11 +123,7 @@ TEST_P(EveryDressing, TheOpponentWearsTheSecondCostumeOnlyInAMirrorMatch)
     const Dressing& d = GetParam();
     const int expected = d.mirrored ? roster::kSecondCostume : roster::kOwnCostume;
     const Match& m = d.match;
-    prefs().setInt(keys::Players, m.players);
-    prefs().setInt(keys::PlayerID, m.playerId);
-    prefs().setString(keys::Enemy1, m.enemy1);
-    prefs().setString(keys::Enemy2, m.enemy2);
-    open(scenes::GamePlay);
+    openLineUp(m);
     Object* lineUpOpponent = nullptr;
     for (const auto& o : must("LineUp").transform().children())
         if (o->name() == m.enemy1 && o->activeInHierarchy())
@@ -262,11 +211,7 @@ TEST_P(EveryVersusShot, NamesEachSideOnTheHalfOfItsCorner)
 {
     const Match& m = GetParam();
     const bool tag = m.players == keys::TagMatch;
-    prefs().setInt(keys::Players, m.players);
-    prefs().setInt(keys::PlayerID, m.playerId);
-    prefs().setString(keys::Enemy1, m.enemy1);
-    prefs().setString(keys::Enemy2, m.enemy2);
-    open(scenes::GamePlay);
+    openLineUp(m);
     ASSERT_TRUE(tap("DoneButton"));
     ASSERT_TRUE(shown("Versus"));
 

@@ -1,14 +1,17 @@
 #include "content/gameplay/Arena.hpp"
 
 #include "ambience/CrowdAndRingTexture.hpp"
+#include "ambience/CrowdMurmur.hpp"
 #include "ambience/CrowdState.hpp"
 #include "combo/ComboManager.hpp"
 #include "combo/InsideManager.hpp"
+#include "content/Sounds.hpp"
 #include "content/gameplay/FigureGraphs.hpp"
 #include "content/gameplay/Kit.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/FighterBodies.hpp"
 #include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "weapons/Entery.hpp"
@@ -65,7 +68,8 @@ constexpr glm::vec3 kEntryPointHalfExtents{0.25f, 0.4f, 0.5f};
 constexpr float kEntryPointDrag = 30.0f; // a bump barely moves it
 constexpr float kEntryPointLift = 0.05f; // clear of the mat, which would push it
 
-// The crowd on a ring around the arena.
+// The crowd on a ring around the arena, and the murmur it makes, under the fight's sounds.
+constexpr float kMurmurVolume = 0.35f;
 constexpr int kCrowdSize = 16;
 constexpr float kCrowdRadius = 7.5f;
 constexpr int kCrowdIdles = 2;
@@ -121,6 +125,14 @@ void buildCrowd(Stage& stage, Object& arena)
         mood.Clap = i % 3 == 0;
         mood.Celeberate = i % 5 == 0;
     }
+    Object& murmur = scene.create("CrowdMurmur", &stands);
+    AudioSource& voice = murmur.add<AudioSource>();
+    voice.clip = sounds::crowdMurmur();
+    voice.loop = true;
+    voice.playOnEnable = true;
+    voice.volume = kMurmurVolume;
+    voice.setEnabled(false); // until the murmur reads the "Sound" switch
+    murmur.add<CrowdMurmur>();
 }
 
 // The weapons by the ring; each ground copy is a solid prop that the combo manager hides and shows.
