@@ -8,6 +8,7 @@
 #include "render/TextFont.hpp"
 
 #include "content/MirrorCostume.hpp"
+#include "content/PlayerMark.hpp"
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
 #include "platform/anim/AnimClip.hpp"
@@ -475,6 +476,14 @@ struct Renderer::Impl {
                    glm::vec3(0, 0, 2.0f * radius), {-1, -1}, {1, 1}, c, render::Blob);
     }
 
+    // A glowing band on whatever is under `at`, just above the shadows.
+    void lightRing(const glm::vec3& at, float radius, const glm::vec4& colour)
+    {
+        const float y = groundUnder(at) + 0.016f;
+        batch.quad(glm::vec3(at.x - radius, y, at.z - radius), glm::vec3(2.0f * radius, 0, 0), glm::vec3(0, 0, 2.0f * radius),
+                   {0, 0}, {1, 1}, colour, render::Ring);
+    }
+
     void figure(const Object& o, const Animator& animator)
     {
         const Pose& pose = animator.pose();
@@ -707,6 +716,10 @@ struct Renderer::Impl {
             const Object& o = *owned;
             if (o.destroyed() || !o.activeInHierarchy())
                 continue;
+            if (const PlayerMark* mark = o.get<PlayerMark>()) {
+                lightRing(o.transform().position(), mark->radius, mark->colour);
+                continue;
+            }
             if (const Animator* animator = o.get<Animator>(); animator && isFigure(o)) {
                 figures.emplace_back(&o, animator);
                 continue;

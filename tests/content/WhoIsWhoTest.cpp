@@ -6,6 +6,7 @@
 
 #include "combo/ComboManager.hpp"
 #include "content/MirrorCostume.hpp"
+#include "content/PlayerMark.hpp"
 #include "content/Roster.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/Camera.hpp"
@@ -201,6 +202,54 @@ TEST_F(WhoIsWho, TagPartnersWaitOutsideTheRopesAtTheirCorners)
     ASSERT_TRUE(runUntil([&] { return roster().enemyRand_1 != first && opponent().activeSelf() && roster().doubles.free(); }, 20.0))
         << "the partner never came in";
     check("after the opponent's call");
+}
+
+// Every light under a figure shown now.
+std::vector<const PlayerMark*> marksShown(World& world)
+{
+    std::vector<const PlayerMark*> shown;
+    for (const auto& o : world.scene().objects())
+        if (!o->destroyed() && o->activeInHierarchy())
+            if (const PlayerMark* mark = o->get<PlayerMark>())
+                shown.push_back(mark);
+    return shown;
+}
+
+// The player's fighter stands in a ring of light in its corner's colour, the colour of its
+// portrait's edge (the opponent's corner shows another); the light goes with the fighter
+// and is gone while the doubles stand in.
+TEST_F(WhoIsWho, TheLightUnderThePlayerIsInItsCornerColourAndFollowsIt)
+{
+    enterTheRing({"mirror", keys::OneAgainstOne, 0, "E1", "No_Enemy"});
+    if (HasFatalFailure())
+        return;
+    const auto frameOf = [&](const Object& companion) {
+        for (const Object* child : companion.transform().children())
+            for (const Object* frame : child->transform().children())
+                if (frame->name() == "PortraitFrame")
+                    return frame->get<Image>()->colour;
+        ADD_FAILURE() << "no portrait on " << companion.name();
+        return glm::vec4(0.0f);
+    };
+    const glm::vec4 mine = frameOf(*LevelManager::at(roster().playerSelector, roster().playerRand));
+    const glm::vec4 theirs = frameOf(*LevelManager::at(roster().enemySelector, roster().enemyRand_1));
+    EXPECT_NE(mine, theirs) << "both corners look alike";
+
+    std::vector<const PlayerMark*> marks = marksShown(world);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0]->colour, mine);
+    EXPECT_EQ(marks[0]->object().transform().parent(), &player()) << "the light is not the player's";
+
+    world.input().pressKey(Key::Right);
+    advance(1.0);
+    world.input().releaseKey(Key::Right);
+    const glm::vec3 at = player().transform().position();
+    EXPECT_LT(glm::distance(marks[0]->object().transform().position(), at), 1e-4f) << "the light stayed behind";
+
+    ComboManager::cm_Instance->RoundEnd("Player");
+    frames(1);
+    EXPECT_FALSE(roster().doubles.free());
+    EXPECT_TRUE(marksShown(world).empty()) << "a light under the round end's doubles";
 }
 
 class EveryVersusShot : public WhoIsWho, public ::testing::WithParamInterface<Match> {};

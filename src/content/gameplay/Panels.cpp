@@ -69,7 +69,6 @@ constexpr float kKeyCapFont = 40.0f;
 constexpr glm::vec4 kInvisible{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr glm::vec4 kHealthColour{0.85f, 0.1f, 0.1f, 1.0f};
 constexpr glm::vec4 kDialColour{0.13f, 0.15f, 0.22f, 0.9f};
-constexpr glm::vec4 kFrameColour{0.96f, 0.76f, 0.18f, 1.0f};   // the portraits' gold edge
 constexpr glm::vec4 kPartnerFrame{0.78f, 0.80f, 0.86f, 1.0f};
 constexpr glm::vec4 kTagBand{0.05f, 0.06f, 0.10f, 0.8f};
 constexpr glm::vec4 kReadyColour{0.98f, 0.86f, 0.25f, 1.0f};
@@ -208,12 +207,12 @@ private:
         }
         for (std::size_t i = 0; i < roster.playerSelector.size(); ++i) {
             const int number = static_cast<int>(i) + 1;
-            portrait(roster.playerSelector[i], number, kTopLeft, {kEdge, -kEdge}, kPortraitSize, kFrameColour, nullptr);
+            portrait(roster.playerSelector[i], number, kTopLeft, {kEdge, -kEdge}, kPortraitSize, layout::kPlayerCornerColour, nullptr);
             portrait(roster.s_Player[i], number, kTopLeft, {kEdge, kPartnerTop}, kPartnerSize, kPartnerFrame, "TAG");
         }
         for (std::size_t j = 0; j < roster.enemySelector.size(); ++j) {
             const int number = static_cast<int>(j) + 1;
-            portrait(roster.enemySelector[j], number, kTopRight, {-kEdge, -kEdge}, kPortraitSize, kFrameColour, nullptr);
+            portrait(roster.enemySelector[j], number, kTopRight, {-kEdge, -kEdge}, kPortraitSize, layout::kEnemyCornerColour, nullptr);
             portrait(roster.s_Enemy[j], number, kTopRight, {-kEdge, kPartnerTop}, kPartnerSize, kPartnerFrame, nullptr);
         }
     }

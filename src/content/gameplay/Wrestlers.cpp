@@ -2,6 +2,7 @@
 
 #include "combo/OnComboEnemy.hpp"
 #include "content/MirrorCostume.hpp"
+#include "content/PlayerMark.hpp"
 #include "content/Roster.hpp"
 #include "content/gameplay/ExchangeGraphs.hpp"
 #include "content/gameplay/FigureGraphs.hpp"
@@ -37,6 +38,7 @@ constexpr float kEngageInside = 0.1f;     // the opponent's DistanceToKeep: this
 constexpr bool kSlowMotionKnockOut = true;
 constexpr float kBodyRadius = 0.3f;       // the fighter's capsule
 constexpr float kBodyHeight = 1.8f;
+constexpr float kPlayerMarkRadius = 0.6f; // the light under the player's feet, clear of the body
 // An opponent's build from its wrestler-screen bars (0..1): power strengthens its blows,
 // more and more toward the top of the bar, speed quickens its attacks and its recovery, and
 // strength lengthens its reach.
@@ -118,9 +120,14 @@ public:
         faceRing(waiting, side.waiting);
         waiting.add<Animator>().setGraph(figures::waiting());
 
-        if (!playerSide)
+        if (playerSide) {
+            PlayerMark& mark = point(fighter, "PlayerMark", glm::vec3(0.0f)).add<PlayerMark>();
+            mark.colour = kPlayerCornerColour;
+            mark.radius = kPlayerMarkRadius;
+        } else {
             for (Object* o : {&companion, &fighter, &twin, &waiting})
                 o->add<MirrorCostume>().wrestler = index + 1;
+        }
 
         if (playerSide) {
             roster.playerSelector.emplace_back(companion);
