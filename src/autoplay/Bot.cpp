@@ -49,6 +49,7 @@ constexpr float kAimSlack = 20.0f;     // degrees off the fighter's facing worth
 constexpr float kTurnRoom = 0.9f;      // ... curving the walk when this far, else a side step
 constexpr float kBehind = 90.0f;       // degrees: behind the fighter, always curve round
 constexpr double kStrikeHoldMin = 0.05, kStrikeHoldMax = 0.12; // a key press
+constexpr double kButtonKeyHold = 0.08; // a fight button's key, pressed and let go
 constexpr double kStrikeGapMin = 0.30, kStrikeGapMax = 0.85;   // between strikes
 constexpr double kButtonGapMin = 0.62, kButtonGapMax = 1.0;    // on-screen strikes (the latch frees after 0.5 s)
 constexpr float kKickShare = 0.35f;
@@ -118,8 +119,22 @@ void Bot::holdTouch(int id, glm::vec2 reference, double holdSeconds)
     releases_.push_back(Release{frame() + std::max<std::uint64_t>(1, framesFor(holdSeconds)), id, down.position});
 }
 
+void Bot::pressKey(Key key, double holdSeconds)
+{
+    setKey(key, true);
+    keyUps_.push_back(KeyUp{frame() + std::max<std::uint64_t>(1, framesFor(holdSeconds)), key});
+}
+
 void Bot::runReleases()
 {
+    for (auto it = keyUps_.begin(); it != keyUps_.end();) {
+        if (it->frame <= frame()) {
+            setKey(it->key, false);
+            it = keyUps_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = releases_.begin(); it != releases_.end();) {
         if (it->frame <= frame()) {
             InputEvent up;
@@ -197,6 +212,18 @@ bool Bot::tapButton(std::string_view operation, std::string_view arg)
         return true;
     }
     return false;
+}
+
+bool Bot::useButton(std::string_view operation, std::string_view arg, Key key)
+{
+    if (goal_.mobile)
+        return arg.empty() ? tapButton(operation) : tapButton(operation, arg);
+    const auto p = arg.empty() ? findButton(world_, operation) : findButton(world_, operation, arg);
+    if (!p)
+        return false;
+    pressKey(key, kButtonKeyHold);
+    say_("presses the key of '" + p->object->name() + "' (" + std::string(operation) + ")");
+    return true;
 }
 
 void Bot::giveUp(std::string why)
@@ -629,8 +656,8 @@ void Bot::steerJoystick(const FightView&, glm::vec2 stick)
     }
 }
 
-// The buttons of both schemes: block, the combo when its fill shows, the hammer and object
-// offers, and the partner in a tag match.
+// The buttons of both schemes (tapped, or on the keyboard their keys): block, the combo when
+// its fill shows, the hammer and object offers, and the partner in a tag match.
 void Bot::fightButtons(const FightView& v)
 {
     const std::uint64_t now = frame();
@@ -648,8 +675,12 @@ void Bot::fightButtons(const FightView& v)
         blockAt_ = 0;
         if (auto p = v.fighting() ? findButton(world_, "BlockFunc") : std::nullopt) {
             const double hold = seconds(kBlockMin, kBlockMax);
-            holdTouch(nextTouchId_, p->point, hold);
-            nextTouchId_ = nextTouchId_ % 9 + 1;
+            if (goal_.mobile) {
+                holdTouch(nextTouchId_, p->point, hold);
+                nextTouchId_ = nextTouchId_ % 9 + 1;
+            } else {
+                pressKey(Key::L, hold);
+            }
             blockUntil_ = now + framesFor(hold);
             if (attackKey_)
                 setKey(*attackKey_, false), attackKey_.reset();
@@ -664,7 +695,7 @@ void Bot::fightButtons(const FightView& v)
         comboSeen_ = now + framesFor(seconds(kComboReactMin, kComboReactMax));
     } else if (now >= comboSeen_ && v.playerStats->Health > 8.0f && v.enemyStats->Health > 8.0f) {
         // A person presses it most times it lights up, not every time.
-        if (random_.value() >= kComboChance || !tapButton("OnComboClick", "Player"))
+        if (random_.value() >= kComboChance || !useButton("OnComboClick", "Player", Key::U))
             comboSeen_ = now + framesFor(seconds(kComboPauseMin, kComboPauseMax));
         else
             comboSeen_ = now + framesFor(seconds(3.0, 6.0));
@@ -677,8 +708,8 @@ void Bot::fightButtons(const FightView& v)
     } else if (offerSeen_ == 0) {
         offerSeen_ = now + framesFor(seconds(kOfferReactMin, kOfferReactMax));
     } else if (now >= offerSeen_) {
-        const bool tapped = (shown(cm->hammerAttackButton) && tapButton("HammerAttack", "Player")) ||
-                            (shown(cm->playerAttackButton) && tapButton("ChairTableAttack", "Player"));
+        const bool tapped = (shown(cm->hammerAttackButton) && useButton("HammerAttack", "Player", Key::H)) ||
+                            (shown(cm->playerAttackButton) && useButton("ChairTableAttack", "Player", Key::O));
         offerSeen_ = tapped ? now + framesFor(seconds(2.0, 4.0)) : now + framesFor(0.5);
     }
 
@@ -702,7 +733,7 @@ void Bot::fightButtons(const FightView& v)
         if (nextTagCall_ == 0) {
             nextTagCall_ = now + framesFor(seconds(kTagFirstMin, kTagFirstMax));
         } else if ((v.playerStats->Health < kTagHealth && partnerFresher) || random_.value() < kTagWhim) {
-            if (tapButton("SecondPlayerCall")) {
+            if (useButton("SecondPlayerCall", "", Key::T)) {
                 tagCalled_ = now;
                 tagGap_ = framesFor(seconds(kTagGapMin, kTagGapMax));
                 nextTagCall_ = now + tagGap_;

@@ -59,6 +59,8 @@ private:
     void tap(const Pressable& p);
     void holdTouch(int id, glm::vec2 reference, double holdSeconds);
     void setKey(Key key, bool down);
+    // Down now, up after `holdSeconds` (a frame at least).
+    void pressKey(Key key, double holdSeconds);
     void releaseKeys();
     void releaseTouches();
     glm::vec2 toPixels(glm::vec2 reference) const;
@@ -68,6 +70,9 @@ private:
     bool tapButton(std::string_view operation);
     bool tapButton(std::string_view operation, int arg);
     bool tapButton(std::string_view operation, std::string_view arg);
+    // A fight button as the scheme reaches it, when it can be pressed: tapped on the screen, or
+    // in the keyboard scheme its key pressed (`arg` "" for a button of any argument).
+    bool useButton(std::string_view operation, std::string_view arg, Key key);
 
     // One step per scene.
     void splash();
@@ -104,6 +109,11 @@ private:
         glm::vec2 pixels{0.0f};
     };
     std::vector<Release> releases_;
+    struct KeyUp {
+        std::uint64_t frame = 0;
+        Key key = Key::Escape;
+    };
+    std::vector<KeyUp> keyUps_;
     int nextTouchId_ = 1;
 
     // The fight.

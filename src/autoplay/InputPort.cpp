@@ -5,6 +5,10 @@ namespace tb::autoplay {
 void InputPort::report(const InputEvent& e)
 {
     reported_.push_back(e);
+    if (deliver_) {
+        deliver_(e);
+        return;
+    }
     switch (e.kind) {
     case InputEvent::Kind::KeyDown: input_->pressKey(e.key); break;
     case InputEvent::Kind::KeyUp: input_->releaseKey(e.key); break;

@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace tb::autoplay {
@@ -21,17 +23,22 @@ struct InputEvent {
 };
 
 // Reports events to the world's input and keeps them in order, so a run can be recorded.
-// Every input of the built-in player goes through here, as does a replayed recording.
+// Every input of the built-in player goes through here, as does a replayed recording. A
+// front-end may take the events instead, to send them through its own device mapping.
 class InputPort {
 public:
+    using Deliver = std::function<void(const InputEvent&)>;
+
     explicit InputPort(Input& input) : input_(&input) {}
+    explicit InputPort(Deliver deliver) : deliver_(std::move(deliver)) {}
 
     void report(const InputEvent& e);
     // Events of this run, in order.
     const std::vector<InputEvent>& reported() const { return reported_; }
 
 private:
-    Input* input_;
+    Input* input_ = nullptr;
+    Deliver deliver_;
     std::vector<InputEvent> reported_;
 };
 

@@ -48,17 +48,6 @@ const roster::Wrestler* wrestlerOfPicture(std::string_view picture)
     return &roster::wrestler(number);
 }
 
-const roster::Wrestler* wrestlerOfFigure(std::string_view objectName)
-{
-    const std::string_view first = objectName.substr(0, objectName.find(' '));
-    if (const roster::Wrestler* w = roster::opponent(first))
-        return w;
-    for (const roster::Wrestler& w : roster::all())
-        if (objectName.starts_with(w.name))
-            return &w;
-    return nullptr;
-}
-
 std::string lower(std::string_view name)
 {
     std::string out(name);
@@ -68,17 +57,5 @@ std::string lower(std::string_view name)
 }
 
 bool has(const std::string& lowerName, std::string_view word) { return lowerName.find(word) != std::string::npos; }
-
-glm::vec3 hashedColour(std::string_view name)
-{
-    std::uint32_t h = 2166136261u;
-    for (char c : name)
-        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    const float hue = static_cast<float>(h % 360u) / 60.0f;
-    const float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
-    glm::vec3 c = hue < 1 ? glm::vec3(1, x, 0) : hue < 2 ? glm::vec3(x, 1, 0) : hue < 3 ? glm::vec3(0, 1, x)
-                : hue < 4 ? glm::vec3(0, x, 1) : hue < 5 ? glm::vec3(x, 0, 1) : glm::vec3(1, 0, x);
-    return glm::mix(glm::vec3(0.5f), c, 0.55f);
-}
 
 } // namespace tb::render

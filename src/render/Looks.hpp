@@ -24,15 +24,9 @@ WrestlerLook lookOf(const roster::Wrestler& w, int costume = roster::kOwnCostume
 
 // The wrestler a picture names: "wrestler_<n>_..." or an opponent's "E<n>"; null for others.
 const roster::Wrestler* wrestlerOfPicture(std::string_view picture);
-// The wrestler a figure of the fight scene stands for: its name starts with the ring name
-// ("Iron Mesa Double") or with the opponent's name ("E3 Iron Mesa"); null for the crowd.
-const roster::Wrestler* wrestlerOfFigure(std::string_view objectName);
 
 // Names are read without regard to case: the lower-case copy, and whether it has a word in it.
 std::string lower(std::string_view name);
 bool has(const std::string& lowerName, std::string_view word);
-
-// A steady, muted colour for a name nobody has given a look.
-glm::vec3 hashedColour(std::string_view name);
 
 } // namespace tb::render

@@ -122,15 +122,14 @@ Mesh makeCylinder(int slices)
     return upload(v);
 }
 
-void drawInstances(const Mesh& mesh, const std::vector<Instance>& copies)
+void drawInstances(GlState& gl, const Mesh& mesh, const std::vector<Instance>& copies)
 {
     if (copies.empty())
         return;
-    glBindVertexArray(mesh.vao);
+    gl.vertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copies.size() * sizeof(Instance)), copies.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indices, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(copies.size()));
-    glBindVertexArray(0);
 }
 
 void destroy(Mesh& mesh)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/Gl.hpp"
+#include "render/GlState.hpp"
 
 #include <glm/glm.hpp>
 
@@ -29,7 +30,7 @@ Mesh makeCube();                          // -1..1 on every axis
 Mesh makeSphere(int slices, int stacks);  // radius 1
 Mesh makeCylinder(int slices);            // radius 1, y from -0.5 to 0.5, open ends
 // Every copy in one draw.
-void drawInstances(const Mesh& mesh, const std::vector<Instance>& copies);
+void drawInstances(GlState& gl, const Mesh& mesh, const std::vector<Instance>& copies);
 void destroy(Mesh& mesh);
 
 } // namespace tb::render

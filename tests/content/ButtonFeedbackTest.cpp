@@ -83,8 +83,9 @@ protected:
         EXPECT_TRUE(held->isPressed() && held->interactable) << "shows as pressed while held";
         const Image* face = button.get<Image>();
         EXPECT_TRUE(face && face->isActiveAndEnabled() && face->colour.a > 0.05f) << "has a face to press";
-        if (soundOn)
+        if (soundOn) {
             EXPECT_EQ(world.audio().timesPlayed("click"), clicks + 1) << "clicks";
+        }
 
         world.input().touchUp(kFinger, at);
         bool answered = false;
@@ -99,8 +100,9 @@ protected:
             }
         }
         EXPECT_TRUE(answered) << "no answer within " << kAnswerFrames << " frames";
-        if (expected.answer == Answer::Scene)
+        if (expected.answer == Answer::Scene) {
             EXPECT_EQ(sceneName(), expected.scene);
+        }
     }
 
 private:
@@ -136,6 +138,7 @@ TEST_F(ButtonFeedbackTest, EveryMenuButtonAnswersATap)
           {"Sound On", {Answer::Nothing}},
           {"Sound Off", change},
           {"Settings Close", change},
+          {"Settings Controls", change},
           {"Yes", {Answer::Quit}},
           {"No", change}}},
         {scenes::CharacterSelection,

@@ -86,16 +86,18 @@ TEST_F(LevelListTest, DraggingTheCardsScrollsTheListAndOpensNoLevel)
         const float lifted = scroll();
         EXPECT_GT(lifted, 0.15f) << "the list followed the finger";
         frames(3);
-        if (c.glides)
+        if (c.glides) {
             EXPECT_GT(scroll(), lifted + 0.01f) << "the swipe carries on after the lift";
+        }
         advance(2.0);
         EXPECT_EQ(sceneName(), scenes::LevelSelection) << "a drag is no tap";
         const int middle = cardInTheMiddle("Easy");
         EXPECT_NEAR(scroll(), *DistanceFinder::snapTarget(std::to_string(middle)), 0.002f) << "at rest on a card";
-        if (!c.glides)
+        if (!c.glides) {
             EXPECT_EQ(middle, 3) << "two cards along, where the finger left it";
-        else
+        } else {
             EXPECT_GT(scroll(), lifted + 0.05f);
+        }
     }
 }
 

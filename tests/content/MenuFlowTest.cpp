@@ -337,10 +337,11 @@ TEST_F(MenuFlowTest, SettingSwitchesShowTheStoredSide)
         EXPECT_NE(onFace, offFace) << "On and Off look different";
         const float onLight = onFace.r + onFace.g + onFace.b;
         const float offLight = offFace.r + offFace.g + offFace.b;
-        if (on)
+        if (on) {
             EXPECT_GT(onLight, offLight) << "On is the lit side";
-        else
+        } else {
             EXPECT_GT(offLight, onLight) << "Off is the lit side";
+        }
     };
     prefs().setInt(keys::music, keys::AudioInitialised);
     prefs().setString(keys::Music, keys::Off);
@@ -528,12 +529,15 @@ TEST_F(MenuFlowTest, BackKeyClosesThePopupOrLeavesTheScreen)
         world.input().releaseKey(Key::Escape);
         frames(2);
         EXPECT_EQ(sceneName(), c.goesTo);
-        if (c.shows)
+        if (c.shows) {
             EXPECT_TRUE(shown(c.shows)) << c.shows;
-        if (c.hides)
+        }
+        if (c.hides) {
             EXPECT_FALSE(shown(c.hides)) << c.hides;
-        if (c.hides && std::string_view(c.hides) == "PausePanel")
+        }
+        if (c.hides && std::string_view(c.hides) == "PausePanel") {
             EXPECT_FLOAT_EQ(world.time().timeScale(), 1.0f) << "the fight goes on";
+        }
     }
 }
 

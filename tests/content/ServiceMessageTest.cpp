@@ -62,12 +62,15 @@ TEST_F(ServiceMessageTest, AServiceThatCannotActSaysSo)
         for (const char* t : c.taps)
             ASSERT_TRUE(tap(t)) << t;
         EXPECT_EQ(messageShown(), !c.says.empty());
-        if (!c.says.empty())
+        if (!c.says.empty()) {
             EXPECT_EQ(message(), c.says);
-        if (c.trouble == Trouble::NoVideo)
+        }
+        if (c.trouble == Trouble::NoVideo) {
             EXPECT_EQ(scripted.rewardedRequests(), requests + 1) << "the video is asked for all the same";
-        if (c.trouble == Trouble::NoNetwork)
+        }
+        if (c.trouble == Trouble::NoNetwork) {
             EXPECT_TRUE(links.opened().empty()) << "offline, no page is handed over";
+        }
     }
 }
 

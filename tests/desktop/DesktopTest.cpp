@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "state/SceneNames.hpp"
+#include "support/Files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -206,6 +208,105 @@ TEST(Desktop, ScreenshotScriptUnderXvfb)
 #endif
 }
 
+// The frame benchmark plays the real fight on a store of its own: the built-in player gets
+// past the line-up to the bell, the measured frames are the round's, every part of a frame is
+// printed, at the size asked for, and the player's home is left as it was: nothing is written
+// under HOME or XDG_DATA_HOME (the GL driver's shader cache goes to a folder of its own).
+TEST(Desktop, FrameBenchPlaysTheFightOnAStoreOfItsOwn)
+{
+    using tb::test::shellQuoted;
+    const std::string binary = TB_DESKTOP_BINARY;
+    if (binary.empty() || !fs::exists(binary))
+        GTEST_SKIP() << "turnbuckle-desktop is not built (SDL2, OpenGL or stb missing)";
+    if (!onPath("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    tb::test::TempDir home("turnbuckle-bench-home");
+    tb::test::TempDir cache("turnbuckle-bench-cache");
+    ASSERT_FALSE(home.path().empty());
+    ASSERT_FALSE(cache.path().empty());
+    const fs::path log = cache.path() / "bench.log";
+    const std::string command = "HOME=" + shellQuoted(home.path().string()) +
+                                " XDG_DATA_HOME=" + shellQuoted((home.path() / "data").string()) +
+                                " XDG_CACHE_HOME=" + shellQuoted(cache.path().string()) +
+                                " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" " +
+                                shellQuoted(binary) + " --bench-frames 30 --size 640x360 > " +
+                                shellQuoted(log.string()) + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string said = tb::test::readAll(log);
+    ASSERT_EQ(status, 0) << command << "\n" << said;
+
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(said, m, std::regex("the bell rang [0-9.]+ game seconds after the splash"))) << said;
+    ASSERT_TRUE(std::regex_search(said, m, std::regex("30 frames of the fight at 640x360.*the round ran through ([0-9]+) of them")))
+        << said;
+    EXPECT_GT(std::stoi(m[1]), 0) << "no measured frame was in the round:\n" << said;
+    for (const char* part : {"frame", "tick", "draw-data", "gl", "swap"}) {
+        const std::regex row(std::string("bench: ") + part + " +([0-9.]+) +([0-9.]+) +([0-9.]+) +([0-9.]+)\n");
+        ASSERT_TRUE(std::regex_search(said, m, row)) << part << " is not printed:\n" << said;
+        const double min = std::stod(m[1]), median = std::stod(m[2]), mean = std::stod(m[3]), max = std::stod(m[4]);
+        EXPECT_LE(min, median) << part;
+        EXPECT_LE(median, max) << part;
+        EXPECT_LE(min, mean) << part;
+        EXPECT_LE(mean, max) << part;
+    }
+    ASSERT_TRUE(std::regex_search(said, m, std::regex("bench: ([0-9.]+) frames per second"))) << said;
+    EXPECT_GT(std::stod(m[1]), 0.0);
+
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(home.path()))
+        written.push_back(entry.path().string());
+    EXPECT_TRUE(written.empty()) << "the bench wrote into the player's home: " << written.front();
+}
+
+// Every fight can be finished with one kind of input: the built-in player plays a match in
+// the window with only the keyboard, only the mouse or only the touch screen from the bell to
+// the result panel, its input sent as SDL events through the desktop's own input mapping.
+struct InputCase {
+    const char* kind;
+    const char* says; // as the run names the kind
+    int onlyColumn;   // of "K key, M mouse and T touch events": the one that may be non-zero
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.kind; }
+
+class OneInputMatch : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(OneInputMatch, PlaysToTheResult)
+{
+    using tb::test::shellQuoted;
+    const InputCase& c = GetParam();
+    const std::string binary = TB_DESKTOP_BINARY;
+    if (binary.empty() || !fs::exists(binary))
+        GTEST_SKIP() << "turnbuckle-desktop is not built (SDL2, OpenGL or stb missing)";
+    if (!onPath("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    tb::test::TempDir dir("turnbuckle-match");
+    ASSERT_FALSE(dir.path().empty());
+    const fs::path log = dir.path() / "match.log";
+    const std::string command = "HOME=" + shellQuoted(dir.path().string()) +
+                                " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" " +
+                                shellQuoted(binary) + " --script match --input " + c.kind + " --size 960x540 > " +
+                                shellQuoted(log.string()) + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string said = tb::test::readAll(log);
+    ASSERT_EQ(status, 0) << command << "\n" << said;
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(said, m, std::regex(std::string("match: (win|fail) with the ") + c.says + ", "))) << said;
+    ASSERT_TRUE(std::regex_search(said, m, std::regex("got ([0-9]+) key, ([0-9]+) mouse and ([0-9]+) touch events"))) << said;
+    for (int column = 0; column < 3; ++column) {
+        const long long events = std::stoll(m[column + 1]);
+        if (column == c.onlyColumn)
+            EXPECT_GT(events, 0) << c.kind << ": no input of its own kind in the fight\n" << said;
+        else
+            EXPECT_EQ(events, 0) << c.kind << ": another kind of input in the fight\n" << said;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, OneInputMatch,
+                         ::testing::Values(InputCase{"keyboard", "keyboard", 0}, InputCase{"mouse", "mouse", 1},
+                                           InputCase{"touch", "touch screen", 2}),
+                         [](const auto& info) { return std::string(info.param.kind); });
+
 // Headless, in-process, with the device's touch screen present or not: with the touch controls a
 // finger put down at the punch button's pixels punches within two frames; with the keyboard
 // J punches, K kicks, and the arrows and WASD give the fighter a walk.
@@ -331,6 +432,10 @@ TEST(Desktop, OptionsAreDocumentedAndChecked)
                           Case{"--bench-frames 0", 2, "--bench-frames needs a number of frames 1..1000000"},
                           Case{"--bench-frames 1000001", 2, "--bench-frames needs a number of frames"},
                           Case{"--bench-frames 1e300", 2, "--bench-frames needs a number of frames"},
+                          Case{"--input sideways", 2, "--input is keyboard, mouse or touch"},
+                          Case{"--input mouse", 2, "--input goes with --script match"},
+                          Case{"--script match --input mouse --controls touch", 2, "leave out --controls"},
+                          Case{"--script replay", 2, "there are: screenshots, match"},
                           Case{"--seed -1", 2, "--seed needs a whole number"},
                           Case{"--seed 18446744073709551616", 2, "--seed needs a whole number"}}) {
         const std::string command = "\"" + binary + "\" " + c.args + " > \"" + out.string() + "\" 2>&1";

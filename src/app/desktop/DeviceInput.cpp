@@ -7,40 +7,30 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace tb::desktop {
 namespace {
 
 constexpr float kStickDeadZone = 0.2f; // of the stick's full travel
 
+// The keyboard's keys the game reads; the first key of each game key is the one the built-in
+// player types.
+constexpr std::pair<SDL_Keycode, Key> kKeys[] = {
+    {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_LEFT, Key::Left},   {SDLK_RIGHT, Key::Right},
+    {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},      {SDLK_w, Key::W},         {SDLK_a, Key::A},
+    {SDLK_s, Key::S},           {SDLK_d, Key::D},            {SDLK_j, Key::J},         {SDLK_k, Key::K},
+    {SDLK_l, Key::L},           {SDLK_SPACE, Key::Space},    {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter},
+    {SDLK_u, Key::U},           {SDLK_o, Key::O},            {SDLK_h, Key::H},         {SDLK_t, Key::T},
+    {SDLK_p, Key::P},           {SDLK_F3, Key::F3},          {SDLK_F11, Key::F11},
+};
+
 std::optional<Key> keyOf(SDL_Keycode k)
 {
-    switch (k) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_w: return Key::W;
-    case SDLK_a: return Key::A;
-    case SDLK_s: return Key::S;
-    case SDLK_d: return Key::D;
-    case SDLK_j: return Key::J;
-    case SDLK_k: return Key::K;
-    case SDLK_l: return Key::L;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_u: return Key::U;
-    case SDLK_o: return Key::O;
-    case SDLK_h: return Key::H;
-    case SDLK_t: return Key::T;
-    case SDLK_p: return Key::P;
-    case SDLK_F3: return Key::F3;
-    case SDLK_F11: return Key::F11;
-    default: return std::nullopt;
-    }
+    for (const auto& [code, key] : kKeys)
+        if (code == k)
+            return key;
+    return std::nullopt;
 }
 
 std::optional<Key> keyOf(SDL_GameControllerButton b)
@@ -72,11 +62,19 @@ DeviceInput::~DeviceInput()
         SDL_GameControllerClose(pad);
 }
 
+SDL_Keycode DeviceInput::keycodeOf(Key key)
+{
+    for (const auto& [code, k] : kKeys)
+        if (k == key)
+            return code;
+    return SDLK_UNKNOWN;
+}
+
 bool DeviceInput::touchScreen(const Options& options)
 {
     if (options.controls)
         return *options.controls == Controls::Touch;
-    return options.script || SDL_GetNumTouchDevices() > 0;
+    return options.builtInPlayer() || SDL_GetNumTouchDevices() > 0;
 }
 
 void DeviceInput::handle(const SDL_Event& e, Input& in, const Window& window)

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "app/desktop/Options.hpp"
+#include "platform/input/Input.hpp"
 
 #include <SDL.h>
 
 #include <map>
-
-namespace tb {
-class Input;
-}
 
 namespace tb::desktop {
 
@@ -28,8 +25,11 @@ public:
 
     // The device's touch screen as the game is told of it: as the command line says, else
     // whether the system has one (asked every frame, so a screen plugged in later counts).
-    // The screenshot script shows the phone's controls unless asked otherwise.
+    // The built-in player (screenshots, the benchmark) plays the phone's controls unless asked
+    // otherwise.
     static bool touchScreen(const Options& options);
+    // The keyboard key that reports `key` (SDLK_UNKNOWN for none).
+    static SDL_Keycode keycodeOf(Key key);
 
 private:
     std::map<SDL_JoystickID, SDL_GameController*> pads_;

@@ -1,13 +1,24 @@
 #include "app/desktop/FrameBench.hpp"
 
+#include "app/desktop/DeviceInput.hpp"
 #include "app/desktop/Game.hpp"
 #include "app/desktop/Window.hpp"
+#include "autoplay/Account.hpp"
+#include "autoplay/Bot.hpp"
+#include "autoplay/GameView.hpp"
+#include "autoplay/InputPort.hpp"
 #include "content/Build.hpp"
+#include "platform/World.hpp"
+
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <numeric>
+#include <string>
 
 namespace tb::desktop {
 namespace {
@@ -15,61 +26,153 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();
 
+constexpr double kTickSeconds = 1.0 / 60.0;
+// The menus, the line-up, an entry and the intro take the bot well under this, game seconds.
+constexpr double kBellWithinSeconds = 300.0;
+// On the way to the bell one frame in this many is drawn, so the window lives without the
+// software GL's cost of drawing every one.
+constexpr std::uint64_t kDrawEveryOnTheWay = 15;
+// The first fight frames compile what the fight draws first; the figures leave them out.
+constexpr int kWarmUpFrames = 10;
+
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-double cpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
+double cpuSeconds(clockid_t clock)
 {
     timespec ts{};
     clock_gettime(clock, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+struct Spread {
+    double min = 0.0, median = 0.0, mean = 0.0, max = 0.0;
+};
+
+Spread spreadOf(std::vector<double> seconds)
+{
+    if (seconds.empty())
+        return {};
+    std::sort(seconds.begin(), seconds.end());
+    const double mean = std::accumulate(seconds.begin(), seconds.end(), 0.0) / static_cast<double>(seconds.size());
+    return {seconds.front(), seconds[seconds.size() / 2], mean, seconds.back()};
+}
+
+bool rang(const autoplay::Account& account)
+{
+    return !account.matches().empty() && account.matches().back().roundStart.has_value();
+}
+
 } // namespace
+
+bool FrameBench::playToTheBell(autoplay::Bot& bot, autoplay::Account& account)
+{
+    World& world = game_.world();
+    const auto capFrames = static_cast<std::uint64_t>(kBellWithinSeconds / kTickSeconds);
+    for (std::uint64_t frame = 0; !rang(account); ++frame) {
+        if (window_.closed() || world.quitRequested() || bot.givenUp() || frame > capFrames) {
+            std::fprintf(stderr, "turnbuckle-desktop: the bench did not reach the fight's bell%s%s\n",
+                         bot.givenUp() ? ": " : "", bot.givenUp() ? bot.givenUp()->c_str() : "");
+            return false;
+        }
+        const glm::ivec2 d = window_.drawable();
+        world.input().setTouchScreen(DeviceInput::touchScreen(options_));
+        world.input().setScreenSize(d);
+        bot.beforeTick();
+        world.tick(kTickSeconds);
+        account.afterTick();
+        if (frame % kDrawEveryOnTheWay == 0) {
+            game_.renderer().draw(world.scene(), d.x, d.y);
+            window_.present();
+            if (firstFrameSeconds_ < 0.0)
+                firstFrameSeconds_ = secondsSince(kProcessStart);
+        }
+    }
+    return true;
+}
 
 int FrameBench::run()
 {
     World& world = game_.world();
-    world.loadSceneNow(scenes::GamePlay);
-    Clock::time_point last = Clock::now();
-    double firstFrame = -1.0;
-    int counted = 0;
-    double wall = 0.0, cpu = 0.0;
+    const bool touch = DeviceInput::touchScreen(options_);
+    autoplay::InputPort port(world.input());
+    autoplay::Account account(world, nullptr);
+    autoplay::Bot bot(world, port, autoplay::Bot::Goal{1, 1, 0, touch}, options_.seed, [](const std::string&) {});
+    bot.setPlayOn(true);
+    world.loadScene(scenes::SplashBuildIndex);
+    if (!playToTheBell(bot, account))
+        return 1;
+    const autoplay::MatchRecord bell = account.matches().back();
+    const double bellAt = world.time().time();
+
+    // The fight: each frame the bot decides, the shared frame step ticks and draws, then the
+    // driver finishes the frame (so the draw's GL work is timed apart from the swap) and the
+    // frame is shown.
+    int roundFrames = 0; // measured frames before the knock-out
     Clock::time_point wallStart{};
-    double cpuStart = 0.0;
-    double threadStart = 0.0;
-    double threadCpu = 0.0;
-    // The first frames stand the scene up and compile shaders; the figures leave them out.
-    constexpr int kWarmUp = 10;
-    for (int i = 0; i < options_.benchFrames + kWarmUp && !window_.closed(); ++i) {
-        if (i == kWarmUp) {
+    double processStart = 0.0, threadStart = 0.0;
+    const int total = options_.benchFrames + kWarmUpFrames;
+    for (int i = 0; i < total; ++i) {
+        if (window_.closed() || world.quitRequested())
+            return 1;
+        if (i == kWarmUpFrames) {
             wallStart = Clock::now();
-            cpuStart = cpuSeconds();
+            processStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
             threadStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         }
-        const Clock::time_point now = Clock::now();
-        game_.step(std::chrono::duration<double>(now - last).count(), window_.drawable());
-        last = now;
+        const Clock::time_point frameStart = Clock::now();
+        bot.beforeTick();
+        const FrameStep::Times times = game_.step(kTickSeconds, window_.drawable());
+        const Clock::time_point glStart = Clock::now();
+        glFinish();
+        const double glSeconds = secondsSince(glStart);
+        const Clock::time_point swapStart = Clock::now();
         window_.present();
-        if (firstFrame < 0.0)
-            firstFrame = std::chrono::duration<double>(Clock::now() - kProcessStart).count();
-        if (i >= kWarmUp)
-            ++counted;
+        const double swapSeconds = secondsSince(swapStart);
+        account.afterTick();
+        if (i < kWarmUpFrames)
+            continue;
+        frame_.push_back(secondsSince(frameStart));
+        tick_.push_back(times.tickSeconds);
+        draw_.push_back(times.drawSeconds);
+        gl_.push_back(glSeconds);
+        swap_.push_back(swapSeconds);
+        if (!account.matches().back().knockOut)
+            ++roundFrames;
     }
-    if (counted > 0) {
-        wall = secondsSince(wallStart);
-        cpu = cpuSeconds() - cpuStart;
-        threadCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
-    }
+    wallSeconds_ = secondsSince(wallStart);
+    processCpuSeconds_ = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+    threadCpuSeconds_ = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+
     const glm::ivec2 d = window_.drawable();
-    std::printf("bench: %d frames of %s at %dx%d, vsync off\n", counted, world.scene().name().c_str(), d.x, d.y);
-    std::printf("bench: %.1f frames per second (%.2f ms per frame wall)\n", counted / std::max(wall, 1e-9),
-                1000.0 * wall / std::max(counted, 1));
-    std::printf("bench: %.2f ms of CPU per frame (every thread of the process, the GL driver's included)\n",
-                1000.0 * cpu / std::max(counted, 1));
-    std::printf("bench: %.2f ms of CPU per frame on the game's thread (tick, draw calls, swap)\n",
-                1000.0 * threadCpu / std::max(counted, 1));
-    std::printf("bench: first frame drawn %.0f ms after start\n", 1000.0 * firstFrame);
+    std::printf("bench: the bell rang %.1f game seconds after the splash: %s against %s, level %d, %s controls\n",
+                bellAt, bell.player.c_str(), bell.opponent.c_str(), bell.level, touch ? "touch" : "keyboard");
+    std::printf("bench: %d frames of the fight at %dx%d, ticks of 1/60 s, vsync off; the round ran through %d of them\n",
+                options_.benchFrames, d.x, d.y, roundFrames);
+    printFigures();
     return 0;
+}
+
+void FrameBench::printFigures() const
+{
+    const double frames = static_cast<double>(std::max<std::size_t>(frame_.size(), 1));
+    std::printf("bench: %.1f frames per second (%.2f ms per frame)\n", frames / std::max(wallSeconds_, 1e-9),
+                1000.0 * wallSeconds_ / frames);
+    std::printf("bench: %.2f ms of CPU per frame on the game's thread (tick, draw calls, swap)\n",
+                1000.0 * threadCpuSeconds_ / frames);
+    std::printf("bench: %.2f ms of CPU per frame in every thread (the GL driver's included)\n",
+                1000.0 * processCpuSeconds_ / frames);
+    std::printf("bench: ms per frame       min   median     mean      max\n");
+    const auto row = [](const char* name, const std::vector<double>& seconds) {
+        const Spread s = spreadOf(seconds);
+        std::printf("bench: %-14s %8.3f %8.3f %8.3f %8.3f\n", name, 1000.0 * s.min, 1000.0 * s.median, 1000.0 * s.mean,
+                    1000.0 * s.max);
+    };
+    row("frame", frame_);
+    row("tick", tick_);
+    row("draw-data", draw_);
+    row("gl", gl_);
+    row("swap", swap_);
+    std::printf("bench: first frame drawn %.0f ms after start\n", 1000.0 * firstFrameSeconds_);
 }
 
 } // namespace tb::desktop

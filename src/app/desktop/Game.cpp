@@ -29,12 +29,13 @@ bool Game::open(glm::ivec2 drawable, std::string& error)
                      line.level == Log::Level::Warning ? "warning: " : "content error: ", line.text.c_str());
     });
     w.random().reseed(options_.seed);
-    // The script keeps away from the player's store unless one is named.
-    if (options_.prefs || !options_.script)
+    // The built-in player keeps away from the player's store unless one is named: the world's
+    // own store lives in memory and goes with the process.
+    if (options_.prefs || !options_.builtInPlayer())
         w.setPreferences(std::make_unique<Preferences>(
             w.log(), std::make_unique<FileStorage>(options_.prefs ? std::filesystem::path(*options_.prefs)
                                                                   : FileStorage::defaultFile())));
-    if (!options_.script) {
+    if (!options_.builtInPlayer()) {
         w.setLinks(std::make_unique<SystemLinks>(w.log()));
         w.setNetwork(std::make_unique<SystemNetwork>());
         w.setHaptics(std::make_unique<PadRumble>());

@@ -44,10 +44,17 @@ const char* usageText()
            "                        when the system reports a touch screen, else keyboard)\n"
            "  --script screenshots  the bot plays one session and saves PNGs of its moments, then exits\n"
            "                        (with the touch controls unless --controls keyboard)\n"
-           "  --out DIR             where --script writes (default ./screenshots)\n"
+           "  --script match        the bot plays one match to its result panel through the window's\n"
+           "                        own input, then exits (0 once the result shows)\n"
+           "  --input keyboard|mouse|touch\n"
+           "                        --script match's input: from the bell to the result only this kind\n"
+           "                        (the keyboard's menus and line-up by mouse; default touch)\n"
+           "  --out DIR             where --script screenshots writes (default ./screenshots)\n"
            "  --seed N              the bot's and the game's seed (default 1)\n"
-           "  --bench-frames N      N frames of the fight scene, then fps, CPU ms per frame and\n"
-           "                        the time to the first drawn frame\n"
+           "  --bench-frames N      the bot plays to the fight's bell on a store of its own, then N\n"
+           "                        fight frames at ticks of 1/60 s as fast as they draw; prints\n"
+           "                        fps, CPU ms per frame and each frame's tick, draw, GL and swap\n"
+           "                        (with the touch controls unless --controls keyboard)\n"
            "keys: arrows/WASD walk, J punch, K kick, Escape back, F3 frame times, F11 fullscreen\n";
 }
 
@@ -76,8 +83,8 @@ Parsed parseOptions(const std::vector<std::string>& args)
         } else if (a == "--script") {
             if (!value(v))
                 return parsed;
-            if (v != "screenshots") {
-                parsed.error = "unknown script '" + v + "' (there is: screenshots)";
+            if (v != "screenshots" && v != "match") {
+                parsed.error = "unknown script '" + v + "' (there are: screenshots, match)";
                 return parsed;
             }
             o.script = v;
@@ -117,6 +124,19 @@ Parsed parseOptions(const std::vector<std::string>& args)
                 parsed.error = "--controls is keyboard or touch, not '" + v + "'";
                 return parsed;
             }
+        } else if (a == "--input") {
+            if (!value(v))
+                return parsed;
+            if (v == "keyboard")
+                o.input = InputKind::Keyboard;
+            else if (v == "mouse")
+                o.input = InputKind::Mouse;
+            else if (v == "touch")
+                o.input = InputKind::Touch;
+            else {
+                parsed.error = "--input is keyboard, mouse or touch, not '" + v + "'";
+                return parsed;
+            }
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--no-vsync") {
@@ -131,6 +151,19 @@ Parsed parseOptions(const std::vector<std::string>& args)
     if (o.script && o.benchFrames > 0) {
         parsed.error = "--script and --bench-frames do not go together";
         return parsed;
+    }
+    if (o.input && o.script != "match") {
+        parsed.error = "--input goes with --script match";
+        return parsed;
+    }
+    if (o.input && o.controls) {
+        parsed.error = "--input chooses the fight's controls; leave out --controls";
+        return parsed;
+    }
+    if (o.script == "match") {
+        // The keyboard's match fights with the keys, the others with the on-screen controls.
+        o.input = o.input.value_or(InputKind::Touch);
+        o.controls = *o.input == InputKind::Keyboard ? Controls::Keyboard : Controls::Touch;
     }
     parsed.options = o;
     return parsed;

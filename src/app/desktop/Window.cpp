@@ -1,6 +1,7 @@
 #include "app/desktop/Window.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace tb::desktop {
@@ -17,9 +18,9 @@ Window::~Window()
 
 bool Window::open(const Options& options, std::string& error)
 {
-    if (options.script || options.benchFrames > 0)
+    if (options.builtInPlayer())
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    const Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (options.script ? 0u : SDL_INIT_GAMECONTROLLER);
+    const Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (options.builtInPlayer() ? 0u : SDL_INIT_GAMECONTROLLER);
     if (SDL_Init(systems) != 0) {
         error = std::string("SDL_Init: ") + SDL_GetError();
         return false;
@@ -49,7 +50,7 @@ bool Window::open(const Options& options, std::string& error)
         return false;
     }
     // Vsync, unless asked not to (the benchmark measures without it).
-    const bool vsync = options.vsync && options.benchFrames == 0 && !options.script;
+    const bool vsync = options.vsync && !options.builtInPlayer();
     if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync) {
         std::fprintf(stderr, "turnbuckle-desktop: warning: no vsync (%s); frames are paced at 60 a second\n",
                      SDL_GetError());
@@ -73,6 +74,15 @@ glm::vec2 Window::toPixels(int x, int y) const
     const float sx = ww > 0 ? static_cast<float>(d.x) / static_cast<float>(ww) : 1.0f;
     const float sy = wh > 0 ? static_cast<float>(d.y) / static_cast<float>(wh) : 1.0f;
     return {static_cast<float>(x) * sx, static_cast<float>(d.y) - static_cast<float>(y) * sy};
+}
+
+glm::ivec2 Window::toWindow(glm::vec2 pixels) const
+{
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const glm::vec2 d(drawable());
+    return {static_cast<int>(std::lround(pixels.x * static_cast<float>(ww) / d.x)),
+            static_cast<int>(std::lround((d.y - pixels.y) * static_cast<float>(wh) / d.y))};
 }
 
 void Window::toggleFullscreen()

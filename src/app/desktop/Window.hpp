@@ -25,6 +25,8 @@ public:
     glm::ivec2 drawable() const;
     // Window coordinates (top-left origin, points) to drawable pixels with the origin bottom-left.
     glm::vec2 toPixels(int x, int y) const;
+    // Drawable pixels (origin bottom-left) to window coordinates: the inverse of toPixels.
+    glm::ivec2 toWindow(glm::vec2 pixels) const;
     void toggleFullscreen();
     // Shows the drawn frame.
     void present();

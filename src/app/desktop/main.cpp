@@ -7,6 +7,7 @@
 #include "app/desktop/FrameBench.hpp"
 #include "app/desktop/FrameTimesPanel.hpp"
 #include "app/desktop/Game.hpp"
+#include "app/desktop/MatchRun.hpp"
 #include "app/desktop/Options.hpp"
 #include "app/desktop/ScreenshotRun.hpp"
 #include "app/desktop/Window.hpp"
@@ -91,6 +92,8 @@ int main(int argc, char** argv)
         return 1;
     }
     tb::desktop::FrameTimesPanel panel(options.frameTimes);
+    if (options.script == "match")
+        return tb::desktop::MatchRun(window, game, options).run();
     if (options.script)
         return tb::desktop::ScreenshotRun(window, game, panel, options).run();
     if (options.benchFrames > 0)

@@ -5,6 +5,7 @@
 #include "ambience/CrowdState.hpp"
 #include "combo/ComboManager.hpp"
 #include "combo/InsideManager.hpp"
+#include "content/Look.hpp"
 #include "content/Sounds.hpp"
 #include "content/gameplay/FigureGraphs.hpp"
 #include "content/gameplay/Kit.hpp"
@@ -29,6 +30,8 @@ using namespace layout;
 constexpr float kPostHeight = 1.4f;
 constexpr float kRopeHeights[] = {0.55f, 0.9f, 1.25f}; // above the mat
 constexpr float kApron = 0.6f;                         // mat beyond the ropes
+constexpr glm::vec3 kPostHalfExtents{0.08f, kPostHeight * 0.5f, 0.08f};
+constexpr glm::vec3 kRopeHalfExtents{0.025f, 0.025f, kRingHalfSize}; // along its local z, post to post
 
 // Objects by the ring: just outside the ropes, on the floor, within reach of a fighter at the ropes.
 constexpr glm::vec3 kHammerAt{0.0f, kMatHeight, 2.0f};
@@ -87,7 +90,10 @@ void buildRing(Stage& stage, Object& arena)
     Scene& scene = stage.scene;
     Object& ring = scene.create("Ring", &arena);
     const float mat = kRingHalfSize + kApron;
-    ring.add<Collider>().asBox({mat, kMatHeight * 0.5f, mat}, {0.0f, kMatHeight * 0.5f, 0.0f});
+    const glm::vec3 ringHalf{mat, kMatHeight * 0.5f, mat};
+    const glm::vec3 ringCentre{0.0f, kMatHeight * 0.5f, 0.0f};
+    ring.add<Collider>().asBox(ringHalf, ringCentre);
+    Look::piece(ring, Look::Kind::Ring, ringHalf, ringCentre);
 
     Object& cage = scene.create("Cage", &ring);
     Animator& sway = cage.add<Animator>();
@@ -99,13 +105,14 @@ void buildRing(Stage& stage, Object& arena)
     const glm::vec2 corners[] = {{-corner, -corner}, {corner, -corner}, {corner, corner}, {-corner, corner}};
     for (int i = 0; i < 4; ++i) {
         const glm::vec2 c = corners[i];
-        solid(scene, cage, "Post" + std::to_string(i + 1), {c.x, kMatHeight + kPostHeight * 0.5f, c.y},
-              {0.08f, kPostHeight * 0.5f, 0.08f});
+        Object& post = solid(scene, cage, "Post" + std::to_string(i + 1), {c.x, kMatHeight + kPostHeight * 0.5f, c.y}, kPostHalfExtents);
+        Look::piece(post, Look::Kind::Post, kPostHalfExtents);
         const glm::vec2 next = corners[(i + 1) % 4];
         const glm::vec2 mid = (c + next) * 0.5f;
         const bool alongX = std::abs(c.y - next.y) < 0.01f;
         for (float h : kRopeHeights)
-            marker(scene, cage, "Rope" + std::to_string(i + 1), {mid.x, kMatHeight + h, mid.y}, {0.0f, alongX ? 90.0f : 0.0f, 0.0f});
+            Look::piece(marker(scene, cage, "Rope" + std::to_string(i + 1), {mid.x, kMatHeight + h, mid.y}, {0.0f, alongX ? 90.0f : 0.0f, 0.0f}),
+                        Look::Kind::Rope, kRopeHalfExtents);
     }
 }
 
@@ -116,7 +123,9 @@ void buildCrowd(Stage& stage, Object& arena)
     for (int i = 0; i < kCrowdSize; ++i) {
         const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kCrowdSize;
         const glm::vec3 at{kCrowdRadius * std::sin(angle), 0.0f, kCrowdRadius * std::cos(angle)};
-        Object& fan = scene.create("Fan" + std::to_string(i + 1), &stands);
+        const std::string name = "Fan" + std::to_string(i + 1);
+        Object& fan = scene.create(name, &stands);
+        Look::extraFigure(fan, name);
         fan.transform().setPosition(at);
         fan.transform().lookAt(glm::vec3(0.0f));
         fan.add<Animator>().setGraph(figures::crowd());
@@ -140,10 +149,15 @@ void buildProps(Stage& stage, Object& arena)
 {
     Scene& scene = stage.scene;
     ComboManager& combo = *stage.combo;
-    combo.hammerOnGround = solid(scene, arena, "HammerOnGround", kHammerAt, {0.35f, 0.05f, 0.08f});
-    combo.chairOnGround = solid(scene, arena, "ChairOnGround", kChairAt + glm::vec3(0.0f, 0.45f, 0.0f), {0.22f, 0.45f, 0.22f});
-    combo.tableOnGround = solid(scene, arena, "TableOnGround", kTableAt + glm::vec3(0.0f, 0.4f, 0.0f), {0.6f, 0.4f, 0.35f});
-    combo.stairOnGround = solid(scene, arena, "StairOnGround", kStairAt + glm::vec3(0.0f, 0.3f, 0.0f), {0.5f, 0.3f, 0.35f});
+    const auto prop = [&](const char* name, glm::vec3 at, Look::Kind kind, glm::vec3 half) -> Object& {
+        Object& o = solid(scene, arena, name, at, half);
+        Look::piece(o, kind, half);
+        return o;
+    };
+    combo.hammerOnGround = prop("HammerOnGround", kHammerAt, Look::Kind::Hammer, kHammerHalfExtents);
+    combo.chairOnGround = prop("ChairOnGround", kChairAt + glm::vec3(0.0f, kChairHalfExtents.y, 0.0f), Look::Kind::Chair, kChairHalfExtents);
+    combo.tableOnGround = prop("TableOnGround", kTableAt + glm::vec3(0.0f, kTableHalfExtents.y, 0.0f), Look::Kind::Table, kTableHalfExtents);
+    combo.stairOnGround = prop("StairOnGround", kStairAt + glm::vec3(0.0f, kStairHalfExtents.y, 0.0f), Look::Kind::Stair, kStairHalfExtents);
 }
 
 void buildMarks(Stage& stage, Object& arena, RingBounds& ropes)

@@ -1,10 +1,12 @@
 #include "content/gameplay/Poses.hpp"
 
+#include "content/FigureProportions.hpp"
+
 namespace tb::gameplay::poses {
 namespace {
 
 // A positive rotation about x swings a hanging limb backward, about z toward +x.
-constexpr float kHipHeight = 0.95f; // metres from the mat to the pelvis of a standing figure
+constexpr float kLyingPelvisHeight = 0.15f; // metres from the mat to the pelvis of a figure lying flat
 
 Joint upper(Side s) { return s == Side::Left ? Joint::LeftUpperArm : Joint::RightUpperArm; }
 Joint fore(Side s) { return s == Side::Left ? Joint::LeftForearm : Joint::RightForearm; }
@@ -292,7 +294,7 @@ Pose lyingOnBack()
         .arm(Side::Right, 0.0f, 60.0f, 20.0f)
         .leg(Side::Left, 5.0f, 15.0f, 10.0f)
         .leg(Side::Right, 15.0f, 10.0f, 30.0f)
-        .drop(kHipHeight - 0.15f);
+        .drop(figure::kPelvisHeight - kLyingPelvisHeight);
 }
 
 Pose lyingOnFront()
@@ -304,7 +306,7 @@ Pose lyingOnFront()
         .arm(Side::Right, 20.0f, 20.0f, 10.0f)
         .leg(Side::Left, 0.0f, 10.0f, 5.0f)
         .leg(Side::Right, 0.0f, 15.0f, 40.0f)
-        .drop(kHipHeight - 0.15f);
+        .drop(figure::kPelvisHeight - kLyingPelvisHeight);
 }
 
 Pose kneeling()

@@ -1,5 +1,6 @@
 #include "content/gameplay/Presentation.hpp"
 
+#include "content/Look.hpp"
 #include "content/MirrorCostume.hpp"
 #include "content/gameplay/FigureGraphs.hpp"
 #include "content/gameplay/Kit.hpp"
@@ -116,11 +117,13 @@ Figures figureSet(Scene& scene, Object& parent, const std::string& suffix, const
     for (int i = 0; i < wrestlerCount(); ++i) {
         Object& p = scene.create(ringName(i) + " " + suffix, &parent);
         p.add<Animator>().setGraph(graph);
+        Look::wrestlerFigure(p, i + 1);
         f.players.emplace_back(p);
     }
     for (int i = 0; i < wrestlerCount(); ++i) {
         Object& e = scene.create(opponentName(i), &parent);
         e.add<Animator>().setGraph(graph);
+        Look::wrestlerFigure(e, i + 1);
         e.add<MirrorCostume>().wrestler = i + 1;
         f.enemies.emplace_back(e);
     }
@@ -213,6 +216,7 @@ private:
         const auto preview = [&](const char* name, const GraphPtr& graph) -> Object& {
             Object& p = marker(scene_, root, name, {0.0f, 0.0f, 2.5f}, {0.0f, kFacingCamera, 0.0f});
             p.add<Animator>().setGraph(graph);
+            Look::extraFigure(p, name);
             return p;
         };
         f.playerDance = preview("DancePreview", figures::dancer());
@@ -299,6 +303,7 @@ private:
             Object& backing = marker(scene_, root, side < 0.0f ? "DancerLeft" : "DancerRight", {side * kDancerSpread, 0.0f, kDancersBehind},
                                      {0.0f, kFacingCamera, 0.0f});
             backing.add<Animator>().setGraph(figures::dancer());
+            Look::extraFigure(backing, backing.name());
         }
         Object& camera = entryCamera(scene_, root, "DanceCamera");
         PathFollower& circle = camera.add<PathFollower>();
@@ -336,6 +341,7 @@ private:
 
         Object& car = scene_.create("Car", &root);
         car.add<Collider>().asBox(kCarHalfExtents, {0.0f, kCarHalfExtents.y, 0.0f}); // its body, as drawn
+        Look::piece(car, Look::Kind::Car, kCarHalfExtents, {0.0f, kCarHalfExtents.y, 0.0f});
         PathFollower& drive = car.add<PathFollower>(); // created off; the director starts it
         drive.space = Space::Local;
         drive.faceAlongPath = true;

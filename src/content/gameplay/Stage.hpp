@@ -42,6 +42,11 @@ inline constexpr glm::vec3 kCarEntrySet{60.0f, 0.0f, 0.0f};
 inline constexpr glm::vec3 kRunEntrySet{-60.0f, 0.0f, 0.0f};
 // The dance entry plays on the line-up stage, around the wrestlers the line-up left standing.
 inline constexpr glm::vec3 kDanceFloor = kLineUpStage;
+// The weapons' sizes (half extents in their own frame), on the ground, in hand and thrown.
+inline constexpr glm::vec3 kHammerHalfExtents{0.35f, 0.05f, 0.08f};
+inline constexpr glm::vec3 kChairHalfExtents{0.22f, 0.45f, 0.22f};
+inline constexpr glm::vec3 kTableHalfExtents{0.6f, 0.4f, 0.35f};
+inline constexpr glm::vec3 kStairHalfExtents{0.5f, 0.3f, 0.35f};
 } // namespace layout
 
 // What the fight scene's builders share while they fill the scene: the roots and the

@@ -1,6 +1,7 @@
 #include "content/gameplay/Wrestlers.hpp"
 
 #include "combo/OnComboEnemy.hpp"
+#include "content/Look.hpp"
 #include "content/MirrorCostume.hpp"
 #include "content/PlayerMark.hpp"
 #include "content/Roster.hpp"
@@ -88,9 +89,9 @@ public:
     WrestlerBuilder(Stage& stage, Object& cast, Object& templates) : stage_(stage), scene_(stage.scene), cast_(cast)
     {
         // The thrown copies' templates: a body that flies straight at its aim, unpulled.
-        throwChair_ = &throwable(templates, "ThrownChair", "Chair");
-        throwTable_ = &throwable(templates, "ThrownTable", "Table");
-        throwStair_ = &throwable(templates, "ThrownStair", "Stair");
+        throwChair_ = &throwable(templates, "ThrownChair", "Chair", Look::Kind::Chair, kChairHalfExtents);
+        throwTable_ = &throwable(templates, "ThrownTable", "Table", Look::Kind::Table, kTableHalfExtents);
+        throwStair_ = &throwable(templates, "ThrownStair", "Stair", Look::Kind::Stair, kStairHalfExtents);
     }
 
     void wrestler(int index, bool playerSide)
@@ -100,6 +101,7 @@ public:
         const std::string opponent = opponentName(index);
         const std::string base = playerSide ? ring : opponent + " " + ring;
         LevelManager& roster = *stage_.roster;
+        const int number = index + 1;
 
         // The companion follows the wrestler in play and carries its portrait; it draws nothing
         // in the ring, so no second copy of a fighter stands by.
@@ -109,16 +111,19 @@ public:
         fighter.setTag(side.tag);
         face(fighter, side.start, side.facing);
         equipFighter(fighter, side, playerSide ? Build{} : buildOf(index));
+        Look::wrestlerFigure(fighter, number);
 
         Object& twin = scene_.create(base + " Double", &cast_);
         twin.setTag(side.tag);
         face(twin, side.start, side.facing);
         equipDouble(twin, side);
+        Look::wrestlerFigure(twin, number);
         twin.setActive(false); // the exchanges bring it on
 
         Object& waiting = scene_.create(playerSide ? ring + " Waiting" : opponent, &cast_);
         faceRing(waiting, side.waiting);
         waiting.add<Animator>().setGraph(figures::waiting());
+        Look::wrestlerFigure(waiting, number);
 
         if (playerSide) {
             PlayerMark& mark = point(fighter, "PlayerMark", glm::vec3(0.0f)).add<PlayerMark>();
@@ -126,7 +131,7 @@ public:
             mark.radius = kPlayerMarkRadius;
         } else {
             for (Object* o : {&companion, &fighter, &twin, &waiting})
-                o->add<MirrorCostume>().wrestler = index + 1;
+                o->add<MirrorCostume>().wrestler = number;
         }
 
         if (playerSide) {
@@ -143,10 +148,11 @@ public:
     }
 
 private:
-    Object& throwable(Object& parent, const char* name, const char* tag)
+    Object& throwable(Object& parent, const char* name, const char* tag, Look::Kind kind, glm::vec3 half)
     {
         Object& t = scene_.create(name, &parent);
         t.setTag(tag);
+        Look::piece(t, kind, half);
         Rigidbody& body = t.add<Rigidbody>();
         body.useGravity = false;
         body.mass = 1.0f;
@@ -157,6 +163,14 @@ private:
     Object& point(Object& parent, const char* name, glm::vec3 local, float yaw = 0.0f)
     {
         return marker(scene_, parent, name, local, {0.0f, yaw, 0.0f});
+    }
+
+    // A weapon in the double's hands, shown while the exchange holds it.
+    Object& held(Object& parent, const char* name, glm::vec3 local, Look::Kind kind, glm::vec3 half)
+    {
+        Object& o = point(parent, name, local);
+        Look::piece(o, kind, half);
+        return o;
     }
 
     // How a fighter fights: the player's wrestler as the graph's plain moves, an opponent to its bars.
@@ -228,16 +242,16 @@ private:
         twin.add<OnComboEnemy>().comboVFXPoint = point(twin, "comboVFXPoint", kChest);
 
         HammerManager& hammer = twin.add<HammerManager>();
-        hammer.hammer = point(twin, "HeldHammer", kHands);
+        hammer.hammer = held(twin, "HeldHammer", kHands, Look::Kind::Hammer, kHammerHalfExtents);
         hammer.vfxPoint = point(twin, "hammerVFXPoint", kChest + glm::vec3(0.0f, 0.0f, 0.5f));
 
         ChairTableAttackManager& objects = twin.add<ChairTableAttackManager>();
-        objects.Chair1 = point(twin, "LiftedChair", kHands);
-        objects.Table1 = point(twin, "LiftedTable", kHands);
-        objects.Stair1 = point(twin, "LiftedStair", kHands);
-        objects.Chair2 = point(twin, "RaisedChair", kOverhead);
-        objects.Table2 = point(twin, "RaisedTable", kOverhead);
-        objects.Stair2 = point(twin, "RaisedStair", kOverhead);
+        objects.Chair1 = held(twin, "LiftedChair", kHands, Look::Kind::Chair, kChairHalfExtents);
+        objects.Table1 = held(twin, "LiftedTable", kHands, Look::Kind::Table, kTableHalfExtents);
+        objects.Stair1 = held(twin, "LiftedStair", kHands, Look::Kind::Stair, kStairHalfExtents);
+        objects.Chair2 = held(twin, "RaisedChair", kOverhead, Look::Kind::Chair, kChairHalfExtents);
+        objects.Table2 = held(twin, "RaisedTable", kOverhead, Look::Kind::Table, kTableHalfExtents);
+        objects.Stair2 = held(twin, "RaisedStair", kOverhead, Look::Kind::Stair, kStairHalfExtents);
         objects.throwingObjChair = *throwChair_;
         objects.throwingObjTable = *throwTable_;
         objects.throwingObjStair = *throwStair_;

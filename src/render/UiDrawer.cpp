@@ -1,0 +1,138 @@
+#include "render/UiDrawer.hpp"
+
+#include "render/Pictures.hpp"
+#include "render/TextFont.hpp"
+
+#include "platform/Object.hpp"
+#include "platform/Scene.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tb::render {
+namespace {
+
+constexpr float kOverlayTextPixels = 20.0f; // the frame-time panel's text at 720 lines
+constexpr float kHeldScale = 0.94f;         // a held button's face, of its size
+constexpr float kHeldShade = 0.7f;          // and of its colour
+constexpr int kPieSteps = 48;               // a full round gauge's slices
+constexpr glm::vec4 kTrackColour{0.15f, 0.15f, 0.18f, 0.85f};
+constexpr glm::vec4 kFillColour{0.95f, 0.75f, 0.2f, 1.0f};
+constexpr glm::vec4 kPanelColour{0.0f, 0.0f, 0.0f, 0.82f};
+constexpr glm::vec4 kPanelTextColour{0.85f, 1.0f, 0.85f, 1.0f};
+
+} // namespace
+
+void UiDrawer::image(const Image& img, const Rect& r, const glm::vec4& colour, FlatBatch& batch) const
+{
+    const float fill = img.fillAmount();
+    if (fill <= 0.0f)
+        return;
+    if (fill >= 1.0f) {
+        // A full round gauge is its ellipse; anything else full is its picture.
+        if (img.fillMethod == Image::FillMethod::Radial && patternOf(img.picture) == Plain)
+            batch.rect(r, colour, Ellipse);
+        else
+            drawPicture(batch, img.picture, r, colour);
+        return;
+    }
+    const int kind = patternOf(img.picture);
+    const glm::vec2 size = r.size();
+    switch (img.fillMethod) {
+    case Image::FillMethod::Horizontal:
+        batch.rect({r.min, {r.min.x + size.x * fill, r.max.y}}, colour, kind);
+        break;
+    case Image::FillMethod::Vertical:
+        batch.rect({r.min, {r.max.x, r.min.y + size.y * fill}}, colour, kind);
+        break;
+    case Image::FillMethod::Radial: {
+        // A pie round from the top, clockwise, of the rectangle's inscribed ellipse.
+        const glm::vec2 c = r.center();
+        const glm::vec2 half = size * 0.5f;
+        const int steps = std::max(2, static_cast<int>(static_cast<float>(kPieSteps) * fill));
+        const float sweep = 2.0f * std::numbers::pi_v<float> * fill;
+        for (int i = 0; i < steps; ++i) {
+            const float a0 = sweep * static_cast<float>(i) / static_cast<float>(steps);
+            const float a1 = sweep * static_cast<float>(i + 1) / static_cast<float>(steps);
+            batch.triangle(c, c + half * glm::vec2(std::sin(a1), std::cos(a1)), c + half * glm::vec2(std::sin(a0), std::cos(a0)), colour);
+        }
+        break;
+    }
+    }
+}
+
+void UiDrawer::slider(const Slider& s, const Object& o, const Rect& r, FlatBatch& batch) const
+{
+    // With no child graphics of its own, a slider draws a track and its fill.
+    if (!o.transform().children().empty())
+        return;
+    batch.rect(r, kTrackColour);
+    Rect filled = r;
+    filled.max.x = r.min.x + r.size().x * std::clamp(s.normalizedValue(), 0.0f, 1.0f);
+    batch.rect(filled, kFillColour);
+}
+
+void UiDrawer::text(std::string_view words, float size, const Rect& r, int alignment, const glm::vec4& colour,
+                    FlatBatch& batch) const
+{
+    if (words.empty() || !font_.loaded() || size <= 0.0f)
+        return;
+    font_.layout(words, size, r, alignment, [&](const GlyphQuad& g) {
+        batch.quad({g.min, 0.0f}, {g.max.x - g.min.x, 0, 0}, {0, g.max.y - g.min.y, 0}, g.uvMin, g.uvMax, colour, Glyph);
+    });
+}
+
+bool UiDrawer::canvases(Scene& scene, FlatBatch& batch)
+{
+    list_.clear();
+    for (Canvas* c : scene.findComponents<Canvas>())
+        if (c->isActiveAndEnabled())
+            list_.push_back(c);
+    if (list_.empty())
+        return false;
+    // Higher sort orders on top; equal ones keep their order in the scene.
+    std::stable_sort(list_.begin(), list_.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (const Canvas* canvas : list_) {
+        canvas->visit([&](Object& o, const Placement& place) {
+            // A button held down shows it: its face a little smaller and darker.
+            const Selectable* widget = o.get<Selectable>();
+            const bool held = widget && widget->interactable && widget->isPressed();
+            const Rect whole = place.rect();
+            const glm::vec2 inset = held ? whole.size() * (1.0f - kHeldScale) * 0.5f : glm::vec2(0.0f);
+            const Rect r{whole.min + inset, whole.max - inset};
+            for (const auto& component : o.components()) {
+                if (component->destroyed() || !component->enabled())
+                    continue;
+                if (const auto* img = dynamic_cast<const Image*>(component.get()))
+                    image(*img, r, held ? glm::vec4(glm::vec3(img->colour) * kHeldShade, img->colour.a) : img->colour, batch);
+                else if (const auto* s = dynamic_cast<const Slider*>(component.get()))
+                    slider(*s, o, r, batch);
+                else if (const auto* txt = dynamic_cast<const Text*>(component.get()))
+                    text(txt->text, txt->fontSize * place.scale, r, static_cast<int>(txt->alignment), txt->colour, batch);
+            }
+        });
+    }
+    return true;
+}
+
+void UiDrawer::panel(std::string_view lines, int height, FlatBatch& batch) const
+{
+    if (!font_.loaded())
+        return;
+    const float px = kOverlayTextPixels * std::max(1.0f, static_cast<float>(height) / 720.0f);
+    const glm::vec2 block = font_.measure(lines, px);
+    const float pad = px * 0.6f;
+    const float top = static_cast<float>(height) - pad;
+    const Rect box{{2.0f * pad, top - pad - block.y}, {2.0f * pad + block.x + 1.0f, top - pad}};
+    batch.rect({{pad, box.min.y - pad}, {box.max.x + pad, top}}, kPanelColour);
+    text(lines, px, box, static_cast<int>(TextAlignment::UpperLeft), kPanelTextColour, batch);
+}
+
+} // namespace tb::render
