@@ -18,6 +18,7 @@
 #include "weapons/Entery.hpp"
 #include "weapons/RingBounds.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -74,7 +75,7 @@ constexpr float kEntryPointLift = 0.05f; // clear of the mat, which would push i
 // The crowd on a ring around the arena, and the murmur it makes, under the fight's sounds.
 constexpr float kMurmurVolume = 0.35f;
 constexpr int kCrowdSize = 16;
-constexpr float kCrowdRadius = 7.5f;
+constexpr float kCrowdClearance = 0.6f; // metres the crowd keeps from the ring's apron
 constexpr int kCrowdIdles = 2;
 
 Object& solid(Scene& scene, Object& parent, const std::string& name, glm::vec3 at, glm::vec3 halfExtents)
@@ -85,28 +86,38 @@ Object& solid(Scene& scene, Object& parent, const std::string& name, glm::vec3 a
     return o;
 }
 
-void buildRing(Stage& stage, Object& arena)
+Object& piece(Scene& scene, Object& parent, const std::string& name, glm::vec3 local, glm::vec3 halfExtents, Look::Kind kind)
 {
-    Scene& scene = stage.scene;
-    Object& ring = scene.create("Ring", &arena);
+    Object& o = scene.create(name, &parent);
+    o.transform().setLocalPosition(local);
+    o.add<Collider>().asBox(halfExtents);
+    Look::piece(o, kind, halfExtents);
+    return o;
+}
+
+bool inside(glm::vec2 p, const HallPlan::Clear& c) { return p.x >= c.min.x && p.x <= c.max.x && p.y >= c.min.y && p.y <= c.max.y; }
+
+} // namespace
+
+Hall buildHall(Scene& scene, Object& parent, const HallPlan& plan)
+{
+    Hall hall;
+    Object& ring = scene.create("Ring", &parent);
+    ring.transform().setLocalPosition(plan.ringAt);
     const float mat = kRingHalfSize + kApron;
     const glm::vec3 ringHalf{mat, kMatHeight * 0.5f, mat};
     const glm::vec3 ringCentre{0.0f, kMatHeight * 0.5f, 0.0f};
     ring.add<Collider>().asBox(ringHalf, ringCentre);
     Look::piece(ring, Look::Kind::Ring, ringHalf, ringCentre);
+    hall.ring = &ring;
 
     Object& cage = scene.create("Cage", &ring);
-    Animator& sway = cage.add<Animator>();
-    sway.setGraph(figures::cage());
-    sway.setEnabled(false); // switched on when the round starts
-    stage.match->cage = cage;
-
+    hall.cage = &cage;
     const float corner = kRingHalfSize;
     const glm::vec2 corners[] = {{-corner, -corner}, {corner, -corner}, {corner, corner}, {-corner, corner}};
     for (int i = 0; i < 4; ++i) {
         const glm::vec2 c = corners[i];
-        Object& post = solid(scene, cage, "Post" + std::to_string(i + 1), {c.x, kMatHeight + kPostHeight * 0.5f, c.y}, kPostHalfExtents);
-        Look::piece(post, Look::Kind::Post, kPostHalfExtents);
+        piece(scene, cage, "Post" + std::to_string(i + 1), {c.x, kMatHeight + kPostHeight * 0.5f, c.y}, kPostHalfExtents, Look::Kind::Post);
         const glm::vec2 next = corners[(i + 1) % 4];
         const glm::vec2 mid = (c + next) * 0.5f;
         const bool alongX = std::abs(c.y - next.y) < 0.01f;
@@ -114,27 +125,44 @@ void buildRing(Stage& stage, Object& arena)
             Look::piece(marker(scene, cage, "Rope" + std::to_string(i + 1), {mid.x, kMatHeight + h, mid.y}, {0.0f, alongX ? 90.0f : 0.0f, 0.0f}),
                         Look::Kind::Rope, kRopeHalfExtents);
     }
-}
 
-void buildCrowd(Stage& stage, Object& arena)
-{
-    Scene& scene = stage.scene;
-    Object& stands = scene.create("Crowd", &arena);
+    // The crowd stands round the hall, looking in, and leaves the ring and the open places free.
+    Object& stands = scene.create("Crowd", &parent);
+    stands.transform().setLocalPosition(plan.crowdAt);
+    hall.crowd = &stands;
+    const glm::vec2 ringAt{plan.ringAt.x, plan.ringAt.z};
+    const HallPlan::Clear ringFloor{ringAt - mat - kCrowdClearance, ringAt + mat + kCrowdClearance};
     for (int i = 0; i < kCrowdSize; ++i) {
         const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kCrowdSize;
-        const glm::vec3 at{kCrowdRadius * std::sin(angle), 0.0f, kCrowdRadius * std::cos(angle)};
+        const glm::vec3 local{plan.crowdRadius * std::sin(angle), 0.0f, plan.crowdRadius * std::cos(angle)};
+        const glm::vec2 onFloor{plan.crowdAt.x + local.x, plan.crowdAt.z + local.z};
+        if (inside(onFloor, ringFloor) || std::any_of(plan.clear.begin(), plan.clear.end(), [&](const auto& c) { return inside(onFloor, c); }))
+            continue;
         const std::string name = "Fan" + std::to_string(i + 1);
         Object& fan = scene.create(name, &stands);
         Look::extraFigure(fan, name);
-        fan.transform().setPosition(at);
-        fan.transform().lookAt(glm::vec3(0.0f));
+        fan.transform().setLocalPosition(local);
+        fan.transform().lookAt(stands.transform().position());
         fan.add<Animator>().setGraph(figures::crowd());
         CrowdState& mood = fan.add<CrowdState>();
         mood.ID = i % kCrowdIdles;
         mood.Clap = i % 3 == 0;
         mood.Celeberate = i % 5 == 0;
     }
-    Object& murmur = scene.create("CrowdMurmur", &stands);
+    return hall;
+}
+
+namespace {
+
+void buildRing(Stage& stage, Object& arena)
+{
+    const Hall hall = buildHall(stage.scene, arena, HallPlan{});
+    Animator& sway = hall.cage->add<Animator>();
+    sway.setGraph(figures::cage());
+    sway.setEnabled(false); // switched on when the round starts
+    stage.match->cage = *hall.cage;
+
+    Object& murmur = stage.scene.create("CrowdMurmur", hall.crowd);
     AudioSource& voice = murmur.add<AudioSource>();
     voice.clip = sounds::crowdMurmur();
     voice.loop = true;
@@ -236,7 +264,6 @@ void buildArena(Stage& stage)
     bodies.halfSize = ropes.halfSize;
 
     buildRing(stage, arena);
-    buildCrowd(stage, arena);
     buildProps(stage, arena);
     buildMarks(stage, arena, ropes);
     stage.arena = &arena;

@@ -2,6 +2,7 @@
 
 #include "content/Look.hpp"
 #include "content/MirrorCostume.hpp"
+#include "content/gameplay/Arena.hpp"
 #include "content/gameplay/FigureGraphs.hpp"
 #include "content/gameplay/Kit.hpp"
 #include "content/gameplay/Sounds.hpp"
@@ -104,6 +105,16 @@ constexpr glm::vec3 kRunOpponentOpeningAngles{10.0f, -115.0f, 0.0f};
 constexpr float kRunCameraFov = 50.0f;
 constexpr float kWalkerRadius = 0.3f;
 constexpr float kWalkerHeight = 1.8f;
+
+// Each entry plays in a hall: a ring and its crowd round the set, the ring where the shots look
+// past the wrestlers (behind them for the dance and the car, at the end of the lanes for the
+// run), the crowd beyond the camera's round and the car's loop, clear of the lanes.
+const HallPlan kDanceHall{{0.0f, 0.0f, 14.0f}, glm::vec3(0.0f), 10.0f, {}};
+const HallPlan kCarHall{{0.0f, 0.0f, -14.0f}, glm::vec3(0.0f), 9.0f, {}};
+const HallPlan kRunHall{{(kPlayerLaneX + kOpponentLaneX) * 0.5f, 0.0f, kRingPlaceAt + 4.2f},
+                        {(kPlayerLaneX + kOpponentLaneX) * 0.5f, 0.0f, kRingPlaceAt},
+                        9.0f,
+                        {{{kPlayerLaneX - 1.5f, -5.0f}, {kOpponentLaneX + 1.5f, kRingPlaceAt + 1.0f}}}};
 
 struct Figures {
     std::vector<Ref<Object>> players;
@@ -299,6 +310,7 @@ private:
         // The chosen wrestlers stay at their line-up places; two dancers join them behind and
         // the camera circles the stage once, looking in. The last stop hands over.
         Object& root = entryRoot(scene_, "DanceEntry", layout::kDanceFloor);
+        buildHall(scene_, root, kDanceHall);
         for (float side : {-1.0f, 1.0f}) {
             Object& backing = marker(scene_, root, side < 0.0f ? "DancerLeft" : "DancerRight", {side * kDancerSpread, 0.0f, kDancersBehind},
                                      {0.0f, kFacingCamera, 0.0f});
@@ -326,6 +338,7 @@ private:
     Ref<Object> carEntry()
     {
         Object& root = entryRoot(scene_, "CarEntry", layout::kCarEntrySet);
+        buildHall(scene_, root, kCarHall);
         Object& director = scene_.create("CarDirector", &root);
         CutSceneManager& cut = director.add<CutSceneManager>();
         const Figures figures = figureSet(scene_, root, "CarEntry", figures::lineUp());
@@ -374,6 +387,7 @@ private:
     Ref<Object> runEntry()
     {
         Object& root = entryRoot(scene_, "RunEntry", layout::kRunEntrySet);
+        buildHall(scene_, root, kRunHall);
         Object& director = scene_.create("RunDirector", &root);
         ThirdCutManager& run = director.add<ThirdCutManager>();
         const glm::vec3 playerRing{kPlayerLaneX, 0.0f, kRingPlaceAt};
