@@ -113,6 +113,11 @@ Hall buildHall(Scene& scene, Object& parent, const HallPlan& plan)
 
     Object& cage = scene.create("Cage", &ring);
     hall.cage = &cage;
+    if (plan.sways) {
+        Animator& sway = cage.add<Animator>();
+        sway.setGraph(figures::cage());
+        sway.setEnabled(false); // switched on when the round starts
+    }
     const float corner = kRingHalfSize;
     const glm::vec2 corners[] = {{-corner, -corner}, {corner, -corner}, {corner, corner}, {-corner, corner}};
     for (int i = 0; i < 4; ++i) {
@@ -156,10 +161,9 @@ namespace {
 
 void buildRing(Stage& stage, Object& arena)
 {
-    const Hall hall = buildHall(stage.scene, arena, HallPlan{});
-    Animator& sway = hall.cage->add<Animator>();
-    sway.setGraph(figures::cage());
-    sway.setEnabled(false); // switched on when the round starts
+    HallPlan plan;
+    plan.sways = true;
+    const Hall hall = buildHall(stage.scene, arena, plan);
     stage.match->cage = *hall.cage;
 
     Object& murmur = stage.scene.create("CrowdMurmur", hall.crowd);

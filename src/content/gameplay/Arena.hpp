@@ -23,9 +23,10 @@ struct HallPlan {
     glm::vec3 crowdAt{0.0f}; // the crowd stands in a circle round here, looking in
     float crowdRadius = 7.5f;
     std::vector<Clear> clear; // besides the ring itself
+    bool sways = false;       // the ropes carry the sway the match manager starts with the round
 };
 // The ring and the crowd round it with nothing of the fight in them: the mat, its posts and
-// ropes (under the ring's "Cage") and the crowd figures with their moods. The arena's own
+// ropes (under the ring's "Cage", its animator when it sways) and the crowd figures with their moods. The arena's own
 // ring is one; the entries play in front of others, so every shot shows a hall.
 struct Hall {
     Object* ring = nullptr;

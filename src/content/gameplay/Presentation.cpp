@@ -109,12 +109,13 @@ constexpr float kWalkerHeight = 1.8f;
 // Each entry plays in a hall: a ring and its crowd round the set, the ring where the shots look
 // past the wrestlers (behind them for the dance and the car, at the end of the lanes for the
 // run), the crowd beyond the camera's round and the car's loop, clear of the lanes.
-const HallPlan kDanceHall{{0.0f, 0.0f, 14.0f}, glm::vec3(0.0f), 10.0f, {}};
-const HallPlan kCarHall{{0.0f, 0.0f, -14.0f}, glm::vec3(0.0f), 9.0f, {}};
+const HallPlan kDanceHall{{0.0f, 0.0f, 14.0f}, glm::vec3(0.0f), 10.0f, {}, false};
+const HallPlan kCarHall{{0.0f, 0.0f, -14.0f}, glm::vec3(0.0f), 9.0f, {}, false};
 const HallPlan kRunHall{{(kPlayerLaneX + kOpponentLaneX) * 0.5f, 0.0f, kRingPlaceAt + 4.2f},
                         {(kPlayerLaneX + kOpponentLaneX) * 0.5f, 0.0f, kRingPlaceAt},
                         9.0f,
-                        {{{kPlayerLaneX - 1.5f, -5.0f}, {kOpponentLaneX + 1.5f, kRingPlaceAt + 1.0f}}}};
+                        {{{kPlayerLaneX - 1.5f, -5.0f}, {kOpponentLaneX + 1.5f, kRingPlaceAt + 1.0f}}},
+                        false};
 
 struct Figures {
     std::vector<Ref<Object>> players;
