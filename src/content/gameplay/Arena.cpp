@@ -200,8 +200,10 @@ void buildMarks(Stage& stage, Object& arena, RingBounds& ropes)
     for (const glm::vec3& at : kRoundEndMarks) {
         Object& mark = scene.create("RoundEndMark" + std::to_string(++index), &arena);
         mark.transform().setPosition(at);
-        marker(scene, mark, "LoserPlace", {kRoundEndHalfGap, 0.0f, 0.0f}, {0.0f, -90.0f, 0.0f});
-        marker(scene, mark, "WinnerPlace", {-kRoundEndHalfGap, 0.0f, 0.0f}, {0.0f, 90.0f, 0.0f});
+        // The loser falls back away from the winner: toward the ring's middle, never the ropes.
+        const float side = at.x > 0.0f ? -1.0f : 1.0f;
+        marker(scene, mark, "LoserPlace", {side * kRoundEndHalfGap, 0.0f, 0.0f}, {0.0f, -90.0f * side, 0.0f});
+        marker(scene, mark, "WinnerPlace", {-side * kRoundEndHalfGap, 0.0f, 0.0f}, {0.0f, 90.0f * side, 0.0f});
         combo.roundEndPoints.emplace_back(mark);
     }
 
