@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -15,10 +15,10 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 // Building a scene with everything in it and its first frame, as a load at the end of a frame
-// hands over to it; the fight as a one-on-one (1) and a tag match (2). "cold_ms" is the first
-// load of the scene in this process: the benchmarks run the scenes in the order a player meets
-// them, so it is what a player's first visit costs (the sounds of a scene are made then, once
-// per process), when the benchmarks run from the start (no filter that skips earlier scenes).
+// hands over to it; the fight as a one-on-one (1) and a tag match (2). "cold_ms" is the CPU
+// time of the first load of the scene in this process: the benchmarks run the scenes in the
+// order a player meets them, so it is what a player's first visit costs, when the benchmarks
+// run from the start (no filter that skips earlier scenes).
 void BM_LoadScene(benchmark::State& state, std::string_view scene, int players, std::size_t slot)
 {
     static std::array<double, tb::scenes::BuildOrder.size() + 1> firstLoadMs{};
@@ -34,9 +34,9 @@ void BM_LoadScene(benchmark::State& state, std::string_view scene, int players, 
         world.tick(kFrameSeconds);
     };
     if (firstLoadMs[slot] == 0.0) {
-        const auto begin = std::chrono::steady_clock::now();
+        const std::clock_t begin = std::clock();
         load();
-        firstLoadMs[slot] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        firstLoadMs[slot] = 1000.0 * static_cast<double>(std::clock() - begin) / CLOCKS_PER_SEC;
     }
     for (auto _ : state)
         load();

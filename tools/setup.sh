@@ -3,8 +3,9 @@
 
 TB_PACKAGES="g++ cmake ninja-build python3 libglm-dev libgtest-dev libgmock-dev libbenchmark-dev"
 # The desktop window and its test: SDL2 (it brings the GL headers), stb for PNGs, the virtual
-# X server the screenshot test runs under, Mesa's software renderer, the renderer's UI font.
-TB_PACKAGES="$TB_PACKAGES libsdl2-dev libstb-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core"
+# X server the screenshot test runs under, Mesa's software renderer, the renderer's UI font and
+# fonttools, whose pyftsubset cuts the font down to the characters the game shows.
+TB_PACKAGES="$TB_PACKAGES libsdl2-dev libstb-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core fonttools"
 
 # The sanitizer build (./test --preset asan) is built with clang, whose libFuzzer runtime the
 # fuzz targets link; zlib gives them the store's checksum.

@@ -6,7 +6,7 @@ void ShownWith::lateUpdate()
 {
     if (!leader || !shown)
         return;
-    const bool on = leader->activeInHierarchy();
+    const bool on = leader->activeInHierarchy() != whileLeaderHidden;
     if (shown->activeSelf() != on)
         shown->setActive(on);
 }

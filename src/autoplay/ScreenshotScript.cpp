@@ -16,6 +16,7 @@
 #include "state/Keys.hpp"
 #include "state/SceneNames.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,11 @@ constexpr const char* kEntryMoments[3] = {"dance_entry", "car_entry", "run_entry
 constexpr std::string_view kEntryTiles[3] = {"CutSceneManager_Dance", "CutSceneManager_CarDance", "CutSceneManager_Victory"};
 constexpr int kEntryNumbers[3] = {keys::EntryDance, keys::EntryCar, keys::EntryRun};
 constexpr int kScriptFinger = 20; // clear of the bot's touch ids (0..9)
+// The CONTROLS errand: frames between its taps, of a finger's slide, and the places it carries
+// PUNCH to (share of the screen) and KICK onto (BLOCK's, which the screen refuses).
+constexpr std::uint64_t kControlsPause = 12;
+constexpr int kSlideFrames = 12;
+constexpr glm::vec2 kPunchCarriedTo{0.56f, 0.40f};
 
 } // namespace
 
@@ -56,7 +62,8 @@ const std::vector<std::string>& ScreenshotScript::moments()
     static const std::vector<std::string> kMoments{
         "splash",       "main_menu",      "wrestler_screen", "level_screen", "lineup", "dance_entry",
         "car_entry",    "run_entry",      "intro_player",    "intro_opponent", "fight", "combo",
-        "weapon",       "tag_call",       "circling",        "round_end",    "result"};
+        "weapon",       "tag_call",       "circling",        "round_end",    "result",
+        "controls-moved", "controls-refused"};
     return kMoments;
 }
 
@@ -69,8 +76,79 @@ ScreenshotScript::ScreenshotScript(World& world, std::uint64_t seed, bool touch)
 void ScreenshotScript::beforeTick()
 {
     bot_.setPlayOn(account_.finishedMatches() < kMatches);
-    bot_.beforeTick();
+    if (!controlsErrand())
+        bot_.beforeTick();
     chooseEntry();
+}
+
+void ScreenshotScript::scriptTap(glm::vec2 reference)
+{
+    const glm::vec2 at = Canvas::toPixels(reference, world_.input().screenSize());
+    port_.report(InputEvent{world_.time().frameCount(), InputEvent::Kind::TouchDown, Key::Escape, kScriptFinger, at});
+    port_.report(InputEvent{world_.time().frameCount(), InputEvent::Kind::TouchUp, Key::Escape, kScriptFinger, at});
+}
+
+bool ScreenshotScript::controlsErrand()
+{
+    constexpr int kFinished = 9;
+    if (controlsStep_ == kFinished || world_.scene().name() != scenes::MainMenu)
+        return false;
+    if (!taken_.count("main_menu") || frames_ < controlsDue_)
+        return true;
+    auto shownFace = [&](std::string_view name) -> Object* {
+        for (const auto& o : world_.scene().objects())
+            if (o->name() == name && o->activeInHierarchy())
+                return o.get();
+        return nullptr;
+    };
+    auto tapOperation = [&](std::string_view operation) {
+        if (const auto button = findButton(world_, operation))
+            scriptTap(button->point);
+    };
+    // A finger slides a face from its middle to a point, a step a frame.
+    auto slide = [&](std::string_view face, glm::vec2 to) {
+        const glm::ivec2 screen = world_.input().screenSize();
+        if (slideFrame_ == 0) {
+            Object* o = shownFace(face);
+            if (!o)
+                return true;
+            slideFrom_ = RectTransform::placementOf(*o).rect().center();
+            slideTo_ = to;
+            port_.report(InputEvent{world_.time().frameCount(), InputEvent::Kind::TouchDown, Key::Escape, kScriptFinger,
+                                    Canvas::toPixels(slideFrom_, screen)});
+        }
+        ++slideFrame_;
+        const glm::vec2 at = slideFrom_ + (slideTo_ - slideFrom_) * std::min(1.0f, float(slideFrame_) / kSlideFrames);
+        const bool last = slideFrame_ > kSlideFrames;
+        port_.report(InputEvent{world_.time().frameCount(), last ? InputEvent::Kind::TouchUp : InputEvent::Kind::TouchMove,
+                                Key::Escape, kScriptFinger, Canvas::toPixels(at, screen)});
+        if (last)
+            slideFrame_ = 0;
+        return last;
+    };
+    const glm::vec2 canvas = Canvas::referenceSize(world_.input().screenSize());
+    bool next = true;
+    std::uint64_t pause = kControlsPause;
+    switch (controlsStep_) {
+    case 0: tapOperation("OnSetting"); break;
+    case 1: tapOperation("Open"); break;
+    case 2: next = slide("PunchButton", kPunchCarriedTo * canvas); pause = next ? kSettle : 0; break;
+    case 3: controlsMoment_ = "controls-moved"; break;
+    case 4:
+        if (Object* block = shownFace("BlockButton"))
+            next = slide("KickButton", RectTransform::placementOf(*block).rect().center());
+        pause = next ? kSettle : 0;
+        break;
+    case 5: controlsMoment_ = "controls-refused"; break;
+    case 6: tapOperation("Reset"); break;
+    case 7: tapOperation("Done"); break;
+    default: break;
+    }
+    if (next) {
+        ++controlsStep_;
+        controlsDue_ = frames_ + pause;
+    }
+    return true;
 }
 
 // The line-up: once the bot has picked, the script's finger picks the first entry not seen
@@ -122,6 +200,10 @@ std::optional<std::string> ScreenshotScript::afterTick()
         taken_.insert(name);
         return std::string(name);
     };
+    if (controlsMoment_) {
+        const std::string name = *std::exchange(controlsMoment_, std::nullopt);
+        return due(name.c_str());
+    }
     if (scene == scenes::Splash && inScene == kSettle)
         return due("splash");
     if (scene == scenes::MainMenu && inScene == kSettle)

@@ -48,6 +48,10 @@ private:
     // Whether `on` has held for `frames` frames or more by now.
     bool heldFor(Phase& phase, bool on, std::uint64_t frames);
     void chooseEntry();
+    // The CONTROLS screen, from the first main menu's settings: a control moved, a drop
+    // refused, then RESET and DONE. True while it holds the bot off the menu.
+    bool controlsErrand();
+    void scriptTap(glm::vec2 reference);
     std::optional<std::string> gamePlayMoment();
 
     World& world_;
@@ -70,6 +74,12 @@ private:
     std::uint64_t comboDue_ = 0;
     std::uint64_t weaponDue_ = 0;
     std::uint64_t frames_ = 0;
+    // The CONTROLS errand: its step, the frame the next one is due, the finger's slide.
+    int controlsStep_ = 0;
+    std::uint64_t controlsDue_ = 0;
+    glm::vec2 slideFrom_{0.0f}, slideTo_{0.0f};
+    int slideFrame_ = 0;
+    std::optional<std::string> controlsMoment_;
 };
 
 } // namespace tb::autoplay

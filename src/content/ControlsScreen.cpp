@@ -92,8 +92,8 @@ ControlsEditor& buildControlsScreen(Scene& scene, Object* parent, ControlsBackdr
     Object& box = tools.object();
     kit.text(box, "ControlsTitle", fromTopLeft({kInset, kRowA}, {420.0f, kRowHeight}), "CONTROLS", font::Heading,
              TextAlignment::MiddleLeft, colour::Gold);
-    kit.button(box, "ControlsDone", fromTopRight({-kInset, kRowA}, kCornerButton), "DONE", editor, "Done", {},
-               colour::Green);
+    kit.backKey(kit.button(box, "ControlsDone", fromTopRight({-kInset, kRowA}, kCornerButton), "DONE", editor, "Done",
+                           {}, colour::Green));
     kit.button(box, "ControlsReset", fromTopRight({-kInset - kCornerButton.x - kButtonGap, kRowA}, kCornerButton),
                "RESET", editor, "Reset", {}, colour::Steel);
     Button& hands = kit.button(

@@ -4,8 +4,10 @@
 
 #include <vector>
 
-// The game's sounds, synthesized in code: mono, 22050 Hz, a few seconds at most. Each call
-// makes the clip afresh and always the same samples, so sounds never depend on the run.
+// The game's sounds, synthesized in code: mono, 22050 Hz, a few seconds at most, always the
+// same samples, so sounds never depend on the run. The process holds one clip of each, which
+// makes its samples the first time it is heard (see `AudioClip`): asking for a sound costs
+// nothing, so a scene load never waits for one.
 namespace tb::sounds {
 
 inline constexpr int kSampleRate = 22050;
@@ -27,5 +29,8 @@ ClipRef music(int track);     // a music loop, 0 .. kMusicTracks - 1; loops with
 std::vector<ClipRef> musicList();
 // Every sound above, each variant once.
 std::vector<ClipRef> everyClip();
+// The same sounds as new clips of their own, not the process's: each makes its samples again
+// when read (to check that a sound comes out the same, and to measure what making it costs).
+std::vector<ClipRef> freshClips();
 
 } // namespace tb::sounds

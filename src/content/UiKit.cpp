@@ -200,9 +200,7 @@ MenuAudio menuAudio(Scene& scene)
 {
     Object& music = scene.create("Music");
     auto& musicSource = music.add<AudioSource>();
-    // Made once for every menu: the clips never change, and making them takes longer than a frame.
-    static const std::vector<ClipRef> tracks = sounds::musicList();
-    static const ClipRef clickClip = sounds::click();
+    const std::vector<ClipRef> tracks = sounds::musicList();
     musicSource.clip = tracks.front(); // until the music man has chosen
     musicSource.loop = true;
     musicSource.playOnEnable = true;   // switching the music back on starts it again
@@ -214,7 +212,7 @@ MenuAudio menuAudio(Scene& scene)
     auto& soundSource = sound.add<AudioSource>();
     soundSource.volume = kSoundVolume;
     auto& click = sound.add<ClickSound>();
-    click.clip = clickClip;
+    click.clip = sounds::click();
     click.source = Ref<AudioSource>(soundSource);
     return MenuAudio{music, sound, click};
 }

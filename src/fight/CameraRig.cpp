@@ -7,9 +7,14 @@
 #include "platform/PerFrame.hpp"
 #include "platform/Scene.hpp"
 #include "platform/World.hpp"
+#include "platform/camera/Camera.hpp"
 #include "state/LevelManager.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <span>
+#include <tuple>
 
 namespace tb {
 namespace {
@@ -19,6 +24,12 @@ constexpr float kFightTurnEase = 0.03f;  // real-time fight
 constexpr float kComboTurnEase = 0.015f; // on the doubles
 constexpr float kTurnSeconds = 1.0f;     // of an object attack: turning toward the victim
 constexpr float kHoldSeconds = 3.0f;     // then holding still
+
+// The open fight keeps both fighters in the picture, feet to head, clear of its edges.
+constexpr float kFramedHeight = 1.9f;     // metres above a fighter's feet
+constexpr float kFrameMargin = 0.15f;     // of the half picture kept clear at each edge
+constexpr float kMostPullBack = 8.0f;     // metres behind the fighters' midpoint
+constexpr float kSameSpot = 0.01f;        // metres apart below which the fighters give no line
 
 glm::quat nlerp(const glm::quat& from, glm::quat to, float t)
 {
@@ -32,6 +43,51 @@ glm::vec3 midpoint(const Object& a, const Object& b)
 {
     const glm::vec3 pb = b.transform().position();
     return (a.transform().position() - pb) * 0.5f + pb;
+}
+
+// The look across the ring at two fighters: square to the line between them, the player's on
+// the left as its corner is on the screen. Null when they stand on one spot.
+std::optional<glm::quat> acrossTheFighters(const Object& player, const Object& enemy)
+{
+    glm::vec3 line = enemy.transform().position() - player.transform().position();
+    line.y = 0.0f;
+    if (glm::length(line) < kSameSpot)
+        return std::nullopt;
+    return rotation::look(glm::cross(line, glm::vec3(0, 1, 0)));
+}
+
+// The rig's forward along the ground; zero when it looks straight up or down.
+glm::vec3 levelForward(const Transform& rig)
+{
+    const glm::vec3 f{rig.forward().x, 0.0f, rig.forward().z};
+    return glm::length(f) < kSameSpot ? glm::vec3(0.0f) : glm::normalize(f);
+}
+
+// How far behind `centre` (against `ahead`, its level forward) the rig, at `rig` now, must stand
+// for the eye it carries, at `eye` now, to show every one of `points` inside the picture of `lens`.
+float pullBack(const Transform& rig, const Transform& eye, const Camera& lens, const glm::vec3& ahead,
+               const glm::vec3& centre, std::span<const glm::vec3> points)
+{
+    const float tanUp = std::tan(glm::radians(lens.fieldOfView) * 0.5f) * (1.0f - kFrameMargin);
+    const float tanAcross = tanUp * Camera::kWideAspect;
+    const glm::vec3 eyeAtCentre = centre + (eye.position() - rig.position());
+    float needed = 0.0f;
+    // Each edge of the picture asks depth x tan - offset >= 0 of every point; each metre the
+    // rig stands further back moves every point `ahead` as the eye sees it.
+    for (const glm::vec3& p : points) {
+        const glm::vec3 d = p - eyeAtCentre;
+        const float depth = glm::dot(d, eye.forward()), depthPerMetre = glm::dot(ahead, eye.forward());
+        const float across = glm::dot(d, eye.right()), acrossPerMetre = glm::dot(ahead, eye.right());
+        const float up = glm::dot(d, eye.up()), upPerMetre = glm::dot(ahead, eye.up());
+        for (const auto& [tan, offset, offsetPerMetre] :
+             {std::tuple{tanAcross, across, acrossPerMetre}, std::tuple{tanAcross, -across, -acrossPerMetre},
+              std::tuple{tanUp, up, upPerMetre}, std::tuple{tanUp, -up, -upPerMetre}}) {
+            const float now = depth * tan - offset, perMetre = depthPerMetre * tan - offsetPerMetre;
+            if (now < 0.0f && perMetre > 0.0f)
+                needed = std::max(needed, -now / perMetre);
+        }
+    }
+    return std::min(needed, kMostPullBack);
 }
 
 } // namespace
@@ -115,8 +171,23 @@ bool CameraRig::frame()
             User_Stats* stats = Player->get<User_Stats>();
             if (!stats || !stats->CameraTracker)
                 return false;
-            easeRotation(stats->CameraTracker->transform().rotation(), kFightTurnEase);
-            easePosition(midpoint(*Player, *Enemy));
+            // Across the fighters rather than square to the player's facing (the same look while
+            // it faces the opponent), and far enough back to show them both: a fighter who turns
+            // away or walks off never leaves the other out of the picture.
+            easeRotation(acrossTheFighters(*Player, *Enemy).value_or(stats->CameraTracker->transform().rotation()),
+                         kFightTurnEase);
+            const glm::vec3 centre = midpoint(*Player, *Enemy);
+            const glm::vec3 ahead = levelForward(rig);
+            const Camera* lens = GameCamera ? GameCamera->get<Camera>() : nullptr;
+            float behind = 0.0f;
+            if (lens && MainCamHolder) {
+                const glm::vec3 head{0.0f, kFramedHeight, 0.0f};
+                const glm::vec3 a = Player->transform().position(), b = Enemy->transform().position();
+                const glm::vec3 points[] = {a, a + head, b, b + head};
+                behind = pullBack(rig, MainCamHolder->transform(), *lens, ahead, centre, points);
+            }
+            easePosition(centre - ahead * behind);
+            return true; // framed: no follow of the player's fighter alone
         } else {
             if (!comboPlayer || !comboEnemy)
                 return false;

@@ -7,8 +7,9 @@ namespace tb {
 
 class FKManage;
 
-// Moves the rig of the fight camera: between the fighters during the real-time fight, on the
-// combo doubles during scripted exchanges, toward the victim during object attacks.
+// Moves the rig of the fight camera: across the fighters during the real-time fight, stood
+// back far enough to show them both; on the combo doubles during scripted exchanges, toward
+// the victim during object attacks.
 class CameraRig : public Behaviour {
 public:
     Ref<Object> Player;

@@ -2,7 +2,6 @@
 
 #include "fight/TouchLayout.hpp"
 #include "platform/World.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/services/Preferences.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "state/Keys.hpp"
@@ -187,7 +186,7 @@ void ControlsEditor::grab(std::string_view control, const PointerEvent& e)
         return;
     if (dragging_) {
         // A second finger on the carried control pinches it.
-        if (gesture_.second < 0 && e.pointerId != gesture_.first && control == gesture_.control) {
+        if (!gesture_.second && e.pointerId != gesture_.first && control == gesture_.control) {
             gesture_.second = e.pointerId;
             gesture_.secondAt = e.position;
             gesture_.startSpan = glm::length(gesture_.secondAt - gesture_.firstAt);
@@ -222,7 +221,7 @@ void ControlsEditor::drag(const PointerEvent& e)
     else
         return;
 
-    if (gesture_.second >= 0) {
+    if (gesture_.second) {
         if (gesture_.startSpan < kMinPinchSpan)
             return;
         // The control shows no smaller or bigger than the layout allows; pinched past that,
@@ -278,10 +277,6 @@ void ControlsEditor::update()
 {
     if (!isOpen() || !preview)
         return;
-    if (world().input().getKeyDown(Key::Escape)) {
-        Done();
-        return;
-    }
     if (opacitySlider && std::abs(opacitySlider->value() - opacityShown_) > kSliderSlack) {
         layout_.setOpacity(opacitySlider->value());
         opacityShown_ = opacitySlider->value();

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,7 @@ class TouchLayout;
 // preview laid by the fight's own TouchLayout), each dragged to a new place or pinched to a
 // new size by touch or mouse; a slider sizes the selected control and another sets the whole
 // set's opacity; a left-handed switch, the haptics strength, RESET back to the standard
-// layout and DONE (or the back key), which saves and leaves. A drop the layout refuses (off
+// layout and DONE, which saves and leaves. A drop the layout refuses (off
 // the safe area, over another control, too small) snaps back and the screen says why.
 //
 // Sits on an object that stays shown; `screen` is what it shows while open.
@@ -67,8 +68,8 @@ protected:
 private:
     struct Gesture {
         std::string control;
-        int first = -1;  // pointer ids; -1 when none
-        int second = -1;
+        int first = 0;                // the pointer that carries the control
+        std::optional<int> second;    // the one that pinches it, once down
         glm::vec2 firstAt{0.0f}, secondAt{0.0f};
         glm::vec2 pressedAt{0.0f};
         glm::vec2 grabOffset{0.0f}; // from the finger to the control's centre

@@ -19,6 +19,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,10 +31,42 @@ namespace {
 
 using render::Mesh;
 
-// Lit solids under the arena's lights: a key light from above, a fill from the camera's side,
+// The round meshes at each detail: the balls' slices and stacks, the limbs' rounded ends
+// (small on screen, half inside the next limb), the tubes' slices.
+constexpr std::array<glm::ivec2, render::DetailCount> kSphereCuts{glm::ivec2(16, 10), glm::ivec2(12, 7), glm::ivec2(8, 5)};
+constexpr std::array<glm::ivec2, render::DetailCount> kCapCuts{glm::ivec2(10, 6), glm::ivec2(8, 5), glm::ivec2(6, 4)};
+constexpr std::array<int, render::DetailCount> kTubeSlices{16, 12, 8};
+
+// Solids under the arena's lights: a key light from above, a fill from the camera's side,
 // sky and floor bounce, a rim on the edges, the ring brighter than the hall around it, and
-// a little haze in the distance.
-constexpr const char* kLitVertex = R"(
+// a little haze in the distance. The arena is lit per pixel (its large faces need it); the
+// figures, made of many small round pieces, per vertex.
+constexpr const char* kLighting = R"(
+uniform vec3 uLightDirection;
+uniform vec3 uEye;
+uniform vec3 uHaze;
+vec4 shade(vec3 normal, vec3 world, vec4 colour) {
+    vec3 n = normalize(normal);
+    vec3 toLight = -uLightDirection;
+    vec3 toEye = normalize(uEye - world);
+    float key = max(dot(n, toLight), 0.0);
+    float fill = max(dot(n, normalize(vec3(toEye.x, 0.35, toEye.z))), 0.0);
+    vec3 ambient = mix(vec3(0.16, 0.14, 0.13), vec3(0.30, 0.32, 0.38), 0.5 + 0.5 * n.y);
+    float spot = 1.0 - smoothstep(4.5, 13.0, length(world.xz));
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edge * edge * edge * 0.22;
+    float h = max(dot(n, normalize(toLight + toEye)), 0.0);
+    float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
+    float shine = h8 * h8 * h8 * 0.16; // h to the 24th
+    vec3 lit = colour.rgb * (ambient + (0.7 + 0.3 * spot) * 0.85 * key + 0.25 * fill)
+             + vec3(shine + rim) * (0.35 + 0.65 * spot);
+    float haze = clamp((distance(world, uEye) - 24.0) / 60.0, 0.0, 0.45);
+    return vec4(mix(lit, uHaze, haze), colour.a);
+}
+)";
+
+// The copies of a mesh: the model matrix and colour per copy.
+constexpr const char* kInstanced = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -42,6 +75,9 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColour;
 uniform mat4 uViewProjection;
+)";
+
+constexpr const char* kPixelLitVertex = R"(
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColour;
@@ -55,33 +91,56 @@ void main() {
 }
 )";
 
-constexpr const char* kLitFragment = R"(
+constexpr const char* kPixelLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColour;
-uniform vec3 uLightDirection;
-uniform vec3 uEye;
-uniform vec3 uHaze;
 out vec4 fragColour;
+void main() { fragColour = shade(vNormal, vWorld, vColour); }
+)";
+
+constexpr const char* kVertexLitVertex = R"(
+out vec4 vColour;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toLight = -uLightDirection;
-    vec3 toEye = normalize(uEye - vWorld);
-    float key = max(dot(n, toLight), 0.0);
-    float fill = max(dot(n, normalize(vec3(toEye.x, 0.35, toEye.z))), 0.0);
-    vec3 ambient = mix(vec3(0.16, 0.14, 0.13), vec3(0.30, 0.32, 0.38), 0.5 + 0.5 * n.y);
-    float spot = 1.0 - smoothstep(4.5, 13.0, length(vWorld.xz));
-    float edge = 1.0 - max(dot(n, toEye), 0.0);
-    float rim = edge * edge * edge * 0.22;
-    float h = max(dot(n, normalize(toLight + toEye)), 0.0);
-    float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
-    float shine = h8 * h8 * h8 * 0.16; // h to the 24th
-    vec3 lit = vColour.rgb * (ambient + (0.7 + 0.3 * spot) * 0.85 * key + 0.25 * fill)
-             + vec3(shine + rim) * (0.35 + 0.65 * spot);
-    float haze = clamp((distance(vWorld, uEye) - 24.0) / 60.0, 0.0, 0.45);
-    fragColour = vec4(mix(lit, uHaze, haze), vColour.a);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vColour = shade(mat3(model) * aNormal, world.xyz, aColour);
+    gl_Position = uViewProjection * world;
 }
 )";
+
+constexpr const char* kVertexLitFragment = R"(
+in vec4 vColour;
+out vec4 fragColour;
+void main() { fragColour = vColour; }
+)";
+
+// A lit program and where its uniforms are.
+struct LitProgram {
+    render::ShaderProgram program;
+    GLint viewProjection = -1, light = -1, eye = -1, haze = -1;
+
+    bool build(const std::string& header, const std::string& vertex, const std::string& fragment, std::string& error)
+    {
+        if (!program.build(header, vertex, fragment, error))
+            return false;
+        viewProjection = program.uniform("uViewProjection");
+        light = program.uniform("uLightDirection");
+        eye = program.uniform("uEye");
+        haze = program.uniform("uHaze");
+        return true;
+    }
+
+    void use(render::GlState& gl, const render::SceneDraw::View& view) const
+    {
+        gl.program(program.id());
+        glUniformMatrix4fv(viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+        const glm::vec3 towards = -glm::normalize(render::kLightFrom);
+        glUniform3fv(light, 1, glm::value_ptr(towards));
+        glUniform3fv(eye, 1, glm::value_ptr(view.eye));
+        glUniform3fv(haze, 1, glm::value_ptr(render::kHaze));
+    }
+};
 
 // Flat triangles: UI, text, pictures, shadows and particles. `aKind` picks the look of the
 // fragment (see render::Kind).
@@ -140,10 +199,11 @@ void main() {
 struct Renderer::Impl {
     std::string error;
     render::GlState gl;
-    render::ShaderProgram lit, flat;
-    GLint litViewProjection = -1, litLight = -1, litEye = -1, litHaze = -1;
+    LitProgram pixelLit, vertexLit;
+    render::ShaderProgram flat;
     GLint flatMatrix = -1, flatAtlas = -1;
-    Mesh cube, sphere, cap, cylinder;
+    Mesh cube;
+    std::array<Mesh, render::DetailCount> spheres, caps, cylinders;
     GLuint flatVao = 0, flatVbo = 0;
     render::FlatBatch batch;
     render::TextFont font;
@@ -153,19 +213,20 @@ struct Renderer::Impl {
     Impl()
     {
         const std::string header = render::ShaderProgram::headerForContext();
-        if (!lit.build(header, kLitVertex, kLitFragment, error) || !flat.build(header, kFlatVertex, kFlatFragment, error))
+        const std::string lit = std::string(kInstanced) + kLighting;
+        if (!pixelLit.build(header, std::string(kInstanced) + kPixelLitVertex, std::string(kLighting) + kPixelLitFragment, error) ||
+            !vertexLit.build(header, lit + kVertexLitVertex, kVertexLitFragment, error) ||
+            !flat.build(header, kFlatVertex, kFlatFragment, error))
             return;
-        litViewProjection = lit.uniform("uViewProjection");
-        litLight = lit.uniform("uLightDirection");
-        litEye = lit.uniform("uEye");
-        litHaze = lit.uniform("uHaze");
         flatMatrix = flat.uniform("uMatrix");
         flatAtlas = flat.uniform("uAtlas");
 
         cube = render::makeCube();
-        sphere = render::makeSphere(16, 10);
-        cap = render::makeSphere(10, 6); // small on screen, half inside the next limb
-        cylinder = render::makeCylinder(16);
+        for (std::size_t d = 0; d < render::DetailCount; ++d) {
+            spheres[d] = render::makeSphere(kSphereCuts[d].x, kSphereCuts[d].y);
+            caps[d] = render::makeSphere(kCapCuts[d].x, kCapCuts[d].y);
+            cylinders[d] = render::makeCylinder(kTubeSlices[d]);
+        }
 
         glGenVertexArrays(1, &flatVao);
         glGenBuffers(1, &flatVbo);
@@ -196,40 +257,41 @@ struct Renderer::Impl {
     ~Impl()
     {
         render::destroy(cube);
-        render::destroy(sphere);
-        render::destroy(cap);
-        render::destroy(cylinder);
+        for (auto* meshes : {&spheres, &caps, &cylinders})
+            for (Mesh& m : *meshes)
+                render::destroy(m);
         if (flatVbo) glDeleteBuffers(1, &flatVbo);
         if (flatVao) glDeleteVertexArrays(1, &flatVao);
     }
 
-    bool ok() const { return lit.id() && flat.id(); }
+    bool ok() const { return pixelLit.program.id() && vertexLit.program.id() && flat.id(); }
 
+    // In the order they were added, the boxes last (the floor is the arena's last box).
     void drawSolids(const render::Solids& solids)
     {
+        for (std::size_t d = 0; d < render::DetailCount; ++d) {
+            render::drawInstances(gl, spheres[d], solids.spheres[d]);
+            render::drawInstances(gl, caps[d], solids.caps[d]);
+            render::drawInstances(gl, cylinders[d], solids.cylinders[d]);
+        }
         render::drawInstances(gl, cube, solids.cubes);
-        render::drawInstances(gl, sphere, solids.spheres[render::Fine]);
-        render::drawInstances(gl, cap, solids.caps[render::Fine]);
-        render::drawInstances(gl, cylinder, solids.cylinders[render::Fine]);
     }
 
     void scene3d(Scene& scene, const Camera& camera, int width, int height)
     {
-        world.build(scene, camera, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
+        world.build(scene, camera, width, height);
 
         gl.depthTest(true);
         gl.depthFunc(GL_LEQUAL);
         gl.cullFaces(true);
         gl.cullFace(GL_BACK);
         gl.blending(false);
-        gl.program(lit.id());
-        glUniformMatrix4fv(litViewProjection, 1, GL_FALSE, glm::value_ptr(world.view.viewProjection));
-        const glm::vec3 light = -glm::normalize(render::kLightFrom);
-        glUniform3fv(litLight, 1, glm::value_ptr(light));
-        glUniform3fv(litEye, 1, glm::value_ptr(world.view.eye));
-        glUniform3fv(litHaze, 1, glm::value_ptr(render::kHaze));
-        drawSolids(world.arena);
+        // Front to back, so that hidden pixels fail the depth test before they are shaded:
+        // the figures (nearest first), then the arena with its floor last.
+        vertexLit.use(gl, world.view);
         drawSolids(world.figures);
+        pixelLit.use(gl, world.view);
+        drawSolids(world.arena);
 
         // Shadows and particles blend over the solids without writing depth.
         gl.cullFaces(false);

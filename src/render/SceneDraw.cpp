@@ -3,6 +3,7 @@
 #include "render/Looks.hpp"
 
 #include "content/Look.hpp"
+#include "content/FigureProportions.hpp"
 #include "content/MirrorCostume.hpp"
 #include "content/PlayerMark.hpp"
 #include "content/Roster.hpp"
@@ -18,6 +19,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tb::render {
 namespace {
@@ -26,6 +28,13 @@ constexpr glm::vec4 kSparkColour{1.0f, 0.85f, 0.5f, 1.0f}; // warm like sparks a
 constexpr float kPropShadowReach = 1.2f;                  // of the prop's larger half size
 constexpr float kMarkLift = 0.016f;                       // metres over the ground: above the shadows
 constexpr float kPropShadowStrength = 0.8f;
+// A figure's extent for the view's test: a ball round the standing pelvis that holds the
+// figure in any pose (arms up, a kick, lying on the mat), metres at build 1.
+constexpr float kFigureReach = 1.5f;
+constexpr float kFigureHeight = 1.9f; // metres at build 1, what its size on screen is read from
+// Figures at least this many pixels tall are cut finely, down to the medium cut; smaller coarsely.
+constexpr float kFinePixels = 360.0f;
+constexpr float kMediumPixels = 150.0f;
 
 constexpr glm::vec3 kExtraSkinLight{0.85f, 0.64f, 0.5f};
 constexpr glm::vec3 kExtraSkinDark{0.45f, 0.3f, 0.2f};
@@ -79,8 +88,10 @@ glm::mat4 frameOf(const Object& o)
 
 } // namespace
 
-void SceneDraw::build(Scene& scene, const Camera& camera, float aspect)
+void SceneDraw::build(Scene& scene, const Camera& camera, int widthPixels, int heightPixels)
 {
+    const float aspect = static_cast<float>(widthPixels) / static_cast<float>(std::max(heightPixels, 1));
+    heightPixels_ = std::max(heightPixels, 1);
     const Transform& t = camera.object().transform();
     view.eye = t.position();
     view.right = t.right();
@@ -89,14 +100,38 @@ void SceneDraw::build(Scene& scene, const Camera& camera, float aspect)
     const float farPlane = std::max(camera.farClipPlane, nearPlane * 2.0f);
     const float fov = glm::radians(std::clamp(camera.drawnFieldOfView(aspect), 1.0f, 179.0f));
     view.viewProjection = glm::perspective(fov, aspect, nearPlane, farPlane) * glm::lookAt(view.eye, view.eye + t.forward(), view.up);
+    focal_ = 1.0f / std::tan(fov * 0.5f);
+    const glm::mat4& m = view.viewProjection;
+    for (int i = 0; i < 3; ++i)
+        for (int sign = 0; sign < 2; ++sign) {
+            glm::vec4 p;
+            for (int c = 0; c < 4; ++c)
+                p[c] = m[c][3] + (sign ? -m[c][i] : m[c][i]);
+            planes_[static_cast<std::size_t>(i * 2 + sign)] = p / glm::length(glm::vec3(p));
+        }
 
     figures.clear();
     arena.clear();
     blended.clear();
     shadows_.clear();
-    arenaDrawer_.floor(arena);
     walk(scene);
+    // The floor last: what stands on it hides most of it, and those pixels are skipped.
+    arenaDrawer_.floor(arena);
     particles(scene);
+}
+
+bool SceneDraw::inView(const glm::vec3& centre, float radius) const
+{
+    for (const glm::vec4& p : planes_)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius)
+            return false;
+    return true;
+}
+
+Detail SceneDraw::detailFor(float distance, float size, int heightPixels) const
+{
+    const float pixels = kFigureHeight * size * focal_ * 0.5f * static_cast<float>(heightPixels) / std::max(distance, 0.01f);
+    return pixels >= kFinePixels ? Fine : pixels >= kMediumPixels ? Medium : Coarse;
 }
 
 void SceneDraw::walk(Scene& scene)
@@ -115,8 +150,12 @@ void SceneDraw::walk(Scene& scene)
         if (!look)
             continue;
         if (look->kind == Look::Kind::Figure) {
-            if (const Animator* animator = o.get<Animator>())
-                figureList_.push_back({&o, animator, look});
+            const Animator* animator = o.get<Animator>();
+            const Dress dress = dressOf(o, *look);
+            const float size = o.transform().lossyScale() * dress.height;
+            const glm::vec3 centre = o.transform().position() + glm::vec3(0.0f, figure::kPelvisHeight * size, 0.0f);
+            if (animator && inView(centre, kFigureReach * size))
+                figureList_.push_back({&o, animator, dress, glm::distance(centre, view.eye), size});
             continue;
         }
         if (const Object* owner = figureAbove(o)) {
@@ -143,17 +182,21 @@ void SceneDraw::walk(Scene& scene)
         blended.quad(glm::vec3(at.x - r, shadows_.groundUnder(at) + kMarkLift, at.z - r), glm::vec3(2.0f * r, 0, 0),
                      glm::vec3(0, 0, 2.0f * r), {0, 0}, {1, 1}, mark->colour, Ring);
     }
+    std::sort(figureList_.begin(), figureList_.end(), [](const Drawn& a, const Drawn& b) { return a.distance < b.distance; });
     grips_.clear();
-    for (const Drawn& f : figureList_)
-        grips_.push_back({f.object, figureDrawer_.draw(*f.object, *f.animator, dressOf(*f.object, *f.look), figures, blended, shadows_)});
+    drawn_.clear();
+    for (const Drawn& f : figureList_) {
+        figures.detail = detailFor(f.distance, f.size, heightPixels_);
+        grips_.push_back({f.object, figureDrawer_.draw(*f.object, *f.animator, f.dress, figures, blended, shadows_)});
+        drawn_.push_back(f.object);
+    }
+    figures.detail = Fine;
 
-    for (const Held& h : held_) {
-        glm::mat4 frame = frameOf(*h.object);
+    // What a figure holds goes with it; out of view with it too.
+    for (const Held& h : held_)
         for (const Grip& g : grips_)
             if (g.figure == h.owner)
-                frame = g.frame;
-        arenaDrawer_.piece(h.look->kind, frame, h.look->centre, h.look->halfExtents, figures);
-    }
+                arenaDrawer_.piece(h.look->kind, g.frame, h.look->centre, h.look->halfExtents, figures);
 }
 
 void SceneDraw::particles(Scene& scene)

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,8 @@ namespace tb::render {
 
 // What the 3D view of a scene draws this frame, worked out without GL: the camera's view,
 // the figures' and the arena's solids, and what blends over them (shadows, particles).
+// Figures outside the view are left out; the others come nearest first, each cut as finely
+// as its size on the screen needs.
 class SceneDraw {
 public:
     struct View {
@@ -32,7 +35,13 @@ public:
         glm::vec3 right{1, 0, 0}, up{0, 1, 0};
     };
 
-    void build(Scene& scene, const Camera& camera, float aspect);
+    void build(Scene& scene, const Camera& camera, int widthPixels, int heightPixels);
+
+    // The figures drawn this frame, nearest first.
+    const std::vector<const Object*>& drawnFigures() const { return drawn_; }
+    // The detail a figure standing `distance` metres from the camera is cut at, with a build
+    // `size` times the standard height, on a screen `heightPixels` high.
+    Detail detailFor(float distance, float size, int heightPixels) const;
 
     View view;
     Solids figures;
@@ -42,6 +51,7 @@ public:
 private:
     void walk(Scene& scene);
     void particles(Scene& scene);
+    bool inView(const glm::vec3& centre, float radius) const;
 
     FigureDrawer figureDrawer_;
     ArenaDrawer arenaDrawer_;
@@ -54,9 +64,15 @@ private:
     struct Drawn {
         const Object* object = nullptr;
         const Animator* animator = nullptr;
-        const Look* look = nullptr;
+        Dress dress;
+        float distance = 0.0f; // from the eye to its pelvis, metres
+        float size = 1.0f;     // its height over the standard figure's
     };
     std::vector<Drawn> figureList_;
+    std::vector<const Object*> drawn_;
+    std::array<glm::vec4, 6> planes_{}; // the view's sides, facing in
+    float focal_ = 1.0f;                // 1 / tan(half the vertical field of view)
+    int heightPixels_ = 1;
     struct Held {
         const Object* object = nullptr;
         const Object* owner = nullptr; // the figure whose hands hold it

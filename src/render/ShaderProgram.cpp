@@ -43,7 +43,7 @@ std::string ShaderProgram::headerForContext()
     return es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
 }
 
-bool ShaderProgram::build(const std::string& header, const char* vertex, const char* fragment, std::string& error)
+bool ShaderProgram::build(const std::string& header, const std::string& vertex, const std::string& fragment, std::string& error)
 {
     const GLuint vs = compile(GL_VERTEX_SHADER, header + vertex, error);
     const GLuint fs = compile(GL_FRAGMENT_SHADER, header + fragment, error);

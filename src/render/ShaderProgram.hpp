@@ -16,7 +16,7 @@ public:
     ~ShaderProgram();
 
     // Compiles and links; false with the reasons added to `error`.
-    bool build(const std::string& header, const char* vertex, const char* fragment, std::string& error);
+    bool build(const std::string& header, const std::string& vertex, const std::string& fragment, std::string& error);
     GLuint id() const { return id_; }
     GLint uniform(const char* name) const;
 

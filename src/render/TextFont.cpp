@@ -2,6 +2,9 @@
 
 #include "render/EmbeddedFont.hpp"
 
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STBRP_STATIC
+#include <stb/stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
@@ -31,15 +34,15 @@ char32_t decode(std::string_view s, std::size_t& i)
     return c;
 }
 
-std::u32string codePoints(std::string_view s)
+} // namespace
+
+std::u32string TextFont::codePoints(std::string_view s)
 {
     std::u32string out;
     for (std::size_t i = 0; i < s.size();)
         out.push_back(decode(s, i));
     return out;
 }
-
-} // namespace
 
 TextFont::~TextFont()
 {
@@ -54,23 +57,43 @@ bool TextFont::bake(std::string& error)
         error = "the embedded font is not a TrueType font";
         return false;
     }
-    const int count = static_cast<int>(kLast - kFirst + 1);
-    std::vector<stbtt_bakedchar> baked(static_cast<std::size_t>(count));
-    atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-    if (stbtt_BakeFontBitmap(kFontData, 0, kBakePixels, atlas_.data(), kAtlasSize, kAtlasSize,
-                             static_cast<int>(kFirst), count, baked.data()) <= 0) {
+    codePoints_.assign(kFontCodePoints, kFontCodePoints + kFontCodePointCount);
+    std::vector<int> wanted(codePoints_.begin(), codePoints_.end());
+    std::vector<stbtt_packedchar> packed(wanted.size());
+    stbtt_pack_range range{};
+    range.font_size = kBakePixels; // pixel height, as the metrics below
+    range.array_of_unicode_codepoints = wanted.data();
+    range.num_chars = static_cast<int>(wanted.size());
+    range.chardata_for_range = packed.data();
+    // The smallest square atlas the glyphs fit in.
+    bool fits = false;
+    for (atlasSize_ = kSmallestAtlas; !fits && atlasSize_ <= kLargestAtlas; atlasSize_ *= 2) {
+        atlas_.assign(static_cast<std::size_t>(atlasSize_) * static_cast<std::size_t>(atlasSize_), 0);
+        stbtt_pack_context pack;
+        if (!stbtt_PackBegin(&pack, atlas_.data(), atlasSize_, atlasSize_, 0, kGlyphPadding, nullptr))
+            break;
+        fits = stbtt_PackFontRanges(&pack, kFontData, 0, &range, 1) != 0;
+        stbtt_PackEnd(&pack);
+        if (fits)
+            break;
+    }
+    if (!fits) {
         error = "the font atlas is too small for the glyphs";
         return false;
     }
-    glyphs_.resize(baked.size());
-    for (std::size_t i = 0; i < baked.size(); ++i) {
-        const stbtt_bakedchar& b = baked[i];
+    glyphs_.resize(packed.size());
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        const stbtt_packedchar& b = packed[i];
         glyphs_[i] = {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1), static_cast<float>(b.y1),
                       b.xoff, b.yoff, b.xadvance};
     }
+    const auto fallback = std::lower_bound(codePoints_.begin(), codePoints_.end(), kFallbackCodePoint);
+    fallback_ = fallback != codePoints_.end() && *fallback == kFallbackCodePoint
+                    ? static_cast<std::size_t>(fallback - codePoints_.begin())
+                    : static_cast<std::size_t>(std::lower_bound(codePoints_.begin(), codePoints_.end(), U'?') - codePoints_.begin());
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    // BakeFontBitmap scales by pixel height (ascent - descent), not by em.
+    // Packing scales by pixel height (ascent - descent), not by em.
     const float pixelScale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
     ascent_ = static_cast<float>(ascent) * pixelScale;
     descent_ = static_cast<float>(-descent) * pixelScale;
@@ -85,7 +108,7 @@ bool TextFont::load(std::string& error)
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -95,11 +118,14 @@ bool TextFont::load(std::string& error)
     return true;
 }
 
+bool TextFont::shows(char32_t c) const { return std::binary_search(codePoints_.begin(), codePoints_.end(), c); }
+
 const TextFont::Glyph& TextFont::glyph(char32_t c) const
 {
-    if (c < kFirst || c > kLast)
-        c = U'?';
-    return glyphs_[static_cast<std::size_t>(c - kFirst)];
+    const auto at = std::lower_bound(codePoints_.begin(), codePoints_.end(), c);
+    if (at == codePoints_.end() || *at != c)
+        return glyphs_[fallback_];
+    return glyphs_[static_cast<std::size_t>(at - codePoints_.begin())];
 }
 
 float TextFont::advanceOf(char32_t c) const { return glyph(c).advance; }
@@ -215,8 +241,9 @@ void TextFont::layout(std::string_view text, float size, const Rect& box, int al
                 GlyphQuad q;
                 q.min = {x + g.xoff * k, baseline - (g.yoff + (g.y1 - g.y0)) * k};
                 q.max = {x + (g.xoff + (g.x1 - g.x0)) * k, baseline - g.yoff * k};
-                q.uvMin = {g.x0 / kAtlasSize, g.y1 / kAtlasSize};
-                q.uvMax = {g.x1 / kAtlasSize, g.y0 / kAtlasSize};
+                const auto side = static_cast<float>(atlasSize_);
+                q.uvMin = {g.x0 / side, g.y1 / side};
+                q.uvMax = {g.x1 / side, g.y0 / side};
                 each(q);
             }
             x += g.advance * k;

@@ -16,7 +16,8 @@ struct GlyphQuad {
     glm::vec2 uvMin, uvMax;
 };
 
-// The UI font baked once into a coverage atlas, and the layout of text blocks with it.
+// The UI font baked once into a coverage atlas, and the layout of text blocks with it. The font
+// holds the characters the game's texts use; any other is shown as the fallback glyph (U+FFFD).
 class TextFont {
 public:
     TextFont() = default;
@@ -39,6 +40,10 @@ public:
                 const std::function<void(const GlyphQuad&)>& each) const;
     // The width of the widest line and the height of the block, unwrapped, at `size`.
     glm::vec2 measure(std::string_view text, float size) const;
+    // The font has a glyph of its own for `c` (after `bake`); any other shows the fallback.
+    bool shows(char32_t c) const;
+    // The code points of a UTF-8 text; malformed bytes read as themselves.
+    static std::u32string codePoints(std::string_view text);
 
     static constexpr float kSmallestFit = 0.3f;
 
@@ -55,14 +60,17 @@ private:
     float widthOf(const std::u32string& line, float k) const;
     float heightOf(std::size_t lines, float k) const;
 
-    static constexpr int kAtlasSize = 1024;
+    static constexpr int kSmallestAtlas = 256; // pixels a side; doubled until the glyphs fit
+    static constexpr int kLargestAtlas = 2048;
+    static constexpr int kGlyphPadding = 1;    // pixels between glyphs, so filtering never bleeds
     static constexpr float kBakePixels = 56.0f;
-    static constexpr char32_t kFirst = 32;
-    static constexpr char32_t kLast = 255; // printable ASCII and Latin-1
 
     GLuint texture_ = 0;
-    std::vector<Glyph> glyphs_;
-    std::vector<unsigned char> atlas_; // coverage, kAtlasSize squared, until it is handed to GL
+    int atlasSize_ = kSmallestAtlas;
+    std::vector<char32_t> codePoints_; // ascending, as the embedded font lists them
+    std::vector<Glyph> glyphs_;        // one for each of codePoints_
+    std::size_t fallback_ = 0;         // the glyph shown for a character the font lacks
+    std::vector<unsigned char> atlas_; // coverage, atlasSize_ squared, until it is handed to GL
     float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f; // at the bake size, pixels
 };
 

@@ -4,6 +4,7 @@
 #include "app/system/FileStorage.hpp"
 #include "platform/Log.hpp"
 #include "platform/services/Preferences.hpp"
+#include "state/ControlLayout.hpp"
 
 #include "support/Files.hpp"
 
@@ -143,7 +144,7 @@ TEST_F(Headless, GoldenMatchKeepsItsHash)
 {
     const Ran play = run({"--headless", "--seed", kWinningSeed, "--quiet"});
     ASSERT_EQ(play.exitCode, 0) << tail(play);
-    EXPECT_EQ(play.lines().back(), "state hash: dd2d135ec55a366b") << tail(play);
+    EXPECT_EQ(play.lines().back(), "state hash: 008da385d158b1e1") << tail(play);
 }
 
 TEST_F(Headless, SameSeedGivesTheSameRunAndAnotherSeedAnotherOne)
@@ -198,6 +199,50 @@ TEST_F(Headless, MobileSchemePlaysByTouchAlone)
     EXPECT_EQ(text.find(" key-"), std::string::npos) << "no key was pressed";
     EXPECT_NE(text.find(" touch-move 0 "), std::string::npos) << "the joystick finger was dragged";
     EXPECT_NE(play.out.find("hits"), std::string::npos) << "blows landed through the fight buttons\n" << tail(play);
+}
+
+// The player's own arrangement: mirrored for the left hand, the punch grown in the middle of
+// the screen. The built-in player finds the controls where they now stand and still wins.
+TEST_F(Headless, MobileSchemeWinsWithAnEditedLayout)
+{
+    const std::string prefs = file("prefs").string();
+    const tb::Rect punch{{960.0f - 136.5f, 594.0f - 136.5f}, {960.0f + 136.5f, 594.0f + 136.5f}}; // 210 x 1.3
+    const tb::Rect standardPunch{{1670.0f, 40.0f}, {1880.0f, 250.0f}};
+    {
+        tb::Log log;
+        tb::Preferences store(log, std::make_unique<tb::FileStorage>(prefs));
+        tb::ControlLayout layout;
+        layout.setLeftHanded(true);
+        layout.place("PunchButton", {{0.5f, 0.55f}, 1.3f});
+        layout.save(store);
+    }
+    const std::string trace = file("touch.trace").string();
+    const Ran play = run({"--headless", "--mobile", "--seed", kWinningSeed, "--prefs", prefs, "--trace", trace});
+    ASSERT_EQ(play.exitCode, 0) << tail(play);
+    EXPECT_EQ(play.last("result"), "win") << tail(play);
+
+    // "<frame> touch-down <id> <x> <y>": the stick's finger (id 0) goes down on the right half,
+    // the punches land on the moved button and none on its old corner.
+    int stickDowns = 0, onPunch = 0, onOldCorner = 0;
+    std::istringstream lines(readAll(trace));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string frame, kind;
+        int id = 0;
+        glm::vec2 at{0.0f};
+        if (!(fields >> frame >> kind >> id >> at.x >> at.y) || kind != "touch-down")
+            continue;
+        if (id == 0) {
+            ++stickDowns;
+            EXPECT_GT(at.x, 960.0f) << line;
+        } else {
+            onPunch += punch.contains(at);
+            onOldCorner += standardPunch.contains(at);
+        }
+    }
+    EXPECT_GT(stickDowns, 0);
+    EXPECT_GT(onPunch, 0) << "no punch was thrown where the button now stands";
+    EXPECT_EQ(onOldCorner, 0) << "a finger went to where the punch used to be";
 }
 
 TEST_F(Headless, KeyboardSchemeStrikesWithTheKeys)

@@ -122,7 +122,7 @@ TEST_F(ButtonFeedbackTest, EveryMenuButtonAnswersATap)
     const Screen screens[] = {
         {scenes::Splash, {{}}, {{"Agree", change}}},
         {scenes::MainMenu,
-         {{}, {"Settings"}, {"Exit"}},
+         {{}, {"Settings"}, {"Exit"}, {"Settings", "Settings Controls"}},
          {{"Exit", change},
           {"Free Coins", message},
           {"Play", to(scenes::CharacterSelection)},
@@ -140,7 +140,13 @@ TEST_F(ButtonFeedbackTest, EveryMenuButtonAnswersATap)
           {"Settings Close", change},
           {"Settings Controls", change},
           {"Yes", {Answer::Quit}},
-          {"No", change}}},
+          {"No", change},
+          {"ControlsDone", change},
+          {"ControlsReset", {Answer::Nothing}}, // the layout is the standard one already
+          {"LeftHandedSwitch", change},
+          {"HapticsOff", change},
+          {"HapticsLight", {Answer::Nothing}}, // the strength a new store starts with
+          {"HapticsStrong", change}}},
         {scenes::CharacterSelection,
          {{}, {"Right Arrow"}, {"Right Arrow", "Buy"}},
          {{"Back", to(scenes::MainMenu)},

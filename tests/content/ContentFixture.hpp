@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,10 +45,16 @@ protected:
     Preferences& prefs() { return world.prefs(); }
     const std::string& sceneName() { return world.scene().name(); }
 
+    // Runs after every frame this fixture ticks (taps included), for a test that watches each one.
+    std::function<void()> afterEachFrame;
+
     void frames(int count)
     {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             world.tick(kFrame);
+            if (afterEachFrame)
+                afterEachFrame();
+        }
     }
     void advance(double seconds) { frames(static_cast<int>(seconds / kFrame + 0.5)); }
 

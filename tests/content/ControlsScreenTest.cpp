@@ -22,16 +22,22 @@ const glm::vec2 kPunchCorner{1920.0f - 145.0f, 145.0f}; // where the fight puts 
 
 glm::vec2 toPixels(World& w, glm::vec2 reference) { return Canvas::toPixels(reference, w.input().screenSize()); }
 
-// A finger put down at `from`, slid to `to` over a few frames, and lifted there.
-void slide(World& w, glm::vec2 from, glm::vec2 to)
+enum class Pointer { Finger, Mouse };
+
+// A finger (or the mouse's button) put down at `from`, slid to `to` over a few frames, and
+// lifted there.
+void slide(World& w, glm::vec2 from, glm::vec2 to, Pointer by = Pointer::Finger)
 {
-    w.input().touchDown(kOneFinger, toPixels(w, from));
+    Input& in = w.input();
+    const bool mouse = by == Pointer::Mouse;
+    mouse ? in.pressMouse(toPixels(w, from)) : in.touchDown(kOneFinger, toPixels(w, from));
     w.tick(1.0 / 60.0);
     for (int i = 1; i <= kSlideSteps; ++i) {
-        w.input().touchMove(kOneFinger, toPixels(w, from + (to - from) * (static_cast<float>(i) / kSlideSteps)));
+        const glm::vec2 at = toPixels(w, from + (to - from) * (static_cast<float>(i) / kSlideSteps));
+        mouse ? in.moveMouse(at) : in.touchMove(kOneFinger, at);
         w.tick(1.0 / 60.0);
     }
-    w.input().touchUp(kOneFinger, toPixels(w, to));
+    mouse ? in.releaseMouse(toPixels(w, to)) : in.touchUp(kOneFinger, toPixels(w, to));
     w.tick(1.0 / 60.0);
 }
 
@@ -261,9 +267,11 @@ TEST_F(ControlsScreenTest, TheLayoutOutlivesARestartAndFitsAnotherScreenShape)
         first.tick(1.0 / 60.0);
         Object* kick = objectIn(first, "KickButton");
         ASSERT_NE(kick, nullptr);
-        slide(first, centreOf(*kick), {0.3f * 1920.0f, 0.7f * 1080.0f});
+        slide(first, centreOf(*kick), {0.3f * 1920.0f, 0.7f * 1080.0f}, Pointer::Mouse); // the window's mouse carries it
         setSlider(first, *objectIn(first, "OpacitySlider"), 0.5f);
         first.input().pressKey(Key::Escape); // the back key saves and leaves too
+        first.tick(1.0 / 60.0);
+        first.input().releaseKey(Key::Escape);
         first.tick(1.0 / 60.0);
         EXPECT_FALSE(editor->isOpen());
     }

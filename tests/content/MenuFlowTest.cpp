@@ -494,6 +494,8 @@ TEST_F(MenuFlowTest, BackKeyClosesThePopupOrLeavesTheScreen)
         {"main menu", scenes::MainMenu, nothing, scenes::MainMenu, "Exit Panel"},
         {"exit dialog", scenes::MainMenu, tapped({"Exit"}), scenes::MainMenu, nullptr, "Exit Panel"},
         {"settings", scenes::MainMenu, tapped({"Settings"}), scenes::MainMenu, nullptr, "Setting Panel"},
+        {"controls from the settings", scenes::MainMenu, tapped({"Settings", "Settings Controls"}), scenes::MainMenu,
+         "Setting Panel", "ControlsScreen"},
         {"wrestler screen", scenes::CharacterSelection, nothing, scenes::MainMenu},
         {"refused buy", scenes::CharacterSelection, tapped({"Right Arrow", "Buy"}), scenes::CharacterSelection,
          nullptr, "Info Panel"},
@@ -509,6 +511,14 @@ TEST_F(MenuFlowTest, BackKeyClosesThePopupOrLeavesTheScreen)
              advance(2.0); // the pause has taken effect
          },
          scenes::GamePlay, nullptr, "PausePanel"},
+        {"controls from the pause panel", scenes::GamePlay,
+         [&] {
+             fighting();
+             ASSERT_TRUE(tap("PauseButton"));
+             advance(2.0);
+             ASSERT_TRUE(tap("ControlsButton"));
+         },
+         scenes::GamePlay, "PausePanel", "ControlsScreen"},
         {"win panel", scenes::GamePlay, showing({"WinPanel"}), scenes::LevelSelection},
         {"fail panel", scenes::GamePlay, showing({"FailPanel"}), scenes::ModesSelection},
         {"rating prompt", scenes::GamePlay, showing({"WinPanel", "RatePanel"}), scenes::GamePlay, "WinPanel",

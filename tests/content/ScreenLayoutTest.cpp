@@ -196,7 +196,7 @@ TEST_F(ScreenLayoutTest, MenusReadOnEveryPhoneShape)
     };
     const Look looks[] = {
         {scenes::Splash, {}, true}, // the privacy notice's Agree
-        {scenes::MainMenu, {"Setting Panel", "Exit Panel"}, true},
+        {scenes::MainMenu, {"Setting Panel", "Exit Panel", "ControlsScreen"}, true},
         {scenes::CharacterSelection, {"Info Panel"}, true},
         {scenes::ModesSelection, {}, true},
         {scenes::LevelSelection, {}, true},

@@ -56,6 +56,17 @@ protected:
         return seen;
     }
 
+    // The wrestlers the line-up shows.
+    std::vector<Object*> lineUpFigures()
+    {
+        std::vector<Object*> shown;
+        Object& stage = must("LineUp");
+        for (const auto& o : world.scene().objects())
+            if (!o->destroyed() && o->activeInHierarchy() && o->get<Animator>() && under(*o, stage) && standsForAWrestler(o->name()))
+                shown.push_back(o.get());
+        return shown;
+    }
+
     static bool under(const Object& o, const Object& root)
     {
         for (const Object* p = &o; p; p = p->transform().parent())
@@ -126,8 +137,8 @@ TEST_P(EveryDressing, TheOpponentWearsTheSecondCostumeOnlyInAMirrorMatch)
     const Match& m = d.match;
     openLineUp(m);
     Object* lineUpOpponent = nullptr;
-    for (const auto& o : must("LineUp").transform().children())
-        if (o->name() == m.enemy1 && o->activeInHierarchy())
+    for (Object* o : lineUpFigures())
+        if (o->name() == m.enemy1)
             lineUpOpponent = o;
     ASSERT_NE(lineUpOpponent, nullptr) << "the line-up shows no opponent";
     EXPECT_EQ(costumeOf(*lineUpOpponent), expected) << "in the line-up";
@@ -281,9 +292,7 @@ TEST_P(EveryVersusShot, NamesEachSideOnTheHalfOfItsCorner)
 
     const Camera& camera = *must("LineUpCamera").get<Camera>();
     int left = 0, right = 0;
-    for (const Object* figure : must("LineUp").transform().children()) {
-        if (!figure->activeInHierarchy() || !figure->get<Animator>() || !standsForAWrestler(figure->name()))
-            continue;
+    for (const Object* figure : lineUpFigures()) {
         const OnScreen seen = onScreen(camera, figure->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
         EXPECT_TRUE(seen.inView()) << figure->name() << " is out of the picture";
         const bool opponentSide = roster::opponent(figure->name()) != nullptr;

@@ -3,12 +3,20 @@
 
 #ifdef TB_HAVE_RENDER
 
+#include "content/Build.hpp"
+#include "platform/World.hpp"
+#include "platform/services/Preferences.hpp"
 #include "platform/ui/Text.hpp"
+#include "render/EmbeddedFont.hpp"
 #include "render/TextFont.hpp"
+#include "state/Keys.hpp"
+#include "state/SceneNames.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
 #include <string>
 
 namespace {
@@ -31,6 +39,13 @@ Laid lay(const tb::render::TextFont& font, const std::string& text, float size, 
         ++out.glyphs;
     });
     return out;
+}
+
+std::string hex(char32_t c)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(c));
+    return digits;
 }
 
 class TextFontTest : public ::testing::Test {
@@ -82,6 +97,55 @@ TEST_F(TextFontTest, MeasureCoversEveryLine)
     const Laid laid = lay(font, "fps 60\nframe 16.7 ms (worst 18.0)", 20.0f, {{0, 0}, two + glm::vec2(1.0f)},
                           tb::TextAlignment::UpperLeft);
     EXPECT_LE(laid.extent.max.x, two.x + 1.0f);
+}
+
+// The font embeds only the characters the game's texts use: every text of every scene, as it
+// is built and over its first seconds (the fight as a one-on-one and a tag match), must be
+// drawn with glyphs of the font's own, never the fallback.
+TEST_F(TextFontTest, EveryTextTheScenesShowIsInTheFont)
+{
+    constexpr int kFrames = 180;
+    for (const int players : {1, 2}) {
+        tb::World world;
+        tb::addBuild(world);
+        world.prefs().setInt(tb::keys::Players, players);
+        world.prefs().setString(tb::keys::Enemy1, "E3");
+        world.prefs().setString(tb::keys::Enemy2, "E5");
+        world.prefs().setInt(tb::keys::S_Player, 1);
+        world.prefs().setInt(tb::keys::Mode, 1);
+        for (std::string_view scene : tb::scenes::BuildOrder) {
+            SCOPED_TRACE(std::string(scene));
+            world.loadSceneNow(scene);
+            std::set<std::string> missing;
+            for (int f = 0; f < kFrames; ++f) {
+                for (const tb::Text* text : world.scene().findComponents<tb::Text>(true))
+                    for (const char32_t c : tb::render::TextFont::codePoints(text->text))
+                        if (!font.shows(c) && c != U'\n' && c != U'\r')
+                            missing.insert(text->object().name() + ": U+" + hex(c));
+                world.tick(1.0 / 60.0);
+            }
+            EXPECT_TRUE(missing.empty()) << "texts with characters the font lacks, e.g. " << *missing.begin();
+        }
+    }
+}
+
+// A character the font lacks shows the fallback glyph in its place: never a blank, never a crash.
+TEST_F(TextFontTest, ACharacterTheFontLacksShowsTheFallbackGlyph)
+{
+    EXPECT_TRUE(font.shows(U'A'));
+    EXPECT_TRUE(font.shows(U'~'));
+    EXPECT_TRUE(font.shows(tb::render::kFallbackCodePoint));
+    const Rect box{{0, 0}, {400, 100}};
+    const Laid fallback = lay(font, "A\xEF\xBF\xBD", 40.0f, box, tb::TextAlignment::UpperLeft);
+    ASSERT_EQ(fallback.glyphs, 2);
+    for (const char* text : {"A\xC3\xA9" /* e acute */, "A\xE2\x82\xAC" /* euro */, "A\xF0\x9F\x8F\x86" /* trophy */,
+                             "A\xFF" /* a malformed byte */}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(font.shows(tb::render::TextFont::codePoints(text)[1]));
+        const Laid laid = lay(font, text, 40.0f, box, tb::TextAlignment::UpperLeft);
+        EXPECT_EQ(laid.glyphs, fallback.glyphs);
+        EXPECT_EQ(laid.extent.max, fallback.extent.max);
+    }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "fight/FKManage.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/Transform.hpp"
+#include "platform/camera/Camera.hpp"
 #include "state/LevelManager.hpp"
+#include "support/OnScreen.hpp"
 
 #include <cmath>
 #include <optional>
@@ -105,12 +107,12 @@ protected:
 };
 
 // With both easings each frame the rig settles 4/9 (about 0.44) of the way from the player's
-// fighter to the framing midpoint.
+// fighter to the framing midpoint of the doubles; in the open fight it frames the fighters alone.
 constexpr float kSettled = 4.0f / 9.0f;
 
 TEST_F(CameraRigTest, FramingOfEachPhase)
 {
-    enum class Turn { None, Tracker, ComboPlayer, ComboEnemy };
+    enum class Turn { None, Across, ComboPlayer, ComboEnemy };
     struct Case {
         const char* name;
         bool doubles;
@@ -118,23 +120,25 @@ TEST_F(CameraRigTest, FramingOfEachPhase)
         bool taunt;
         const char* comboPerson;
         glm::vec3 midpoint; // the framing midpoint, or the player's position when none
+        float settled;      // of the way from the player's fighter to the midpoint
         Turn turn;
     };
     const glm::vec3 fightersMid{2, 0, 0};
     const glm::vec3 doublesMid{1, 0, 2};
     const glm::vec3 playerAt{0, 0, 0};
     const Case cases[] = {
-        {"normal fight", false, false, false, "Player", fightersMid, Turn::Tracker},
-        {"taunt delay: only the follow", false, false, true, "Player", playerAt, Turn::None},
-        {"hammer attack", true, true, false, "Player", doublesMid, Turn::None},
-        {"hammer wins over a taunt", true, true, true, "Player", doublesMid, Turn::None},
-        {"opponent's combo", true, false, false, "Enemy", doublesMid, Turn::ComboPlayer},
-        {"player's combo", true, false, false, "Player", doublesMid, Turn::ComboEnemy},
-        {"no combo running", true, false, false, "", doublesMid, Turn::ComboEnemy},
+        {"normal fight", false, false, false, "Player", fightersMid, 1.0f, Turn::Across},
+        {"taunt delay: only the follow", false, false, true, "Player", playerAt, kSettled, Turn::None},
+        {"hammer attack", true, true, false, "Player", doublesMid, kSettled, Turn::None},
+        {"hammer wins over a taunt", true, true, true, "Player", doublesMid, kSettled, Turn::None},
+        {"opponent's combo", true, false, false, "Enemy", doublesMid, kSettled, Turn::ComboPlayer},
+        {"player's combo", true, false, false, "Player", doublesMid, kSettled, Turn::ComboEnemy},
+        {"no combo running", true, false, false, "", doublesMid, kSettled, Turn::ComboEnemy},
     };
+    const glm::quat startRotation = yaw(30);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        rigObject->transform().setPositionAndRotation({3, 1, 3}, glm::quat(1, 0, 0, 0));
+        rigObject->transform().setPositionAndRotation({3, 1, 3}, startRotation);
         player->setActive(true);
         enemy->setActive(true);
         comboPlayer->setActive(false);
@@ -147,12 +151,14 @@ TEST_F(CameraRigTest, FramingOfEachPhase)
 
         frames(400);
 
-        const glm::vec3 settled = playerAt + (c.midpoint - playerAt) * kSettled;
+        const glm::vec3 settled = playerAt + (c.midpoint - playerAt) * c.settled;
         EXPECT_NEAR(glm::distance(rigPosition(), settled), 0.0f, 1e-3f)
             << "at " << rigPosition().x << ", " << rigPosition().z;
         switch (c.turn) {
-        case Turn::None: EXPECT_NEAR(angleBetween(rigRotation(), glm::quat(1, 0, 0, 0)), 0.0f, 1e-2f); break;
-        case Turn::Tracker: EXPECT_NEAR(angleBetween(rigRotation(), tracker->transform().rotation()), 0.0f, 0.1f); break;
+        case Turn::None: EXPECT_NEAR(angleBetween(rigRotation(), startRotation), 0.0f, 1e-2f); break;
+        // Square to the line from the player (at the origin) to the opponent (along +X), the
+        // player's on the left: looking along +Z, whatever the player's tracker says.
+        case Turn::Across: EXPECT_NEAR(angleBetween(rigRotation(), glm::quat(1, 0, 0, 0)), 0.0f, 0.1f); break;
         case Turn::ComboPlayer: EXPECT_NEAR(angleBetween(rigRotation(), comboPlayer->transform().rotation()), 0.0f, 0.5f); break;
         case Turn::ComboEnemy: EXPECT_NEAR(angleBetween(rigRotation(), comboEnemy->transform().rotation()), 0.0f, 0.5f); break;
         }
@@ -170,18 +176,19 @@ TEST_F(CameraRigTest, OneFrameOfEachPhaseEasesByItsFraction)
         const char* comboPerson;
         bool chair;
         std::optional<glm::vec3> midpoint;
+        bool follows; // then eases toward the player's fighter as well
         glm::quat goal;
         float turn; // fraction of the turn per frame
     };
-    const glm::quat none(1, 0, 0, 0);
     const Case cases[] = {
-        {"normal fight", false, false, false, "Player", false, glm::vec3(2, 0, 0), yaw(90), 0.03f},
-        {"taunt delay", false, false, true, "Player", false, std::nullopt, none, 0.0f},
-        {"hammer attack", true, true, false, "Player", false, glm::vec3(1, 0, 2), none, 0.0f},
-        {"opponent's combo", true, false, false, "Enemy", false, glm::vec3(1, 0, 2), yaw(-45), 0.015f},
-        {"player's combo", true, false, false, "Player", false, glm::vec3(1, 0, 2), yaw(135), 0.015f},
-        {"chair attack on the opponent", true, false, false, "", true, glm::vec3(1, 0, 2), yaw(-60), 0.015f},
+        {"normal fight", false, false, false, "Player", false, glm::vec3(2, 0, 0), false, yaw(0), 0.03f},
+        {"taunt delay", false, false, true, "Player", false, std::nullopt, true, yaw(20), 0.0f},
+        {"hammer attack", true, true, false, "Player", false, glm::vec3(1, 0, 2), true, yaw(20), 0.0f},
+        {"opponent's combo", true, false, false, "Enemy", false, glm::vec3(1, 0, 2), true, yaw(-45), 0.015f},
+        {"player's combo", true, false, false, "Player", false, glm::vec3(1, 0, 2), true, yaw(135), 0.015f},
+        {"chair attack on the opponent", true, false, false, "", true, glm::vec3(1, 0, 2), true, yaw(-60), 0.015f},
     };
+    const glm::quat startRotation = yaw(20);
     const glm::vec3 start{1, 0, 3};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,16 +199,64 @@ TEST_F(CameraRigTest, OneFrameOfEachPhaseEasesByItsFraction)
         combo->comboPerson = c.comboPerson;
         combo->chairAttackPressed = c.chair;
         combo->chairTablePerson = "Player";
-        rigObject->transform().setPositionAndRotation(start, none);
+        rigObject->transform().setPositionAndRotation(start, startRotation);
         frames(1);
 
         glm::vec3 expected = start;
         if (c.midpoint)
             expected += (*c.midpoint - expected) * 0.2f;
-        expected += (glm::vec3(0, 0, 0) - expected) * 0.2f;
+        if (c.follows)
+            expected += (glm::vec3(0, 0, 0) - expected) * 0.2f;
         EXPECT_NEAR(glm::distance(rigPosition(), expected), 0.0f, 1e-5f);
-        const glm::quat turned = glm::normalize(none * (1.0f - c.turn) + c.goal * c.turn);
+        const glm::quat turned = glm::normalize(startRotation * (1.0f - c.turn) + c.goal * c.turn);
         EXPECT_NEAR(angleBetween(rigRotation(), turned), 0.0f, 1e-2f);
+    }
+}
+
+// The open fight, with the camera carried as in the game (up, behind and looking down at the
+// rig): wherever the two stand and whichever way the player faces, the rig turns square to
+// the line between them, the player on the left, and stands back far enough to show both,
+// feet to head, on a wide screen and a narrow one.
+TEST_F(CameraRigTest, TheOpenFightShowsBothFightersWhereverTheyStand)
+{
+    Object& store = make("CamStore", rigObject);
+    store.transform().setLocalPosition({0.4f, 2.6f, -3.0f});
+    store.transform().setLocalEulerAngles({24.0f, 0.0f, 0.0f});
+    Object& gameHolder = make("GameHolder", &store);
+    Object& eye = make("Eye", &gameHolder);
+    Camera& lens = eye.add<Camera>();
+    lens.fieldOfView = 45.0f;
+    rig->MainCamHolder = gameHolder;
+    rig->GameCamera = eye;
+
+    struct Case {
+        const char* name;
+        glm::vec3 enemyAt;  // the player stands at the origin
+        float playerFacing; // degrees about y
+    };
+    const Case cases[] = {
+        {"close, facing each other", {1.0f, 0, 0}, 90.0f},
+        {"across the ring", {5.2f, 0, 0}, 90.0f},
+        {"across the ring, the player turned away", {-5.2f, 0, 0}, 90.0f},
+        {"corner to corner, the player walking off sideways", {5.0f, 0, 5.0f}, -45.0f},
+        {"the opponent behind the player", {0, 0, -3.0f}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->transform().setRotation(yaw(c.playerFacing));
+        enemy->transform().setPosition(c.enemyAt);
+        frames(600);
+        for (const float aspect : {16.0f / 9.0f, 4.0f / 3.0f}) {
+            SCOPED_TRACE(testing::Message() << "aspect " << aspect);
+            for (const Object* fighter : {player, enemy})
+                for (const float height : {0.0f, 1.8f}) {
+                    const OnScreen s = onScreen(lens, aspect, fighter->transform().position() + glm::vec3(0, height, 0));
+                    EXPECT_TRUE(s.inside(0.05f)) << fighter->name() << " at " << s.at.x << ", " << s.at.y;
+                }
+        }
+        EXPECT_LT(onScreen(lens, 16.0f / 9.0f, player->transform().position()).at.x,
+                  onScreen(lens, 16.0f / 9.0f, enemy->transform().position()).at.x)
+            << "the player's fighter on the left";
     }
 }
 
@@ -285,7 +340,7 @@ TEST_F(CameraRigTest, FollowsTheFightersTheMatchManagerHandsOver)
     roster->enemy = {Ref<Object>(other)};
     frames(400);
     EXPECT_EQ(rig->Enemy.get(), &other);
-    EXPECT_NEAR(glm::distance(rigPosition(), glm::vec3(0, 0, -3) * kSettled), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(rigPosition(), glm::vec3(0, 0, -3)), 0.0f, 1e-3f);
 }
 
 } // namespace

@@ -450,8 +450,7 @@ private:
     {
         Object& effects = *ui_->sound;
         ClickSound& click = effects.add<ClickSound>();
-        static const ClipRef clickClip = sounds::click();
-        click.clip = clickClip;
+        click.clip = sounds::click();
         click.source = Ref<AudioSource>(*effects.get<AudioSource>());
         const Ref<Behaviour> plays(click);
         std::vector<Object*> pending(roots);

@@ -1,5 +1,6 @@
 #include "content/gameplay/Presentation.hpp"
 
+#include "ambience/ShownWith.hpp"
 #include "content/Look.hpp"
 #include "content/MirrorCostume.hpp"
 #include "content/gameplay/Arena.hpp"
@@ -220,7 +221,14 @@ private:
         f.PP2 = marker(scene_, root, "PP2", kPlayerPlace, {0.0f, kFacingCamera, 0.0f});
         f.EP1 = marker(scene_, root, "EP1", kSecondOpponentPlace, {0.0f, kFacingCamera, 0.0f});
         f.EP2 = marker(scene_, root, "EP2", kFirstOpponentPlace, {0.0f, kFacingCamera, 0.0f});
-        const Figures figures = figureSet(scene_, root, "LineUp", figures::lineUp());
+        // The wrestlers stand through the line-up and the dance entry around them, and leave
+        // when the fight is shown: nothing draws or poses them behind the ring.
+        Object& cast = scene_.create("LineUpCast", &root);
+        ShownWith& leave = root.add<ShownWith>();
+        leave.leader = *stage_.gameplay;
+        leave.shown = cast;
+        leave.whileLeaderHidden = true;
+        const Figures figures = figureSet(scene_, cast, "LineUp", figures::lineUp());
         f.Player = figures.players;
         f.Enemy = figures.enemies;
 

@@ -6,8 +6,24 @@
 namespace tb {
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(std::max(sampleRate, 1)), samples_(std::move(samples))
+    : name_(std::move(name)), sampleRate_(std::max(sampleRate, 1)), frames_(samples.size()), samples_(std::move(samples))
 {
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::size_t frames, Maker make)
+    : name_(std::move(name)), sampleRate_(std::max(sampleRate, 1)), frames_(frames), make_(std::move(make))
+{
+}
+
+const std::vector<float>& AudioClip::samples() const
+{
+    std::call_once(made_, [this] {
+        if (!make_)
+            return;
+        samples_ = make_();
+        samples_.resize(frames_, 0.0f);
+    });
+    return samples_;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::silence(std::string name, float seconds, int sampleRate)

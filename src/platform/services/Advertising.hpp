@@ -6,8 +6,9 @@
 namespace tb {
 
 // The advertising service: one instance for the whole run, surviving scene changes. The game
-// never checks whether an advertisement is available and never waits for one; a call that
-// can show nothing does nothing. The rewarded video's callback runs exactly once, with true
+// never waits for an advertisement and asks for one whether or not it is available; a call
+// that can show nothing does nothing. Only the rewarded video's readiness is read, to tell the
+// player when no video is coming. The rewarded video's callback runs exactly once, with true
 // only when the player watched to the end; the game pays nothing on false.
 class Advertising {
 public:

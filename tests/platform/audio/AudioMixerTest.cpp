@@ -161,5 +161,49 @@ TEST_F(AudioMixerTest, EmptyClipIsRecordedButHasNoVoice)
         EXPECT_EQ(s, 0.0f);
 }
 
+// A clip made on demand: a headless run, which only counts time, never makes it; the first mix
+// makes it, once; what the maker returns is held to the length the clip was given.
+TEST_F(AudioMixerTest, AClipMadeOnDemandIsMadeWhenFirstMixedAndOnlyThen)
+{
+    int made = 0;
+    const auto onDemand = [&made](std::size_t frames, std::vector<float> samples) {
+        return std::make_shared<const AudioClip>("theme", 100, frames, [&made, samples] {
+            ++made;
+            return samples;
+        });
+    };
+    const ClipRef theme = onDemand(4, {0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_FLOAT_EQ(theme->length(), 0.04f);
+    Mixer headless;
+    headless.playClipAtPoint(theme, glm::vec3(0.0f));
+    headless.advance(0.1f, 0.0);
+    EXPECT_FALSE(headless.isPlaying("theme")) << "it ended at its length";
+    EXPECT_EQ(made, 0);
+
+    mixer.playClipAtPoint(theme, glm::vec3(0.0f));
+    EXPECT_EQ(made, 0) << "starting it makes nothing yet";
+    EXPECT_EQ(pull(3), (std::vector<float>{0.5f, 0.5f, 0.5f}));
+    mixer.playClipAtPoint(theme, glm::vec3(0.0f));
+    pull(6);
+    EXPECT_EQ(made, 1);
+
+    struct Case {
+        const char* what;
+        std::vector<float> made;
+        std::vector<float> heard;
+    };
+    const Case cases[] = {
+        {"too long: cut", {0.1f, 0.2f, 0.3f, 0.4f}, {0.1f, 0.2f, 0.3f}},
+        {"too short: silence after", {0.1f}, {0.1f, 0.0f, 0.0f}},
+        {"nothing: silence", {}, {0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ClipRef clip = onDemand(3, c.made);
+        EXPECT_EQ(clip->samples(), c.heard);
+        EXPECT_EQ(clip->frames(), 3u);
+    }
+}
+
 } // namespace
 } // namespace tb::test
