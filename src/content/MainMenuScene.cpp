@@ -2,6 +2,7 @@
 
 #include "content/ControlsScreen.hpp"
 #include "content/LinkSettings.hpp"
+#include "content/RenderScaleSwitch.hpp"
 #include "content/UiKit.hpp"
 #include "menus/ControlsEditor.hpp"
 #include "menus/MainMenus.hpp"
@@ -22,7 +23,7 @@ const glm::vec2 kSwitchSize{200.0f, 100.0f};
 const glm::vec4 kSwitchIdle{0.20f, 0.22f, 0.28f, 1.0f}; // the side of a switch not chosen: dim
 const glm::vec2 kDialogButton{300.0f, 110.0f};
 constexpr float kEdge = 40.0f; // reference units from the screen's edges
-constexpr float kControlsButtonLeft = 320.0f; // the settings' CONTROLS, left of CLOSE
+constexpr float kControlsButtonLeft = 320.0f; // the settings' CONTROLS, left of CLOSE, and 3D detail right of it
 
 } // namespace
 
@@ -109,6 +110,11 @@ void buildMainMenu(Scene& scene, const LinkSettings& links)
     ControlsEditor& controls = buildControlsScreen(scene, nullptr, ControlsBackdrop::RingStill, &audio.click);
     kit.button(settings.box, "Settings Controls", at(anchor::Bottom, {-kControlsButtonLeft, 40.0f}, kDialogButton),
                "CONTROLS", controls, "Open", {}, colour::Steel);
+    // How finely the 3D is drawn, for phones that cannot keep up.
+    auto& detail = settings.box.add<RenderScaleSwitch>();
+    Button& detailButton = kit.button(settings.box, "Settings Detail", at(anchor::Bottom, {kControlsButtonLeft, 40.0f}, kDialogButton),
+                                      "3D: AUTO", detail, "Next", {}, colour::Steel);
+    detail.caption = Ref<Text>(*detailButton.object().transform().children().front()->get<Text>());
 
     // Leaving the game.
     const Kit::Dialog exit = kit.dialog(canvas, "Exit Panel", kExitSize);

@@ -1,5 +1,6 @@
 #include "render/FrameStep.hpp"
 
+#include "content/RenderScaleSwitch.hpp"
 #include "platform/World.hpp"
 #include "render/Renderer.hpp"
 
@@ -29,6 +30,7 @@ FrameStep::Times FrameStep::step(double realSeconds, glm::ivec2 drawablePixels, 
     world_.tick(times.dt);
     times.tickSeconds = secondsSince(tickStart);
     const Clock::time_point drawStart = Clock::now();
+    renderer_.setResolutionScale(scale_.frame(realSeconds, RenderScaleSwitch::stored(world_.prefs())));
     renderer_.draw(world_.scene(), drawablePixels.x, drawablePixels.y);
     if (!panel.empty())
         renderer_.drawPanel(panel, drawablePixels.x, drawablePixels.y);

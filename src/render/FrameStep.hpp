@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/ResolutionScale.hpp"
+
 #include <glm/glm.hpp>
 
 #include <string_view>
@@ -12,6 +14,8 @@ class World;
 // One real-time frame, the same for every front-end that draws: the real time since the last
 // frame in, the world ticked once with it, the scene drawn after the tick. The front-end
 // reports its input before the step and presents the drawn frame after it.
+// The 3D is drawn at the resolution scale the player chose in the settings, or at the one the
+// frame times call for.
 class FrameStep {
 public:
     struct Times {
@@ -28,6 +32,7 @@ public:
 private:
     World& world_;
     Renderer& renderer_;
+    render::ResolutionScale scale_;
 };
 
 } // namespace tb

@@ -5,6 +5,7 @@
 #include "render/GlState.hpp"
 #include "render/Lights.hpp"
 #include "render/Meshes.hpp"
+#include "render/OffscreenTarget.hpp"
 #include "render/SceneDraw.hpp"
 #include "render/ShaderProgram.hpp"
 #include "render/TextFont.hpp"
@@ -209,6 +210,8 @@ struct Renderer::Impl {
     render::TextFont font;
     render::SceneDraw world;
     render::UiDrawer ui{font};
+    render::OffscreenTarget scaled;
+    float resolutionScale = 1.0f;
 
     Impl()
     {
@@ -329,17 +332,27 @@ struct Renderer::Impl {
     {
         if (!ok() || width <= 0 || height <= 0)
             return;
-        gl.viewport(0, 0, width, height);
         gl.scissor(false);
         gl.depthWrite(true);
         glClearColor(render::kHaze.r, render::kHaze.g, render::kHaze.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         Camera* camera = Camera::active(scene);
         if (!camera)
             camera = Camera::main(scene);
-        if (camera)
-            scene3d(scene, *camera, width, height);
+        const glm::ivec2 screen{width, height};
+        const glm::ivec2 view = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * resolutionScale)), glm::ivec2(1));
+        if (camera && view != screen && scaled.bind(gl, view)) {
+            gl.viewport(0, 0, view.x, view.y);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            scene3d(scene, *camera, view.x, view.y);
+            scaled.present(gl, screen);
+            gl.viewport(0, 0, width, height);
+        } else {
+            gl.viewport(0, 0, width, height);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (camera)
+                scene3d(scene, *camera, width, height);
+        }
         batch.clear();
         if (ui.canvases(scene, batch)) {
             overlay();
@@ -366,6 +379,7 @@ Renderer::~Renderer() = default;
 bool Renderer::ok() const { return impl_->ok(); }
 const std::string& Renderer::error() const { return impl_->error; }
 void Renderer::draw(Scene& scene, int widthPixels, int heightPixels) { impl_->draw(scene, widthPixels, heightPixels); }
+void Renderer::setResolutionScale(float share) { impl_->resolutionScale = std::clamp(share, 0.25f, 1.0f); }
 void Renderer::drawPanel(std::string_view lines, int widthPixels, int heightPixels)
 {
     impl_->panel(lines, widthPixels, heightPixels);

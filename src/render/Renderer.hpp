@@ -22,6 +22,9 @@ public:
     // Draws the scene as the player sees it: the 3D view from the scene's active camera
     // (Camera::active(scene), else Camera::main) then every UI canvas on top.
     void draw(Scene& scene, int widthPixels, int heightPixels);
+    // The share of the screen's pixels per side the 3D view is drawn at (then scaled up), from
+    // a quarter to all of them; the UI is always drawn at the screen's own.
+    void setResolutionScale(float share);
     // A small dark panel in the top-left corner with these lines of text, over what is drawn.
     void drawPanel(std::string_view lines, int widthPixels, int heightPixels);
 

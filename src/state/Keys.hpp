@@ -41,6 +41,10 @@ inline constexpr std::string_view Haptics = "Haptics"; // string, Off, Light or 
 inline constexpr std::string_view ControlsLayout = "ControlsLayout"; // string, the moved fight controls
 inline constexpr std::string_view ControlsLeftHanded = "ControlsLeftHanded"; // int, 1 mirrored
 inline constexpr std::string_view ControlsOpacity = "ControlsOpacity"; // int, percent 20..100; absent 100
+inline constexpr std::string_view ControlsKeys = "ControlsKeys"; // string, the fight's keys and pad buttons
+// int, the percent of the screen's pixels (per side) the 3D is drawn at, one of RenderScales;
+// absent or any other value: chosen automatically from the frame times.
+inline constexpr std::string_view RenderScale = "RenderScale";
 
 // Values.
 inline constexpr std::string_view On = "On";
@@ -49,6 +53,8 @@ inline constexpr std::string_view HapticsOff = "Off"; // "Haptics"
 inline constexpr std::string_view HapticsLight = "Light";
 inline constexpr std::string_view HapticsStrong = "Strong";
 inline constexpr int ControlsRightHanded = 0; // "ControlsLeftHanded"
+inline constexpr int RenderScaleAutomatic = 0; // "RenderScale"
+inline constexpr std::array<int, 3> RenderScales{100, 75, 50};
 inline constexpr int ControlsLeftHandedOn = 1;
 inline constexpr std::string_view NoEnemy = "No_Enemy"; // "Enemy2" of a one-against-one match
 inline constexpr int OneAgainstOne = 1;                 // "Players"
