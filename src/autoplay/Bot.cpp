@@ -149,6 +149,16 @@ void Bot::runReleases()
     }
 }
 
+Key Bot::boundKey(std::string_view input, int side, Key standard) const
+{
+    const Input& in = world_.input();
+    const std::vector<Key> keys = side == 0 ? in.buttonKeys(input) : in.axisKeys(input, side > 0);
+    if (std::find(keys.begin(), keys.end(), standard) != keys.end())
+        return standard;
+    const auto typed = std::find_if(keys.begin(), keys.end(), [](Key k) { return !isGamepadButton(k); });
+    return typed != keys.end() ? *typed : standard;
+}
+
 void Bot::setKey(Key key, bool down)
 {
     const bool held = held_.count(key) != 0;
@@ -593,7 +603,7 @@ void Bot::fightStep(const FightView& v)
         nextTouchId_ = nextTouchId_ % 9 + 1;
         nextAttack_ = now + framesFor(seconds(kButtonGapMin, kButtonGapMax));
     } else {
-        const Key k = kick ? Key::K : Key::J;
+        const Key k = kick ? boundKey("Kick", 0, Key::K) : boundKey("Punch", 0, Key::J);
         setKey(k, true);
         attackKey_ = k;
         attackKeyUp_ = now + std::max<std::uint64_t>(1, framesFor(seconds(kStrikeHoldMin, kStrikeHoldMax)));
@@ -615,10 +625,10 @@ void Bot::move(const FightView& v, glm::vec2 want)
 {
     if (!goal_.mobile) {
         // "Horizontal" is the fighter's forward; "Vertical" is negated into its sideways input.
-        setKey(Key::D, want.y > 0.0f);
-        setKey(Key::A, want.y < 0.0f);
-        setKey(Key::S, want.x > 0.0f);
-        setKey(Key::W, want.x < 0.0f);
+        setKey(boundKey("Horizontal", 1, Key::D), want.y > 0.0f);
+        setKey(boundKey("Horizontal", -1, Key::A), want.y < 0.0f);
+        setKey(boundKey("Vertical", -1, Key::S), want.x > 0.0f);
+        setKey(boundKey("Vertical", 1, Key::W), want.x < 0.0f);
         return;
     }
     // The stick: its x is the fighter's forward, its y the negated sideways input.
@@ -679,7 +689,7 @@ void Bot::fightButtons(const FightView& v)
                 holdTouch(nextTouchId_, p->point, hold);
                 nextTouchId_ = nextTouchId_ % 9 + 1;
             } else {
-                pressKey(Key::L, hold);
+                pressKey(boundKey("Block", 0, Key::L), hold);
             }
             blockUntil_ = now + framesFor(hold);
             if (attackKey_)
@@ -695,7 +705,7 @@ void Bot::fightButtons(const FightView& v)
         comboSeen_ = now + framesFor(seconds(kComboReactMin, kComboReactMax));
     } else if (now >= comboSeen_ && v.playerStats->Health > 8.0f && v.enemyStats->Health > 8.0f) {
         // A person presses it most times it lights up, not every time.
-        if (random_.value() >= kComboChance || !useButton("OnComboClick", "Player", Key::U))
+        if (random_.value() >= kComboChance || !useButton("OnComboClick", "Player", boundKey("Combo", 0, Key::U)))
             comboSeen_ = now + framesFor(seconds(kComboPauseMin, kComboPauseMax));
         else
             comboSeen_ = now + framesFor(seconds(3.0, 6.0));
@@ -708,8 +718,8 @@ void Bot::fightButtons(const FightView& v)
     } else if (offerSeen_ == 0) {
         offerSeen_ = now + framesFor(seconds(kOfferReactMin, kOfferReactMax));
     } else if (now >= offerSeen_) {
-        const bool tapped = (shown(cm->hammerAttackButton) && useButton("HammerAttack", "Player", Key::H)) ||
-                            (shown(cm->playerAttackButton) && useButton("ChairTableAttack", "Player", Key::O));
+        const bool tapped = (shown(cm->hammerAttackButton) && useButton("HammerAttack", "Player", boundKey("Hammer", 0, Key::H))) ||
+                            (shown(cm->playerAttackButton) && useButton("ChairTableAttack", "Player", boundKey("Throw", 0, Key::O)));
         offerSeen_ = tapped ? now + framesFor(seconds(2.0, 4.0)) : now + framesFor(0.5);
     }
 
@@ -733,7 +743,7 @@ void Bot::fightButtons(const FightView& v)
         if (nextTagCall_ == 0) {
             nextTagCall_ = now + framesFor(seconds(kTagFirstMin, kTagFirstMax));
         } else if ((v.playerStats->Health < kTagHealth && partnerFresher) || random_.value() < kTagWhim) {
-            if (useButton("SecondPlayerCall", "", Key::T)) {
+            if (useButton("SecondPlayerCall", "", boundKey("Partner", 0, Key::T))) {
                 tagCalled_ = now;
                 tagGap_ = framesFor(seconds(kTagGapMin, kTagGapMax));
                 nextTagCall_ = now + tagGap_;

@@ -42,6 +42,8 @@ public:
 
     // After a result: whether to play on (Next after a win, Restart after a fail) or stop.
     void setPlayOn(bool playOn) { playOn_ = playOn; }
+    // The fight's controls the bot plays from the next fight on: on-screen (true) or keys.
+    void setMobile(bool mobile) { goal_.mobile = mobile; }
     // The bot cannot go on (a locked level, a wrestler it cannot afford): the reason.
     const std::optional<std::string>& givenUp() const { return givenUp_; }
     // The level the bot is heading for now (it moves on after a won match).
@@ -58,6 +60,9 @@ private:
     // Input, reported through the port.
     void tap(const Pressable& p);
     void holdTouch(int id, glm::vec2 reference, double holdSeconds);
+    // The keyboard key the player bound to `input` (a button, or an axis's side for side -1 or
+    // +1): `standard` while it is still bound there, else the first key bound.
+    Key boundKey(std::string_view input, int side, Key standard) const;
     void setKey(Key key, bool down);
     // Down now, up after `holdSeconds` (a frame at least).
     void pressKey(Key key, double holdSeconds);

@@ -5,6 +5,7 @@
 #include "combo/ComboManager.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/LevelSelection.hpp"
+#include "menus/ServiceMessage.hpp"
 #include "platform/World.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/services/Preferences.hpp"
@@ -14,6 +15,7 @@
 #include "platform/ui/Slider.hpp"
 #include "presentation/AllCutSceneManager.hpp"
 #include "state/Keys.hpp"
+#include "state/LevelManager.hpp"
 #include "state/SceneNames.hpp"
 
 #include <algorithm>
@@ -55,27 +57,48 @@ constexpr std::uint64_t kControlsPause = 12;
 constexpr int kSlideFrames = 12;
 constexpr glm::vec2 kPunchCarriedTo{0.56f, 0.40f};
 
+// The window shapes of the script's own shots, pixels: a phone held upright, and 4:3.
+constexpr glm::ivec2 kTall{1080, 1920};
+constexpr glm::ivec2 kFourThree{1440, 1080};
+// The match played on the keyboard (0 the first): the second.
+constexpr int kKeyboardMatch = 1;
+// Frames a service's message has shown before it is saved, and the longest wait for it.
+constexpr std::uint64_t kMessageLook = 20;
+constexpr std::uint64_t kMessageWait = 180;
+// A mirror match is saved with the fighters this near, metres, so both fill the frame.
+constexpr float kMirrorNear = 2.0f;
+constexpr std::uint64_t kMirrorLook = 20;
+
 } // namespace
 
 const std::vector<std::string>& ScreenshotScript::moments()
 {
     static const std::vector<std::string> kMoments{
-        "splash",       "main_menu",      "wrestler_screen", "level_screen", "lineup", "dance_entry",
-        "car_entry",    "run_entry",      "intro_player",    "intro_opponent", "fight", "combo",
-        "weapon",       "tag_call",       "circling",        "round_end",    "result",
+        "splash",         "main_menu", "main_menu_tall", "main_menu_4x3", "service_message", "wrestler_screen",
+        "level_screen",   "lineup",    "dance_entry",    "car_entry",     "run_entry",       "intro_player",
+        "intro_opponent", "fight",     "fight_tall",     "fight_4x3",     "mirror_match",    "keyboard_hints",
+        "combo",          "weapon",    "tag_call",       "circling",      "round_end",       "result",
         "controls-moved", "controls-refused"};
     return kMoments;
 }
 
 ScreenshotScript::ScreenshotScript(World& world, std::uint64_t seed, bool touch)
     : world_(world), port_(world.input()), account_(world, nullptr),
-      bot_(world, port_, Bot::Goal{1, 1, 0, touch}, seed, [](const std::string&) {})
+      bot_(world, port_, Bot::Goal{1, 1, 0, touch}, seed, [](const std::string&) {}), touch_(touch)
 {
 }
 
+bool ScreenshotScript::keyboardMatch() const { return account_.finishedMatches() == kKeyboardMatch; }
+
+bool ScreenshotScript::touchScreen() const { return touch_ && !keyboardMatch(); }
+
 void ScreenshotScript::beforeTick()
 {
+    // The player waits while the script takes its own shots.
+    if (!ownShots_.empty())
+        return;
     bot_.setPlayOn(account_.finishedMatches() < kMatches);
+    bot_.setMobile(touchScreen());
     if (!controlsErrand())
         bot_.beforeTick();
     chooseEntry();
@@ -191,6 +214,8 @@ std::optional<std::string> ScreenshotScript::afterTick()
 {
     ++frames_;
     account_.afterTick();
+    if (!ownShots_.empty())
+        return ownShot();
 
     const std::string& scene = account_.scene();
     const std::uint64_t inScene = account_.framesInScene();
@@ -206,8 +231,10 @@ std::optional<std::string> ScreenshotScript::afterTick()
     }
     if (scene == scenes::Splash && inScene == kSettle)
         return due("splash");
-    if (scene == scenes::MainMenu && inScene == kSettle)
+    if (scene == scenes::MainMenu && inScene == kSettle && !taken_.count("main_menu")) {
+        startOwnShots({{"main_menu_tall", kTall}, {"main_menu_4x3", kFourThree}, {"service_message", std::nullopt, true}});
         return due("main_menu");
+    }
     if (scene == scenes::CharacterSelection && inScene == kSettle)
         return due("wrestler_screen");
     if (scene == scenes::LevelSelection && inScene == kSettle)
@@ -248,6 +275,12 @@ std::optional<std::string> ScreenshotScript::gamePlayMoment()
         return moment;
     const MatchRecord& m = matches.back();
     due(heldFor(fight_, m.roundStart && v.fighting(), kFightLook), "fight");
+    if (moment && *moment == "fight")
+        startOwnShots({{"fight_tall", kTall}, {"fight_4x3", kFourThree}});
+    const bool mirror = v.roster && !m.tag && v.roster->playerRand == v.roster->enemyRand_1;
+    due(heldFor(mirror_, m.roundStart && mirror && v.fighting() && v.distance() < kMirrorNear, kMirrorLook), "mirror_match");
+    const bool keys = v.match && v.match->ControlScheme == ControlSetUp::Keyboard;
+    due(heldFor(keyboardFight_, m.roundStart && keys && v.fighting(), kFightLook), "keyboard_hints");
     int combos = 0;
     int weapons = 0;
     for (const auto& r : matches) {
@@ -276,6 +309,44 @@ std::optional<std::string> ScreenshotScript::gamePlayMoment()
     return moment;
 }
 
+void ScreenshotScript::startOwnShots(std::vector<OwnShot> shots)
+{
+    ownShots_ = std::move(shots);
+    ownShotSince_ = frames_;
+    screenSize_ = ownShots_.front().screenSize;
+    message_ = Phase{};
+}
+
+// The front shot: at its screen size for the settling frames, or its message shown a moment
+// after the script's tap; then it is due and the next one begins.
+std::optional<std::string> ScreenshotScript::ownShot()
+{
+    const OwnShot& shot = ownShots_.front();
+    const std::uint64_t into = frames_ - ownShotSince_;
+    bool ready = into >= kSettle;
+    if (shot.tapFreeCoins) {
+        if (into == 1) {
+            if (const auto button = findButton(world_, "GetCoins"))
+                scriptTap(button->point);
+            else
+                ownProblem_ = "no \"+500 FREE\" button to tap on the main menu";
+        }
+        const ServiceMessage* message = world_.scene().findComponent<ServiceMessage>();
+        ready = heldFor(message_, message && message->showing(), kMessageLook);
+        if (!ready && into > kMessageWait && ownProblem_.empty())
+            ownProblem_ = "no service message after a tap on \"+500 FREE\"";
+    }
+    if (!ready)
+        return std::nullopt;
+    std::string moment = shot.moment;
+    taken_.insert(moment);
+    ownShots_.erase(ownShots_.begin());
+    ownShotSince_ = frames_;
+    screenSize_ = ownShots_.empty() ? std::nullopt : ownShots_.front().screenSize;
+    message_ = Phase{};
+    return moment;
+}
+
 bool ScreenshotScript::done() const { return taken_.size() == moments().size(); }
 
 std::vector<std::string> ScreenshotScript::missing() const
@@ -291,6 +362,8 @@ std::string ScreenshotScript::problem() const
 {
     if (bot_.givenUp())
         return "the bot cannot go on: " + *bot_.givenUp();
+    if (!ownProblem_.empty())
+        return ownProblem_;
     if (world_.quitRequested())
         return "the game quit";
     if (frames_ > kCapFrames)

@@ -23,6 +23,12 @@ namespace tb::autoplay {
 // game chose from the device, and the script says when a named moment is on screen so the
 // front-end saves that frame. On each line-up the script puts its own finger on the entry
 // it has not seen yet, after the bot's pick, so that the matches show all three entries.
+//
+// The script also takes shots of its own while the bot waits: the main menu and the fight in a
+// tall window and at 4:3 (the front-end gives the game that screen size and draws the frame at
+// it), and a service's message after its own tap on "+500 FREE" with no video to show. The
+// second match is played on the keyboard (the device reports no touch screen while it is
+// built, and the bot plays the keys) so that its keys' hints show.
 class ScreenshotScript {
 public:
     static const std::vector<std::string>& moments();
@@ -32,6 +38,11 @@ public:
     void beforeTick();
     // After the tick: the moment this frame shows, if one is due.
     std::optional<std::string> afterTick();
+
+    // The device's touch screen as the script has the front-end report it.
+    bool touchScreen() const;
+    // The game's screen size the script asks for now, pixels; none: the window's.
+    const std::optional<glm::ivec2>& screenSize() const { return screenSize_; }
 
     bool done() const;
     // Why the script cannot finish ("" while it can).
@@ -53,6 +64,16 @@ private:
     bool controlsErrand();
     void scriptTap(glm::vec2 reference);
     std::optional<std::string> gamePlayMoment();
+    // The script's own shots of the screen shown now: each waits for the screen to settle at
+    // its size (or for its message), then is due.
+    struct OwnShot {
+        const char* moment = "";
+        std::optional<glm::ivec2> screenSize;
+        bool tapFreeCoins = false;
+    };
+    void startOwnShots(std::vector<OwnShot> shots);
+    std::optional<std::string> ownShot();
+    bool keyboardMatch() const;
 
     World& world_;
     InputPort port_;
@@ -69,6 +90,14 @@ private:
     Phase roundEnd_;
     Phase circling_;
     Phase result_;
+    Phase mirror_;
+    Phase keyboardFight_;
+    Phase message_;
+    bool touch_ = true;
+    std::vector<OwnShot> ownShots_;
+    std::uint64_t ownShotSince_ = 0;
+    std::optional<glm::ivec2> screenSize_;
+    std::string ownProblem_;
     std::uint64_t entryTapUp_ = 0; // frame the script's finger leaves the entry tile, 0 = none
     glm::vec2 entryTapAt_{0.0f};
     std::uint64_t comboDue_ = 0;

@@ -1,10 +1,12 @@
 #include "content/ControlsScreen.hpp"
 
+#include "content/KeysPage.hpp"
 #include "content/UiKit.hpp"
 #include "content/gameplay/ControlFaces.hpp"
 #include "fight/TouchLayout.hpp"
 #include "menus/ControlHandle.hpp"
 #include "menus/ControlsEditor.hpp"
+#include "menus/KeysEditor.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/PointerRelay.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -37,6 +39,8 @@ constexpr float kRowHeight = 96.0f;
 constexpr float kLineHeight = 80.0f;
 constexpr glm::vec2 kCornerButton{240.0f, kRowHeight};
 constexpr glm::vec2 kSwitchSize{400.0f, kRowHeight};
+constexpr float kKeysLeft = 470.0f; // the KEYS page's button, right of the title
+constexpr glm::vec2 kKeysButton{150.0f, kRowHeight};
 constexpr float kButtonGap = 20.0f;
 constexpr glm::vec2 kSizeLabel{340.0f, kLineHeight};
 constexpr glm::vec2 kSliderSize{380.0f, 60.0f};
@@ -150,7 +154,13 @@ ControlsEditor& buildControlsScreen(Scene& scene, Object* parent, ControlsBackdr
     for (Object* face : {faces.combo, faces.object, faces.hammer})
         makeHandle(*face, face->name(), editor);
 
+    // The KEYS page covers the whole screen, the preview too.
+    KeysEditor& keys = buildKeysPage(kit, screen.object());
+    kit.button(box, "ControlsKeys", fromTopLeft({kKeysLeft, kRowA}, kKeysButton), "KEYS", keys, "OpenKeys", {},
+               colour::Steel);
+
     editor.screen = Ref<Object>(screen.object());
+    editor.keys = Ref<KeysEditor>(keys);
     editor.preview = Ref<TouchLayout>(preview);
     editor.sizeSlider = Ref<Slider>(size);
     editor.sizeLabel = Ref<Text>(sizeLabel);

@@ -18,6 +18,7 @@
 
 namespace tb {
 
+class KeysEditor;
 class TouchLayout;
 
 // The CONTROLS screen: the fight's joystick and buttons shown where the fight puts them (a
@@ -33,6 +34,7 @@ public:
     Ref<Object> screen;             // the screen's root, shown while open
     Ref<Object> covered;            // hidden while the screen is open (the fight's own screen), if any
     Ref<TouchLayout> preview;       // lays the screen's copy of the controls
+    Ref<KeysEditor> keys;           // the KEYS page
     Ref<TouchLayout> fightControls; // the paused fight's controls, laid anew on leaving; none in the menu
     Ref<Slider> sizeSlider;         // the selected control's size
     Ref<Text> sizeLabel;            // names the selected control

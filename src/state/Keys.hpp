@@ -41,6 +41,7 @@ inline constexpr std::string_view Haptics = "Haptics"; // string, Off, Light or 
 inline constexpr std::string_view ControlsLayout = "ControlsLayout"; // string, the moved fight controls
 inline constexpr std::string_view ControlsLeftHanded = "ControlsLeftHanded"; // int, 1 mirrored
 inline constexpr std::string_view ControlsOpacity = "ControlsOpacity"; // int, percent 20..100; absent 100
+inline constexpr std::string_view ControlsKeys = "ControlsKeys"; // string, the fight's keys and pad buttons
 // int, the percent of the screen's pixels (per side) the 3D is drawn at, one of RenderScales;
 // absent or any other value: chosen automatically from the frame times.
 inline constexpr std::string_view RenderScale = "RenderScale";

@@ -144,7 +144,7 @@ TEST_F(Headless, GoldenMatchKeepsItsHash)
 {
     const Ran play = run({"--headless", "--seed", kWinningSeed, "--quiet"});
     ASSERT_EQ(play.exitCode, 0) << tail(play);
-    EXPECT_EQ(play.lines().back(), "state hash: 0b81bdd113952cc8") << tail(play);
+    EXPECT_EQ(play.lines().back(), "state hash: 39dc2fc6fd3a420a") << tail(play);
 }
 
 TEST_F(Headless, SameSeedGivesTheSameRunAndAnotherSeedAnotherOne)
@@ -521,7 +521,7 @@ TEST_F(Headless, HelpPrintsTheUsageAndExitsZero)
 
 TEST_F(Headless, MalformedTraceIsRefusedWithItsLine)
 {
-    std::ofstream(file("bad.trace")) << "turnbuckle-trace 1\nseed 1\n12 key-down Q\nend 40\n";
+    std::ofstream(file("bad.trace")) << "turnbuckle-trace 1\nseed 1\n12 key-down Kazoo\nend 40\n";
     const Ran r = run({"--headless", "--replay", file("bad.trace").string()});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "state/KeyBindings.hpp"
 #include "state/Keys.hpp"
 #include "state/SceneNames.hpp"
 
@@ -119,11 +120,18 @@ TEST_F(ButtonFeedbackTest, EveryMenuButtonAnswersATap)
     const auto to = [](std::string_view s) { return Expected{Answer::Scene, s}; };
     const Expected message{Answer::Message};
     const Expected change{Answer::Change};
+    // The KEYS page: a tap on any key's place waits for a new key, which the place shows.
+    const auto withKeyPlaces = [&](std::map<std::string, Expected> rows) {
+        for (const KeyBindings::Named& a : KeyBindings::kActions)
+            for (const char* slot : {"1", "2", "Pad"})
+                rows["Key" + std::string(a.name) + slot] = change;
+        return rows;
+    };
     const Screen screens[] = {
         {scenes::Splash, {{}}, {{"Agree", change}}},
         {scenes::MainMenu,
-         {{}, {"Settings"}, {"Exit"}, {"Settings", "Settings Controls"}},
-         {{"Exit", change},
+         {{}, {"Settings"}, {"Exit"}, {"Settings", "Settings Controls"}, {"Settings", "Settings Controls", "ControlsKeys"}},
+         withKeyPlaces({{"Exit", change},
           {"Free Coins", message},
           {"Play", to(scenes::CharacterSelection)},
           {"Wrestlers", to(scenes::CharacterSelection)},
@@ -147,7 +155,10 @@ TEST_F(ButtonFeedbackTest, EveryMenuButtonAnswersATap)
           {"LeftHandedSwitch", change},
           {"HapticsOff", change},
           {"HapticsLight", {Answer::Nothing}}, // the strength a new store starts with
-          {"HapticsStrong", change}}},
+          {"HapticsStrong", change},
+          {"ControlsKeys", change},
+          {"KeysBack", change},
+          {"KeysReset", {Answer::Nothing}}})}, // the keys are the standard ones already
         {scenes::CharacterSelection,
          {{}, {"Right Arrow"}, {"Right Arrow", "Buy"}},
          {{"Back", to(scenes::MainMenu)},

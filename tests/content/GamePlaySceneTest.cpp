@@ -11,8 +11,10 @@
 #include "fight/UI.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Text.hpp"
 #include "content/Roster.hpp"
 #include "platform/anim/AnimGraph.hpp"
+#include "state/KeyBindings.hpp"
 #include "state/Keys.hpp"
 #include "state/LevelManager.hpp"
 #include "state/SceneNames.hpp"
@@ -823,6 +825,95 @@ TEST_F(GamePlaySceneTest, EveryFightButtonHasItsKey)
     frames(1);
     world.input().releaseKey(Key::U);
     EXPECT_TRUE(runUntil([&] { return cm.isComboActive || cm.comboPerson == "Player"; }, 3.0)) << "U starts the combo";
+}
+
+// The player's own keys, stored before the fight: each reaches its action through the input,
+// the key it replaced no longer does (a swapped key works the other action), Escape still
+// pauses, and the hints say the keys as bound.
+TEST_F(GamePlaySceneTest, TheStoredKeysWorkTheFightInPlaceOfTheOldOnes)
+{
+    using Action = KeyBindings::Action;
+    KeyBindings mine = KeyBindings::defaults();
+    ASSERT_TRUE(mine.bind(Action::Punch, 0, Key::K)); // kick takes J
+    ASSERT_TRUE(mine.bind(Action::Block, 0, Key::Digit1));
+    ASSERT_TRUE(mine.bind(Action::Pause, 0, Key::Q));
+    ASSERT_TRUE(mine.bind(Action::Combo, 0, Key::G));
+    ASSERT_TRUE(mine.bind(Action::Right, 0, Key::Semicolon));
+    mine.save(prefs());
+    enterTheRing(kMatches[0]);
+    waitForTheBell();
+    if (HasFatalFailure())
+        return;
+
+    const auto textOf = [&](std::string_view name) {
+        const Text* t = must(name).get<Text>();
+        return t ? t->text : std::string();
+    };
+    const std::string hints = textOf("KeyboardHintsLine");
+    for (const char* said : {"UP LEFT DOWN ; / WASD walk", "K punch", "J kick", "1 block", "G combo", "Q / ESC pause"})
+        EXPECT_NE(hints.find(said), std::string::npos) << "'" << said << "' is not in: " << hints;
+    EXPECT_EQ(textOf("ComboKey"), "G");
+
+    User_Stats& me = stats(player());
+    const auto settled = [&] {
+        return !me.Punch && !me.Kick && me.anim && me.anim->getFloat("Attacking") == 0.0f && me.Stamina > 20.0f;
+    };
+    struct Strike {
+        Key key;
+        bool punch; // else a kick
+    };
+    for (const Strike& s : {Strike{Key::K, true}, Strike{Key::J, false}}) {
+        SCOPED_TRACE(keyName(s.key));
+        ASSERT_TRUE(runUntil(settled, 5.0)) << "the fighter never settled";
+        world.input().pressKey(s.key);
+        const bool struck = runUntil([&] { return s.punch ? me.Punch || me.anim->getBool("Punch") : me.Kick || me.anim->getBool("Kick"); }, 0.5);
+        const bool wrong = s.punch ? me.Kick : me.Punch;
+        world.input().releaseKey(s.key);
+        EXPECT_TRUE(struck);
+        EXPECT_FALSE(wrong);
+    }
+
+    ASSERT_TRUE(runUntil(settled, 5.0));
+    for (auto [key, blocks] : {std::pair{Key::L, false}, {Key::Digit1, true}}) {
+        SCOPED_TRACE(keyName(key));
+        world.input().pressKey(key);
+        frames(2);
+        EXPECT_EQ(me.Block, blocks);
+        world.input().releaseKey(key);
+        frames(2);
+    }
+    world.input().pressKey(Key::Semicolon);
+    frames(2);
+    EXPECT_GT(me.Dir, 0.0f) << "the new key walks";
+    world.input().releaseKey(Key::Semicolon);
+    world.input().pressKey(Key::Right);
+    frames(2);
+    EXPECT_EQ(me.Dir, 0.0f) << "the old one no more";
+    world.input().releaseKey(Key::Right);
+
+    for (auto [key, pauses] : {std::pair{Key::P, false}, {Key::Q, true}, {Key::Escape, true}}) {
+        SCOPED_TRACE(keyName(key));
+        press(key);
+        frames(1);
+        // Asserted: a fight left paused stops the game clock the rest of the test runs on.
+        ASSERT_EQ(shown("PausePanel"), pauses);
+        if (!pauses)
+            continue;
+        frames(120);
+        press(key);
+        frames(1);
+        ASSERT_FALSE(shown("PausePanel")) << "and the same key resumes";
+    }
+
+    ComboManager& cm = combo();
+    const Button& comboButton = *must("ComboButton").get<Button>();
+    ASSERT_TRUE(runUntil([&] { return shown("ComboButton") && comboButton.interactable && !covered("ComboButton"); }, 10.0))
+        << "the combo is never offered";
+    press(Key::U);
+    frames(30);
+    EXPECT_FALSE(cm.isComboActive || cm.comboPerson == "Player") << "U starts no combo";
+    press(Key::G);
+    EXPECT_TRUE(runUntil([&] { return cm.isComboActive || cm.comboPerson == "Player"; }, 3.0)) << "G starts the combo";
 }
 
 // On a phone the match runs in the mobile scheme: the touch controls show, the joystick walks

@@ -139,14 +139,25 @@ std::map<std::string, Box> readLayout(const fs::path& file)
 
 bool reddish(glm::vec3 c) { return c.r > 120.0f && c.r > c.g + 60.0f && c.r > c.b + 60.0f; }
 
-// Every moment of the script: the menus, the line-up, each of the three entries, the intro's
-// shots of both fighters, the fight, a combo, a weapon attack, a partner called in a tag
-// match, the camera circling the winner, the match's end on the winner's shot, and the result.
-const std::vector<std::string> kMoments{"splash",       "main_menu",      "wrestler_screen", "level_screen",
-                                        "lineup",       "dance_entry",    "car_entry",       "run_entry",
-                                        "intro_player", "intro_opponent", "fight",           "combo",
-                                        "weapon",       "tag_call",       "circling",        "round_end",
-                                        "result"};
+// Every moment of the script and the size it is saved at: the menus (the main menu also in a
+// tall window and at 4:3, and with a service's message), the line-up, each of the three
+// entries, the intro's shots of both fighters, the fight (also tall and at 4:3), the mirror
+// match, the keys' hints of a keyboard fight, a combo, a weapon attack, a partner called in a
+// tag match, the camera circling the winner, the match's end on the winner's shot, the
+// result, and the CONTROLS screen with a control moved and a drop refused.
+struct Moment {
+    const char* name;
+    int width = 1280, height = 720;
+};
+const std::vector<Moment> kMoments{{"splash"},         {"main_menu"},           {"main_menu_tall", 1080, 1920},
+                                   {"main_menu_4x3", 1440, 1080}, {"service_message"}, {"wrestler_screen"},
+                                   {"level_screen"},   {"lineup"},              {"dance_entry"},
+                                   {"car_entry"},      {"run_entry"},           {"intro_player"},
+                                   {"intro_opponent"}, {"fight"},               {"fight_tall", 1080, 1920},
+                                   {"fight_4x3", 1440, 1080}, {"mirror_match"}, {"keyboard_hints"},
+                                   {"combo"},          {"weapon"},              {"tag_call"},
+                                   {"circling"},       {"round_end"},           {"result"},
+                                   {"controls-moved"}, {"controls-refused"}};
 
 TEST(Desktop, ScreenshotScriptUnderXvfb)
 {
@@ -169,13 +180,13 @@ TEST(Desktop, ScreenshotScriptUnderXvfb)
     ASSERT_EQ(status, 0) << command << "\nsee " << (dir.parent_path() / "screenshots.log");
 
     std::map<std::string, Image> images;
-    for (const std::string& m : kMoments) {
+    for (const Moment& m : kMoments) {
         Image image;
-        ASSERT_TRUE(load(dir / (m + ".png"), image)) << m << ".png is missing or unreadable";
-        EXPECT_EQ(image.width, 1280) << m;
-        EXPECT_EQ(image.height, 720) << m;
-        EXPECT_GT(image.variance(), 100.0) << m << ".png looks blank";
-        images[m] = std::move(image);
+        ASSERT_TRUE(load(dir / (std::string(m.name) + ".png"), image)) << m.name << ".png is missing or unreadable";
+        EXPECT_EQ(image.width, m.width) << m.name;
+        EXPECT_EQ(image.height, m.height) << m.name;
+        EXPECT_GT(image.variance(), 100.0) << m.name << ".png looks blank";
+        images[m.name] = std::move(image);
     }
 
     // The fight: the health bars and the touch buttons are drawn where the layout puts them.
@@ -432,6 +443,9 @@ TEST(Desktop, OptionsAreDocumentedAndChecked)
                           Case{"--bench-frames 0", 2, "--bench-frames needs a number of frames 1..1000000"},
                           Case{"--bench-frames 1000001", 2, "--bench-frames needs a number of frames"},
                           Case{"--bench-frames 1e300", 2, "--bench-frames needs a number of frames"},
+                          Case{"--bench-tick 0", 2, "--bench-tick needs seconds 0.001..0.1"},
+                          Case{"--bench-tick 0.5", 2, "--bench-tick needs seconds"},
+                          Case{"--bench-tick nan", 2, "--bench-tick needs seconds"},
                           Case{"--input sideways", 2, "--input is keyboard, mouse or touch"},
                           Case{"--input mouse", 2, "--input goes with --script match"},
                           Case{"--script match --input mouse --controls touch", 2, "leave out --controls"},

@@ -1,6 +1,9 @@
 // The web build in an emulated landscape phone: Debian's chromium (WebGL2 through SwiftShader)
 // driven by playwright-core. Every check reads the game through the page's read-only hook.
 //   node tests/web/run.mjs <site folder> <screenshot folder> [name filter]
+// With TB_DESKTOP_BINARY set to turnbuckle-desktop, the fight's tick measured in the page is
+// also measured natively (under xvfb-run, after the browser has closed) and the ratio printed:
+// a measurement, never a check.
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
@@ -20,6 +23,8 @@ const PUNCHES = ["Jab", "Cross", "Hook", "Uppercut", "Chop"];
 const OPENING = ["onClickNo", "SettingBack", "Play", "OnSelect", "Easy"];
 const ENTRY = "CutSceneManager_Dance";
 const STAGING = ["DoneFight", "LetsFight", "OnSkip"];
+const TICK_PLAY_SECONDS = 10; // the fight's tick is timed over this much play after the bell
+const measured = {};          // what the checks measured, printed at the end
 
 function chromiumPath() {
     for (const name of ["chromium", "chromium-browser"]) {
@@ -118,6 +123,58 @@ async function toFight(t) {
     }
 }
 
+// The fight's tick over the first seconds of play after the bell: its milliseconds a frame,
+// and the game time a frame ticked (a slow page's frames tick more fixed steps each).
+async function fightTick(page, seconds) {
+    const times = () => page.evaluate(() => window.turnbuckle.frameTimes());
+    const a = await times();
+    const wallStart = Date.now();
+    let b = a;
+    while (b.playedSeconds - a.playedSeconds < seconds) {
+        await sleep(200);
+        b = await times();
+    }
+    const frames = b.frames - a.frames;
+    return {
+        frames,
+        fps: frames / ((Date.now() - wallStart) / 1000),
+        msPerFrame: 1000 * (b.tickSeconds - a.tickSeconds) / frames,
+        tickSeconds: Math.min((b.playedSeconds - a.playedSeconds) / frames, 0.1),
+    };
+}
+
+// The same play natively: turnbuckle-desktop's frame benchmark under a virtual X server, as
+// many frames from the bell at the same ticks; its tick's mean, milliseconds.
+function nativeTick(binary, frames, tickSeconds) {
+    const out = execFileSync("xvfb-run", ["-a", "-s", "-screen 0 1280x720x24", binary, "--bench-frames", String(frames),
+                                          "--bench-tick", tickSeconds.toFixed(4), "--size", "1280x720"],
+                             { timeout: 300000, stdio: ["ignore", "pipe", "pipe"] }).toString();
+    const row = out.match(/bench: tick +([\d.]+) +([\d.]+) +([\d.]+) +([\d.]+)/);
+    if (!row)
+        throw new Error("the frame benchmark printed no tick:\n" + out);
+    return Number(row[3]);
+}
+
+function printTickRatio() {
+    if (!measured.web)
+        return;
+    const w = measured.web;
+    console.log(`tick: web ${w.msPerFrame.toFixed(3)} ms a frame under SwiftShader (${w.frames} frames from the bell at ` +
+                `${w.fps.toFixed(1)} a second, each ticking ${(1000 * w.tickSeconds).toFixed(1)} ms of play)`);
+    const binary = process.env.TB_DESKTOP_BINARY;
+    if (!binary) {
+        console.log("tick: the native tick is not measured (TB_DESKTOP_BINARY names turnbuckle-desktop)");
+        return;
+    }
+    try {
+        const native = nativeTick(binary, w.frames, w.tickSeconds);
+        console.log(`tick: native ${native.toFixed(3)} ms a frame (the same frames and ticks, turnbuckle-desktop --bench-frames); ` +
+                    `the web tick takes ${(w.msPerFrame / native).toFixed(2)}x the native one (goal: 2x or better)`);
+    } catch (e) {
+        console.log(`tick: the native tick could not be measured: ${String(e.message || e).split("\n")[0]}`);
+    }
+}
+
 const moved = (a, b) => Math.hypot(a.position[0] - b.position[0], a.position[2] - b.position[2]);
 
 async function punchSeen(page, seconds) {
@@ -192,6 +249,7 @@ const checks = {
         await startGame(t, "?autoplay");
         await toMainMenu(t);
         await toFight(t);
+        measured.web = await fightTick(t.page, TICK_PLAY_SECONDS);
         const end = await until(t.page, "the result panel", (s) => s.won || s.lost, 420);
         await t.page.screenshot({ path: join(shots, end.won ? "won.png" : "lost.png") });
         const saved = await t.page.evaluate(() => localStorage.getItem("turnbuckle.prefs"));
@@ -277,5 +335,6 @@ for (const [name, check] of Object.entries(checks)) {
 }
 await browser.close();
 server.close();
+printTickRatio();
 console.log(failed ? `${failed} browser check(s) failed; screenshots in ${shots}` : `all browser checks passed; screenshots in ${shots}`);
 process.exit(failed ? 1 : 0);

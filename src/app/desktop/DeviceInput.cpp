@@ -1,58 +1,17 @@
 #include "app/desktop/DeviceInput.hpp"
 
+#include "app/desktop/SdlKeys.hpp"
 #include "app/desktop/Window.hpp"
 #include "platform/input/Input.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
-#include <utility>
 
 namespace tb::desktop {
 namespace {
 
 constexpr float kStickDeadZone = 0.2f; // of the stick's full travel
-
-// The keyboard's keys the game reads; the first key of each game key is the one the built-in
-// player types.
-constexpr std::pair<SDL_Keycode, Key> kKeys[] = {
-    {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_LEFT, Key::Left},   {SDLK_RIGHT, Key::Right},
-    {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},      {SDLK_w, Key::W},         {SDLK_a, Key::A},
-    {SDLK_s, Key::S},           {SDLK_d, Key::D},            {SDLK_j, Key::J},         {SDLK_k, Key::K},
-    {SDLK_l, Key::L},           {SDLK_SPACE, Key::Space},    {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter},
-    {SDLK_u, Key::U},           {SDLK_o, Key::O},            {SDLK_h, Key::H},         {SDLK_t, Key::T},
-    {SDLK_p, Key::P},           {SDLK_F3, Key::F3},          {SDLK_F11, Key::F11},
-};
-
-std::optional<Key> keyOf(SDL_Keycode k)
-{
-    for (const auto& [code, key] : kKeys)
-        if (code == k)
-            return key;
-    return std::nullopt;
-}
-
-std::optional<Key> keyOf(SDL_GameControllerButton b)
-{
-    switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return Key::J; // punch
-    case SDL_CONTROLLER_BUTTON_B: return Key::K; // kick
-    case SDL_CONTROLLER_BUTTON_X: return Key::L;     // block
-    case SDL_CONTROLLER_BUTTON_Y: return Key::Space; // dodge
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::U;  // combo
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::O; // throw
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return Key::H;    // hammer
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return Key::T;     // partner
-    case SDL_CONTROLLER_BUTTON_START: return Key::P;         // pause
-    case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-    default: return std::nullopt;
-    }
-}
 
 } // namespace
 
@@ -60,14 +19,6 @@ DeviceInput::~DeviceInput()
 {
     for (auto& [id, pad] : pads_)
         SDL_GameControllerClose(pad);
-}
-
-SDL_Keycode DeviceInput::keycodeOf(Key key)
-{
-    for (const auto& [code, k] : kKeys)
-        if (k == key)
-            return code;
-    return SDLK_UNKNOWN;
 }
 
 bool DeviceInput::touchScreen(const Options& options)
@@ -139,12 +90,23 @@ void DeviceInput::handle(const SDL_Event& e, Input& in, const Window& window)
             pads_.erase(it);
             in.setAxis("Horizontal", 0.0f);
             in.setAxis("Vertical", 0.0f);
+            for (Key trigger : {Key::PadLeftTrigger, Key::PadRightTrigger})
+                in.releaseKey(trigger);
+            triggersHeld_ = {};
         }
         break;
     }
     case SDL_CONTROLLERAXISMOTION: {
         float v = static_cast<float>(e.caxis.value) / 32767.0f;
         v = std::clamp(v, -1.0f, 1.0f);
+        if (auto trigger = triggerKeyOf(static_cast<SDL_GameControllerAxis>(e.caxis.axis))) {
+            bool& held = triggersHeld_[*trigger == Key::PadLeftTrigger ? 0 : 1];
+            if (held != (v >= kTriggerPressed)) {
+                held = !held;
+                held ? in.pressKey(*trigger) : in.releaseKey(*trigger);
+            }
+            break;
+        }
         if (std::abs(v) < kStickDeadZone)
             v = 0.0f;
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)

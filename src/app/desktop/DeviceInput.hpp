@@ -5,15 +5,17 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <map>
 
 namespace tb::desktop {
 
 class Window;
 
-// SDL's events as the engine's input: keys, the mouse as the primary button, every finger
-// of a touch screen with an id of its own, gamepads (left stick, buttons as keys) as they
-// come and go. Mouse events that SDL makes from fingers are dropped, so a finger counts once.
+// SDL's events as the engine's input: every key SDL names, the mouse as the primary button,
+// every finger of a touch screen with an id of its own, gamepads (left stick as the walk
+// axes, buttons and triggers as keys of their own) as they come and go. Mouse events that
+// SDL makes from fingers are dropped, so a finger counts once.
 class DeviceInput {
 public:
     DeviceInput() = default;
@@ -28,13 +30,12 @@ public:
     // The built-in player (screenshots, the benchmark) plays the phone's controls unless asked
     // otherwise.
     static bool touchScreen(const Options& options);
-    // The keyboard key that reports `key` (SDLK_UNKNOWN for none).
-    static SDL_Keycode keycodeOf(Key key);
 
 private:
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;
+    std::array<bool, 2> triggersHeld_{}; // left, right: pressed past kTriggerPressed
 };
 
 } // namespace tb::desktop

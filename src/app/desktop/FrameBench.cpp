@@ -27,7 +27,8 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();
 
 constexpr double kTickSeconds = 1.0 / 60.0;
-// The menus, the line-up, an entry and the intro take the bot well under this, game seconds.
+// The way to the bell goes by ticks of 1/60 s, as a display's frames; the menus, the line-up,
+// an entry and the intro take the bot well under this, game seconds.
 constexpr double kBellWithinSeconds = 300.0;
 // On the way to the bell one frame in this many is drawn, so the window lives without the
 // software GL's cost of drawing every one.
@@ -121,7 +122,7 @@ int FrameBench::run()
         }
         const Clock::time_point frameStart = Clock::now();
         bot.beforeTick();
-        const FrameStep::Times times = game_.step(kTickSeconds, window_.drawable());
+        const FrameStep::Times times = game_.step(options_.benchTickSeconds, window_.drawable());
         const Clock::time_point glStart = Clock::now();
         glFinish();
         const double glSeconds = secondsSince(glStart);
@@ -146,8 +147,8 @@ int FrameBench::run()
     const glm::ivec2 d = window_.drawable();
     std::printf("bench: the bell rang %.1f game seconds after the splash: %s against %s, level %d, %s controls\n",
                 bellAt, bell.player.c_str(), bell.opponent.c_str(), bell.level, touch ? "touch" : "keyboard");
-    std::printf("bench: %d frames of the fight at %dx%d, ticks of 1/60 s, vsync off; the round ran through %d of them\n",
-                options_.benchFrames, d.x, d.y, roundFrames);
+    std::printf("bench: %d frames of the fight at %dx%d, ticks of %.2f ms, vsync off; the round ran through %d of them\n",
+                options_.benchFrames, d.x, d.y, 1000.0 * options_.benchTickSeconds, roundFrames);
     printFigures();
     return 0;
 }

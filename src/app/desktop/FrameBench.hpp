@@ -16,9 +16,9 @@ class Window;
 
 // `--bench-frames N`: the built-in player plays from the splash through the menus and the
 // line-up to the fight's bell on the world's own store, then N frames of the fight go by at
-// ticks of 1/60 s as fast as the window draws them (no vsync). Prints frames a second, the
-// CPU milliseconds per frame, and each frame's parts (tick, draw, GL, swap) as min, median,
-// mean and max.
+// ticks of 1/60 s (or `--bench-tick`) as fast as the window draws them (no vsync). Prints
+// frames a second, the CPU milliseconds per frame, and each frame's parts (tick, draw, GL,
+// swap) as min, median, mean and max.
 class FrameBench {
 public:
     FrameBench(Window& window, Game& game, const Options& options) : window_(window), game_(game), options_(options) {}

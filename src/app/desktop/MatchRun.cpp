@@ -1,6 +1,7 @@
 #include "app/desktop/MatchRun.hpp"
 
 #include "app/desktop/DeviceInput.hpp"
+#include "app/desktop/SdlKeys.hpp"
 #include "app/desktop/Game.hpp"
 #include "app/desktop/Window.hpp"
 #include "autoplay/Account.hpp"
@@ -61,7 +62,7 @@ void MatchRun::send(const InputEvent& e)
         SDL_Event k{};
         k.type = e.kind == InputEvent::Kind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
         k.key.state = e.kind == InputEvent::Kind::KeyDown ? SDL_PRESSED : SDL_RELEASED;
-        k.key.keysym.sym = DeviceInput::keycodeOf(e.key);
+        k.key.keysym.sym = keycodeOf(e.key);
         k.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
         push(k);
         return;

@@ -10,6 +10,9 @@ namespace {
 // drivers), and the longest frame benchmark.
 constexpr int kMaxWindowPixels = 16384;
 constexpr int kMaxBenchFrames = 1000000;
+// A benchmark frame's tick, seconds: up to the longest frame the world plays whole.
+constexpr double kMinBenchTick = 0.001;
+constexpr double kMaxBenchTick = 0.1;
 
 template <typename T>
 bool number(std::string_view text, T& value)
@@ -44,6 +47,7 @@ const char* usageText()
            "                        when the system reports a touch screen, else keyboard)\n"
            "  --script screenshots  the bot plays one session and saves PNGs of its moments, then exits\n"
            "                        (with the touch controls unless --controls keyboard)\n"
+           "  --bench-tick S        the fight frames' tick, seconds (default 1/60; 0.001..0.1)\n"
            "  --script match        the bot plays one match to its result panel through the window's\n"
            "                        own input, then exits (0 once the result shows)\n"
            "  --input keyboard|mouse|touch\n"
@@ -104,6 +108,14 @@ Parsed parseOptions(const std::vector<std::string>& args)
                 return parsed;
             if (!number(std::string_view(v), o.benchFrames) || o.benchFrames <= 0 || o.benchFrames > kMaxBenchFrames) {
                 parsed.error = "--bench-frames needs a number of frames 1..1000000, not '" + v + "'";
+                return parsed;
+            }
+        } else if (a == "--bench-tick") {
+            if (!value(v))
+                return parsed;
+            if (!number(std::string_view(v), o.benchTickSeconds) || !(o.benchTickSeconds >= kMinBenchTick) ||
+                !(o.benchTickSeconds <= kMaxBenchTick)) {
+                parsed.error = "--bench-tick needs seconds 0.001..0.1, not '" + v + "'";
                 return parsed;
             }
         } else if (a == "--size") {

@@ -24,6 +24,7 @@ struct Options {
     std::string out = "screenshots";    // where the script writes its PNGs
     std::uint64_t seed = 1;
     int benchFrames = 0;                // > 0: the built-in player to the bell, that many fight frames, the figures
+    double benchTickSeconds = 1.0 / 60.0; // the game time each benchmark frame ticks
     glm::ivec2 size{1280, 720};         // the window's starting size
     bool fullscreen = false;
     bool vsync = true;

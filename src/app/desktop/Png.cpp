@@ -27,7 +27,6 @@ bool writeFramebufferPng(const std::string& path, int width, int height, std::st
     const std::size_t row = static_cast<std::size_t>(width) * 3;
     std::vector<unsigned char> pixels(row * static_cast<std::size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     if (glGetError() != GL_NO_ERROR) {
         error = "glReadPixels failed";

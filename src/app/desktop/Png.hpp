@@ -4,8 +4,9 @@
 
 namespace tb::desktop {
 
-// Reads the current GL framebuffer (the back buffer, before the swap) and writes it as an
-// RGB PNG, top row first. False, with the reason, when it cannot.
+// Reads the GL framebuffer bound for reading (the window's back buffer before the swap, or an
+// offscreen one) and writes it as an RGB PNG, top row first. False, with the reason, when it
+// cannot.
 bool writeFramebufferPng(const std::string& path, int width, int height, std::string& error);
 
 } // namespace tb::desktop

@@ -3,6 +3,7 @@
 #include "app/desktop/DeviceInput.hpp"
 #include "app/desktop/FrameTimesPanel.hpp"
 #include "app/desktop/Game.hpp"
+#include "app/desktop/Offscreen.hpp"
 #include "app/desktop/Png.hpp"
 #include "app/desktop/Window.hpp"
 #include "autoplay/ScreenshotScript.hpp"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -43,8 +45,11 @@ int ScreenshotRun::run()
         // Game time by fixed frames, not the shared real-time step: the script draws only the
         // frames it keeps and a few for the window, as drawing every frame under a software
         // GL takes the run from seconds to minutes.
-        world.input().setTouchScreen(DeviceInput::touchScreen(options_));
-        world.input().setScreenSize(window_.drawable());
+        world.input().setTouchScreen(script.touchScreen());
+        // A shot of another window shape gives the game that screen, drawn off the window.
+        const std::optional<glm::ivec2> shape = script.screenSize();
+        const glm::ivec2 d = shape.value_or(window_.drawable());
+        world.input().setScreenSize(d);
         const Clock::time_point start = Clock::now();
         script.beforeTick();
         world.tick(kFrame);
@@ -60,9 +65,17 @@ int ScreenshotRun::run()
         // Drawing is what costs under a software renderer: every moment, and now and then
         // for the window.
         double drawSeconds = 0.0;
-        if (moment || frame % 15 == 0) {
+        if (moment || (frame % 15 == 0 && !shape)) {
             const Clock::time_point drawStart = Clock::now();
-            const glm::ivec2 d = window_.drawable();
+            std::unique_ptr<Offscreen> offscreen;
+            if (shape) {
+                offscreen = std::make_unique<Offscreen>(d);
+                if (!offscreen->ok()) {
+                    std::fprintf(stderr, "turnbuckle-desktop: no offscreen frame of %dx%d to draw %s\n", d.x, d.y,
+                                 moment ? moment->c_str() : "");
+                    return 1;
+                }
+            }
             game_.renderer().draw(world.scene(), d.x, d.y);
             if (const std::string_view panel = panel_.text(); !panel.empty())
                 game_.renderer().drawPanel(panel, d.x, d.y);
@@ -82,7 +95,8 @@ int ScreenshotRun::run()
                 }
                 std::fflush(stdout);
             }
-            window_.present();
+            if (!offscreen)
+                window_.present();
         }
         panel_.add(secondsSince(start), tickSeconds, drawSeconds);
         ++frame;

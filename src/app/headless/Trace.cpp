@@ -26,15 +26,6 @@ constexpr std::uint64_t kMaxFrames = 86400u * 60u;
 // How much of a strange first line the reason quotes.
 constexpr std::size_t kQuotedBytes = 24;
 
-constexpr std::array<std::pair<Key, std::string_view>, static_cast<std::size_t>(Key::Count)> kKeyNames{{
-    {Key::Escape, "Escape"}, {Key::Left, "Left"}, {Key::Right, "Right"}, {Key::Up, "Up"},
-    {Key::Down, "Down"},     {Key::W, "W"},       {Key::A, "A"},         {Key::S, "S"},
-    {Key::D, "D"},           {Key::J, "J"},       {Key::K, "K"},         {Key::L, "L"},
-    {Key::Space, "Space"},   {Key::Enter, "Enter"}, {Key::F3, "F3"},     {Key::F11, "F11"},
-    {Key::U, "U"},           {Key::O, "O"},       {Key::H, "H"},         {Key::T, "T"},
-    {Key::P, "P"},
-}};
-
 constexpr std::array<std::pair<InputEvent::Kind, std::string_view>, 9> kKindNames{{
     {InputEvent::Kind::KeyDown, "key-down"},
     {InputEvent::Kind::KeyUp, "key-up"},
@@ -98,22 +89,6 @@ std::string quoteStart(std::string_view line)
 }
 
 } // namespace
-
-std::string_view keyName(Key key)
-{
-    for (const auto& [k, name] : kKeyNames)
-        if (k == key)
-            return name;
-    return "?";
-}
-
-std::optional<Key> keyFromName(std::string_view name)
-{
-    for (const auto& [k, n] : kKeyNames)
-        if (n == name)
-            return k;
-    return std::nullopt;
-}
 
 std::string traceText(const Trace& trace)
 {

@@ -16,9 +16,6 @@ namespace tb::headless {
 
 using autoplay::InputEvent;
 
-std::string_view keyName(Key key);
-std::optional<Key> keyFromName(std::string_view name);
-
 // A recorded run: what it started from and every event with its frame, then its length.
 //
 //   turnbuckle-trace 1

@@ -60,19 +60,64 @@ EM_JS(void, tb_page_log, (int level, const char* text), {
     (level ? console.warn : console.log)("turnbuckle: " + line);
 });
 
+// The page's key codes (where the key sits, whatever the keyboard's language) as the engine's
+// keys: every one the game can tell apart, so any of them can be bound to a fight action.
 std::optional<tb::Key> keyOf(const char* code)
 {
     using tb::Key;
     static const std::pair<const char*, Key> kKeys[] = {
-        {"Escape", Key::Escape}, {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
-        {"ArrowDown", Key::Down}, {"KeyW", Key::W},         {"KeyA", Key::A},          {"KeyS", Key::S},
-        {"KeyD", Key::D},         {"KeyJ", Key::J},         {"KeyK", Key::K},          {"KeyL", Key::L},
-        {"Space", Key::Space},    {"Enter", Key::Enter},    {"NumpadEnter", Key::Enter}, {"F3", Key::F3},
+        {"Escape", Key::Escape},       {"ArrowLeft", Key::Left},        {"ArrowRight", Key::Right},
+        {"ArrowUp", Key::Up},          {"ArrowDown", Key::Down},        {"KeyA", Key::A},
+        {"KeyB", Key::B},              {"KeyC", Key::C},                {"KeyD", Key::D},
+        {"KeyE", Key::E},              {"KeyF", Key::F},                {"KeyG", Key::G},
+        {"KeyH", Key::H},              {"KeyI", Key::I},                {"KeyJ", Key::J},
+        {"KeyK", Key::K},              {"KeyL", Key::L},                {"KeyM", Key::M},
+        {"KeyN", Key::N},              {"KeyO", Key::O},                {"KeyP", Key::P},
+        {"KeyQ", Key::Q},              {"KeyR", Key::R},                {"KeyS", Key::S},
+        {"KeyT", Key::T},              {"KeyU", Key::U},                {"KeyV", Key::V},
+        {"KeyW", Key::W},              {"KeyX", Key::X},                {"KeyY", Key::Y},
+        {"KeyZ", Key::Z},              {"Digit0", Key::Digit0},         {"Digit1", Key::Digit1},
+        {"Digit2", Key::Digit2},       {"Digit3", Key::Digit3},         {"Digit4", Key::Digit4},
+        {"Digit5", Key::Digit5},       {"Digit6", Key::Digit6},         {"Digit7", Key::Digit7},
+        {"Digit8", Key::Digit8},       {"Digit9", Key::Digit9},         {"Space", Key::Space},
+        {"Enter", Key::Enter},         {"NumpadEnter", Key::Enter},     {"Tab", Key::Tab},
+        {"Backspace", Key::Backspace}, {"Insert", Key::Insert},         {"Delete", Key::Delete},
+        {"Home", Key::Home},           {"End", Key::End},               {"PageUp", Key::PageUp},
+        {"PageDown", Key::PageDown},   {"ShiftLeft", Key::LeftShift},   {"ShiftRight", Key::RightShift},
+        {"ControlLeft", Key::LeftControl}, {"ControlRight", Key::RightControl}, {"AltLeft", Key::LeftAlt},
+        {"AltRight", Key::RightAlt},   {"Minus", Key::Minus},           {"Equal", Key::Equals},
+        {"BracketLeft", Key::LeftBracket}, {"BracketRight", Key::RightBracket}, {"Backslash", Key::Backslash},
+        {"Semicolon", Key::Semicolon}, {"Quote", Key::Quote},           {"Comma", Key::Comma},
+        {"Period", Key::Period},       {"Slash", Key::Slash},           {"Backquote", Key::Backquote},
+        {"F1", Key::F1},               {"F2", Key::F2},                 {"F3", Key::F3},
+        {"F4", Key::F4},               {"F5", Key::F5},                 {"F6", Key::F6},
+        {"F7", Key::F7},               {"F8", Key::F8},                 {"F9", Key::F9},
+        {"F10", Key::F10},             {"F11", Key::F11},               {"F12", Key::F12},
+        {"Numpad0", Key::Numpad0},     {"Numpad1", Key::Numpad1},       {"Numpad2", Key::Numpad2},
+        {"Numpad3", Key::Numpad3},     {"Numpad4", Key::Numpad4},       {"Numpad5", Key::Numpad5},
+        {"Numpad6", Key::Numpad6},     {"Numpad7", Key::Numpad7},       {"Numpad8", Key::Numpad8},
+        {"Numpad9", Key::Numpad9},     {"NumpadAdd", Key::NumpadPlus},  {"NumpadSubtract", Key::NumpadMinus},
+        {"NumpadMultiply", Key::NumpadMultiply}, {"NumpadDivide", Key::NumpadDivide},
+        {"NumpadDecimal", Key::NumpadPeriod},
     };
     for (const auto& [name, key] : kKeys)
         if (std::strcmp(code, name) == 0)
             return key;
     return std::nullopt;
+}
+
+// Keys the browser keeps acting on while the game hears them too: its function keys (reload,
+// full screen, its tools) and the modifiers of its shortcuts.
+bool browserKeepsKey(tb::Key key)
+{
+    using tb::Key;
+    switch (key) {
+    case Key::F1: case Key::F2: case Key::F3: case Key::F4: case Key::F5: case Key::F6:
+    case Key::F7: case Key::F8: case Key::F9: case Key::F10: case Key::F11: case Key::F12:
+    case Key::LeftShift: case Key::RightShift: case Key::LeftControl: case Key::RightControl:
+    case Key::LeftAlt: case Key::RightAlt: return true;
+    default: return false;
+    }
 }
 
 } // namespace
@@ -161,7 +206,8 @@ const std::string& Browser::frameTimes()
 {
     const unsigned long memory = static_cast<unsigned long>(__builtin_wasm_memory_size(0)) * 65536ul;
     hook_ = "{\"frames\":" + std::to_string(frames_) + ",\"tickSeconds\":" + std::to_string(tickSeconds_) +
-            ",\"drawSeconds\":" + std::to_string(drawSeconds_) + ",\"memoryBytes\":" + std::to_string(memory) + "}";
+            ",\"drawSeconds\":" + std::to_string(drawSeconds_) + ",\"playedSeconds\":" +
+            std::to_string(world_->time().realTime()) + ",\"memoryBytes\":" + std::to_string(memory) + "}";
     return hook_;
 }
 
@@ -287,7 +333,8 @@ EM_BOOL Browser::onKey(int type, const EmscriptenKeyboardEvent* e, void* self)
     } else {
         b.world_->input().releaseKey(*key);
     }
-    return EM_TRUE;
+    const bool shortcut = e->ctrlKey || e->altKey || e->metaKey;
+    return shortcut || browserKeepsKey(*key) ? EM_FALSE : EM_TRUE;
 }
 
 // A hidden tab draws no frames: the game hears of it (a fight pauses), and the first frame

@@ -33,8 +33,9 @@ public:
     void back();
     // The read-only hook of the page, as JSON.
     const std::string& hook();
-    // The frames so far, the seconds spent ticking and drawing them, and the wasm memory's
-    // size in bytes (it only grows, so this is its peak), as JSON for a measuring page.
+    // The frames so far, the seconds spent ticking and drawing them, the seconds of play they
+    // stood for (each frame's real time, as the world clamps it), and the wasm memory's size in
+    // bytes (it only grows, so this is its peak), as JSON for a measuring page.
     const std::string& frameTimes();
 
 private:

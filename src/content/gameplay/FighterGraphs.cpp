@@ -120,6 +120,16 @@ constexpr Reaction kReactions[] = {
     {"HitStagger", 2.5f, kFloorHitId},
 };
 
+// A clip that every build plays alike (all but the attacks, whose blows carry the build's
+// power): made for the first fighter's graph and shared by the rest, so the first fight's
+// load makes each once. One clip a call site: each `make` is a lambda of its own.
+template <class Make>
+ClipPtr shared(Make make)
+{
+    static const ClipPtr clip = make();
+    return clip;
+}
+
 GraphPtr build(Prowess prowess)
 {
     AnimGraphBuilder g("fighter");
@@ -130,31 +140,31 @@ GraphPtr build(Prowess prowess)
     g.trigger("Hit").trigger("Reset").trigger("Intro").trigger("Intro2");
     g.intParam("PlayerTaunt").intParam("EnemyTaunt");
 
-    g.state("Locomotion", loopClip("Stance", 1.2f, {stance(), stanceBreath()}));
-    g.state("WalkForward", loopClip("WalkForward", 0.8f, {walkStride(Side::Left), walkStride(Side::Right)}, kWalkSpeed));
-    g.state("WalkBack", loopClip("WalkBack", 0.9f, {walkStride(Side::Right), walkStride(Side::Left)}, -kBackStepSpeed));
-    g.state("StepLeft", loopClip("StepLeft", 0.6f, {sideStep(true), sideStep(false)}, 0.0f, -kSideStepSpeed));
-    g.state("StepRight", loopClip("StepRight", 0.6f, {sideStep(true), sideStep(false)}, 0.0f, kSideStepSpeed));
+    g.state("Locomotion", shared([] { return loopClip("Stance", 1.2f, {stance(), stanceBreath()}); }));
+    g.state("WalkForward", shared([] { return loopClip("WalkForward", 0.8f, {walkStride(Side::Left), walkStride(Side::Right)}, kWalkSpeed); }));
+    g.state("WalkBack", shared([] { return loopClip("WalkBack", 0.9f, {walkStride(Side::Right), walkStride(Side::Left)}, -kBackStepSpeed); }));
+    g.state("StepLeft", shared([] { return loopClip("StepLeft", 0.6f, {sideStep(true), sideStep(false)}, 0.0f, -kSideStepSpeed); }));
+    g.state("StepRight", shared([] { return loopClip("StepRight", 0.6f, {sideStep(true), sideStep(false)}, 0.0f, kSideStepSpeed); }));
     // Walking on with a side held curves the walk that way: how a fighter that the keys
     // drive turns to face the opponent.
-    g.state("WalkTurnLeft", turningWalk("WalkTurnLeft", -kWalkTurnRate));
-    g.state("WalkTurnRight", turningWalk("WalkTurnRight", kWalkTurnRate));
-    g.state("Block", loopClip("Block", 1.0f, {guard(), guard()}));
+    g.state("WalkTurnLeft", shared([] { return turningWalk("WalkTurnLeft", -kWalkTurnRate); }));
+    g.state("WalkTurnRight", shared([] { return turningWalk("WalkTurnRight", kWalkTurnRate); }));
+    g.state("Block", shared([] { return loopClip("Block", 1.0f, {guard(), guard()}); }));
     const char* taunts[] = {"Taunt1", "Taunt2", "Taunt3"};
-    g.state(taunts[0], posed("BeatChest", 1.0f, {beatChest(), stance()}, true).curve("Busy", held(1.0f)).build());
-    g.state(taunts[1], posed("PointAtCrowd", 1.2f, {pointAtCrowd(), flex()}, true).curve("Busy", held(1.2f)).build());
-    g.state(taunts[2], posed("ArmsRaised", 1.4f, {armsRaised(), beatChest()}, true).curve("Busy", held(1.4f)).build());
-    g.state("Intro", busyClip("IntroFlex", 2.0f, {stance(), flex(), flex(), stance()}));
-    g.state("Intro2", busyClip("IntroPoint", 2.0f, {stance(), pointAtCrowd(), armsRaised(), stance()}));
+    g.state(taunts[0], shared([] { return posed("BeatChest", 1.0f, {beatChest(), stance()}, true).curve("Busy", held(1.0f)).build(); }));
+    g.state(taunts[1], shared([] { return posed("PointAtCrowd", 1.2f, {pointAtCrowd(), flex()}, true).curve("Busy", held(1.2f)).build(); }));
+    g.state(taunts[2], shared([] { return posed("ArmsRaised", 1.4f, {armsRaised(), beatChest()}, true).curve("Busy", held(1.4f)).build(); }));
+    g.state("Intro", shared([] { return busyClip("IntroFlex", 2.0f, {stance(), flex(), flex(), stance()}); }));
+    g.state("Intro2", shared([] { return busyClip("IntroPoint", 2.0f, {stance(), pointAtCrowd(), armsRaised(), stance()}); }));
     for (const AttackMove& a : kAttacks)
         g.state(a.state, attackClip(a, prowess.power), pace);
-    g.state("HitHead", busyClip("HitHead", 0.5f, {headSnap(), stance()}, -0.6f, "PainSFX1", 0.02f), pace);
-    g.state("HitBody", busyClip("HitBody", 0.6f, {bodyFold(), stance()}, -0.5f, "PainSFX2", 0.02f), pace);
-    g.state("HitStagger", busyClip("HitStagger", 0.8f, {stagger(), slip(), stance()}, -0.7f, "PainSFX2", 0.02f), pace);
+    g.state("HitHead", shared([] { return busyClip("HitHead", 0.5f, {headSnap(), stance()}, -0.6f, "PainSFX1", 0.02f); }), pace);
+    g.state("HitBody", shared([] { return busyClip("HitBody", 0.6f, {bodyFold(), stance()}, -0.5f, "PainSFX2", 0.02f); }), pace);
+    g.state("HitStagger", shared([] { return busyClip("HitStagger", 0.8f, {stagger(), slip(), stance()}, -0.7f, "PainSFX2", 0.02f); }), pace);
     // The fall includes the time on the mat: a fighter down cannot be hit until it is up.
-    g.state("Fall", busyClip("Fall", 1.6f, {stagger(), lyingOnBack(), lyingOnBack()}, -0.6f, "PainSFX3", 0.05f), pace);
-    g.state("GetUpSupine", busyClip("GetUpSupine", 1.2f, {lyingOnBack(), kneeling(), stance()}, 0.0f, "GetUpSFX", 0.3f), pace);
-    g.state("GetUpProne", busyClip("GetUpProne", 1.3f, {lyingOnFront(), pushUp(), kneeling(), stance()}, 0.0f, "GetUpSFX", 0.3f), pace);
+    g.state("Fall", shared([] { return busyClip("Fall", 1.6f, {stagger(), lyingOnBack(), lyingOnBack()}, -0.6f, "PainSFX3", 0.05f); }), pace);
+    g.state("GetUpSupine", shared([] { return busyClip("GetUpSupine", 1.2f, {lyingOnBack(), kneeling(), stance()}, 0.0f, "GetUpSFX", 0.3f); }), pace);
+    g.state("GetUpProne", shared([] { return busyClip("GetUpProne", 1.3f, {lyingOnFront(), pushUp(), kneeling(), stance()}, 0.0f, "GetUpSFX", 0.3f); }), pace);
 
     // Reactions cut into anything; "Reset" calls the fighter back to the stance.
     g.fromAnyState("Fall").whenTrigger("Hit").whenGreater("HitID", kFloorHitId).blend(kHitBlend);

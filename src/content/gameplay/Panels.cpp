@@ -13,11 +13,13 @@
 #include "content/gameplay/Sounds.hpp"
 #include "content/gameplay/Widgets.hpp"
 #include "fight/FKManage.hpp"
+#include "fight/FightKeys.hpp"
 #include "fight/TouchLayout.hpp"
 #include "fight/LeftAndroidController.hpp"
 #include "fight/LevelSelection.hpp"
 #include "fight/UI.hpp"
 #include "menus/ControlsEditor.hpp"
+#include "menus/KeysEditor.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/ButtonKeys.hpp"
 #include "platform/ui/PointerRelay.hpp"
@@ -276,18 +278,21 @@ private:
 
         // The keyboard scheme's keys, shown while it is on and with the fight screen: the fight's
         // in two lines, and each exchange button's letter beside it.
+        // The texts are the player's keys, written by FightKeys when the scene wakes.
         Object& keys = fill(scene_, *m.GameScreenUI, "KeyboardHints");
-        Text& hints = text(scene_, keys, "KeyboardHintsLine", kBottomLeft, {40.0f, kEdge}, kHintsSize,
-                           "ARROWS / WASD walk   J punch   K kick   L block   SPACE dodge\n"
-                           "U combo   O throw   H hammer   T partner   P / ESC pause",
-                           kHintsFont);
+        FightKeys& fightKeys = root.add<FightKeys>();
+        fightKeys_ = &fightKeys;
+        Text& hints = text(scene_, keys, "KeyboardHintsLine", kBottomLeft, {40.0f, kEdge}, kHintsSize, "", kHintsFont);
         hints.alignment = TextAlignment::MiddleLeft;
+        fightKeys.hints = hints;
         const float capRight = kExchangeRight - kExchangeButton.x - kKeyCapGap;
-        for (auto [name, letter, corner] : {std::tuple{"ComboKey", "U", kComboCorner}, {"ObjectKey", "O", kObjectCorner},
-                                            {"HammerKey", "H", kHammerCorner}}) {
+        for (auto [name, action, corner] : {std::tuple{"ComboKey", KeyBindings::Action::Combo, kComboCorner},
+                                            {"ObjectKey", KeyBindings::Action::Throw, kObjectCorner},
+                                            {"HammerKey", KeyBindings::Action::Hammer, kHammerCorner}}) {
             Text& cap = text(scene_, keys, name, kBottomRight, {capRight, corner.y + (kExchangeButton.y - kKeyCapSize.y) / 2.0f},
-                             kKeyCapSize, letter, kKeyCapFont);
+                             kKeyCapSize, "", kKeyCapFont);
             cap.colour = kReadyColour;
+            fightKeys.caps.push_back({action, cap});
         }
         m.ControlSchemeOBJ = keys;
 
@@ -319,6 +324,8 @@ private:
         ControlsEditor& editor = buildControlsScreen(scene_, stage_.gameplay, ControlsBackdrop::PausedRing, nullptr);
         editor.covered = Ref<Object>(*stage_.canvas);
         editor.fightControls = Ref<TouchLayout>(*fightLayout_);
+        if (KeysEditor* keys = editor.keys.get())
+            keys->fightKeys = Ref<FightKeys>(*fightKeys_);
         controls_ = &editor;
     }
 
@@ -469,6 +476,7 @@ private:
     Button* partner_ = nullptr;
     ButtonKeys* keys_ = nullptr;
     TouchLayout* fightLayout_ = nullptr;
+    FightKeys* fightKeys_ = nullptr;
     ControlsEditor* controls_ = nullptr;
 };
 

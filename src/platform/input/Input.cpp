@@ -17,20 +17,32 @@ bool live(const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != To
 
 Input::Input() : screenSize_(kDefaultScreenPixels)
 {
-    // The game's map: the fighter's keyboard scheme.
-    bindAxis("Horizontal", {Key::Left, Key::A}, {Key::Right, Key::D});
-    bindAxis("Vertical", {Key::Down, Key::S}, {Key::Up, Key::W});
-    bindButton("Punch", {Key::J});
-    bindButton("Kick", {Key::K});
-    bindButton("Block", {Key::L});
-    bindButton("Dodge", {Key::Space});
-    bindButton("Combo", {Key::U});
-    bindButton("Throw", {Key::O});
-    bindButton("Hammer", {Key::H});
-    bindButton("Partner", {Key::T});
-    bindButton("Pause", {Key::P, Key::Escape});
+    // The game's map: the fighter's keyboard scheme, then the gamepad's buttons.
+    bindAxis("Horizontal", {Key::Left, Key::A, Key::PadLeft}, {Key::Right, Key::D, Key::PadRight});
+    bindAxis("Vertical", {Key::Down, Key::S, Key::PadDown}, {Key::Up, Key::W, Key::PadUp});
+    bindButton("Punch", {Key::J, Key::PadA});
+    bindButton("Kick", {Key::K, Key::PadB});
+    bindButton("Block", {Key::L, Key::PadX});
+    bindButton("Dodge", {Key::Space, Key::PadY});
+    bindButton("Combo", {Key::U, Key::PadLeftShoulder});
+    bindButton("Throw", {Key::O, Key::PadRightShoulder});
+    bindButton("Hammer", {Key::H, Key::PadRightStick});
+    bindButton("Partner", {Key::T, Key::PadLeftStick});
+    bindButton("Pause", {Key::P, Key::PadStart, Key::Escape});
     // The phone's and the browser's back arrive as Escape.
     bindButton("Back", {Key::Escape});
+}
+
+std::vector<Key> Input::axisKeys(std::string_view name, bool positive) const
+{
+    const AxisState* axis = findAxis(name);
+    return axis ? (positive ? axis->positive : axis->negative) : std::vector<Key>{};
+}
+
+std::vector<Key> Input::buttonKeys(std::string_view name) const
+{
+    const ButtonState* button = findButton(name);
+    return button ? button->keys : std::vector<Key>{};
 }
 
 void Input::pressKey(Key key) { keyEvents_.push_back({key, true}); }

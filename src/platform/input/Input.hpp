@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/input/Key.hpp"
+
 #include <glm/glm.hpp>
 
 #include <array>
@@ -11,8 +13,6 @@
 #include <vector>
 
 namespace tb {
-
-enum class Key : std::size_t { Escape, Left, Right, Up, Down, W, A, S, D, J, K, L, Space, Enter, F3, F11, U, O, H, T, P, Count };
 
 // Insets from the screen's edges, in pixels, that controls keep clear of.
 struct SafeArea {
@@ -84,11 +84,15 @@ public:
     // The game went out of sight (a hidden browser tab): seen as wentOutOfSight() in the next frame.
     void reportOutOfSight() { outOfSightReported_ = true; }
 
-    // The input map: content may add or replace names; the defaults are the game's.
+    // The input map: content may add or replace names; the defaults are the game's (the
+    // keyboard's keys and the gamepad's buttons, the pad's stick reported as the axes).
     void bindAxis(std::string_view name, std::vector<Key> negative, std::vector<Key> positive);
     void bindButton(std::string_view name, std::vector<Key> keys);
     bool hasAxis(std::string_view name) const { return findAxis(name) != nullptr; }
     bool hasButton(std::string_view name) const { return findButton(name) != nullptr; }
+    // The keys bound to a name, in the order bound; none for an unknown name.
+    std::vector<Key> axisKeys(std::string_view name, bool positive) const;
+    std::vector<Key> buttonKeys(std::string_view name) const;
 
     bool getKey(Key key) const { return held_[index(key)]; }
     bool getKeyDown(Key key) const { return down_[index(key)]; }
@@ -123,7 +127,7 @@ public:
     void beginFrame();
 
 private:
-    static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+    static constexpr std::size_t kKeys = kKeyCount;
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
 
     struct KeyEvent {
