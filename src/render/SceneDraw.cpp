@@ -29,8 +29,9 @@ constexpr float kPropShadowReach = 1.2f;                  // of the prop's large
 constexpr float kMarkLift = 0.016f;                       // metres over the ground: above the shadows
 constexpr float kPropShadowStrength = 0.8f;
 // A figure's extent for the view's test: a ball round the standing pelvis that holds the
-// figure in any pose (arms up, a kick, lying on the mat), metres at build 1.
-constexpr float kFigureReach = 1.5f;
+// figure in any pose (arms up, a kick, knocked out on its back a metre behind where it knelt,
+// which reaches about 1.8 m), metres at build 1.
+constexpr float kFigureReach = 2.2f;
 constexpr float kFigureHeight = 1.9f; // metres at build 1, what its size on screen is read from
 // Figures at least this many pixels tall are cut finely, down to the medium cut; smaller coarsely.
 constexpr float kFinePixels = 360.0f;
