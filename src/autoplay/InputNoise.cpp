@@ -29,7 +29,7 @@ std::vector<Key> gameKeys()
     std::vector<Key> keys{KeyBindings::kBackKey};
     for (const KeyBindings::Named& a : KeyBindings::kActions)
         for (std::size_t slot = 0; slot < KeyBindings::kSlots; ++slot)
-            if (const std::optional<Key> key = bindings.key(a.action, slot); key && !std::ranges::count(keys, *key))
+            if (const std::optional<Key> key = bindings.key(a.action, slot); key && std::find(keys.begin(), keys.end(), *key) == keys.end())
                 keys.push_back(*key);
     return keys;
 }
