@@ -3,6 +3,7 @@
 #include "autoplay/GameView.hpp"
 #include "ambience/RotateArounds.hpp"
 #include "combo/ComboManager.hpp"
+#include "content/FigureProportions.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/LevelSelection.hpp"
 #include "menus/ServiceMessage.hpp"
@@ -18,6 +19,8 @@
 #include "state/LevelManager.hpp"
 #include "state/SceneNames.hpp"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
@@ -26,6 +29,8 @@
 namespace tb::autoplay {
 namespace {
 
+// Where a fighter's trunks are looked for in a picture, as a share of its pelvis height.
+constexpr float kTrunksHeight = 0.75f;
 // A session gives up after this many game seconds at 60 frames a second.
 constexpr std::uint64_t kCapFrames = 60ull * 60 * 12;
 // Enough matches for the three entries and for the first tag match (the easy mode's fifth
@@ -377,6 +382,12 @@ std::string ScreenshotScript::fightLayout() const
 {
     std::string out;
     const glm::ivec2 screen = world_.input().screenSize();
+    auto line = [&](const char* name, glm::vec2 topLeft, glm::vec2 size) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s %.0f %.0f %.0f %.0f", name, topLeft.x, topLeft.y, size.x, size.y);
+        out += text;
+        out += '\n';
+    };
     auto put = [&](const char* name, Object* object) {
         if (!object || !object->activeInHierarchy())
             return;
@@ -386,12 +397,34 @@ std::string ScreenshotScript::fightLayout() const
         const Rect r = rt->canvasRect();
         const glm::vec2 a = Canvas::toPixels(r.min, screen);
         const glm::vec2 b = Canvas::toPixels(r.max, screen);
-        char line[160];
-        std::snprintf(line, sizeof line, "%s %.0f %.0f %.0f %.0f", name, a.x, screen.y - b.y, b.x - a.x, b.y - a.y);
-        out += line;
-        out += '\n';
+        line(name, {a.x, screen.y - b.y}, b - a);
+    };
+    // A small patch on a fighter's trunks, a quarter of the pelvis height below the pelvis,
+    // as the window draws it.
+    auto putFigure = [&](const char* name, const Object* fighter) {
+        const Camera* camera = Camera::active(world_.scene());
+        if (!camera || !fighter || !fighter->activeInHierarchy() || screen.x <= 0 || screen.y <= 0)
+            return;
+        const Transform& eye = camera->object().transform();
+        const float aspect = static_cast<float>(screen.x) / static_cast<float>(screen.y);
+        const glm::mat4 viewProjection =
+            glm::perspective(glm::radians(camera->drawnFieldOfView(aspect)), aspect, camera->nearClipPlane,
+                             camera->farClipPlane) *
+            glm::lookAt(eye.position(), eye.position() + eye.forward(), eye.up());
+        const Transform& body = fighter->transform();
+        const glm::vec4 clip =
+            viewProjection * glm::vec4(body.position() + body.up() * (kTrunksHeight * figure::kPelvisHeight * body.lossyScale()), 1.0f);
+        if (clip.w <= 0.0f)
+            return;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        const glm::vec2 at{(ndc.x + 1.0f) * 0.5f * static_cast<float>(screen.x),
+                           (1.0f - ndc.y) * 0.5f * static_cast<float>(screen.y)};
+        const glm::vec2 patch{8.0f, 24.0f}; // pixels
+        line(name, at - patch * 0.5f, patch);
     };
     const FightView v = viewFight(const_cast<World&>(world_));
+    putFigure("player_figure", v.player);
+    putFigure("enemy_figure", v.enemy);
     if (v.match) {
         if (Slider* s = v.match->HealthBar.get())
             put("player_health", &s->object());

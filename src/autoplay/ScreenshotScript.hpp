@@ -48,7 +48,8 @@ public:
     // Why the script cannot finish ("" while it can).
     std::string problem() const;
     std::vector<std::string> missing() const;
-    // Lines "name x y w h" (pixels, top-left origin) of the fight's widgets as laid out now.
+    // Lines "name x y w h" (pixels, top-left origin) of the fight's widgets as laid out now,
+    // and a small square on each fighter's trunks.
     std::string fightLayout() const;
 
 private:

@@ -216,6 +216,20 @@ TEST(Desktop, ScreenshotScriptUnderXvfb)
         const Box& b = it->second;
         EXPECT_GT(fight.variance(b.x + 2, b.y + 2, b.w - 4, b.h - 4), 200.0) << name << " shows a flat colour";
     }
+
+    // The mirror match: one wrestler on both sides, and still the two figures' trunks differ in
+    // colour, as the opponent wears its second costume.
+    const std::map<std::string, Box> mirror = readLayout(dir / "mirror_match.layout");
+    std::vector<glm::vec3> trunks;
+    for (const char* name : {"player_figure", "enemy_figure"}) {
+        auto it = mirror.find(name);
+        ASSERT_NE(it, mirror.end()) << name << " is not in mirror_match.layout";
+        const Box& b = it->second;
+        trunks.push_back(images["mirror_match"].mean(b.x, b.y, b.w, b.h));
+    }
+    EXPECT_GT(glm::length(trunks[0] - trunks[1]), 60.0f)
+        << "the player's trunks " << trunks[0].r << "," << trunks[0].g << "," << trunks[0].b << " and the opponent's "
+        << trunks[1].r << "," << trunks[1].g << "," << trunks[1].b << " look alike";
 #endif
 }
 

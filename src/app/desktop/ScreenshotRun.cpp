@@ -89,8 +89,8 @@ int ScreenshotRun::run()
                 }
                 std::printf("screenshot %s (frame %llu, scene %s)\n", path.c_str(),
                             static_cast<unsigned long long>(frame), world.scene().name().c_str());
-                if (*moment == "fight") {
-                    std::ofstream layout(fs::path(options_.out) / "fight.layout");
+                if (*moment == "fight" || *moment == "mirror_match") {
+                    std::ofstream layout(fs::path(options_.out) / (*moment + ".layout"));
                     layout << "screen " << d.x << ' ' << d.y << '\n' << script.fightLayout();
                 }
                 std::fflush(stdout);
