@@ -123,6 +123,10 @@ bool ScreenshotScript::controlsErrand()
         return false;
     if (!taken_.count("main_menu") || frames_ < controlsDue_)
         return true;
+    // A service's message from the shot before is waited out, so the screen is seen alone.
+    if (const ServiceMessage* message = world_.scene().findComponent<ServiceMessage>();
+        controlsStep_ == 0 && message && message->showing())
+        return true;
     auto shownFace = [&](std::string_view name) -> Object* {
         for (const auto& o : world_.scene().objects())
             if (o->name() == name && o->activeInHierarchy())
