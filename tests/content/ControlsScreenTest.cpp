@@ -299,13 +299,9 @@ TEST_F(ControlsScreenTest, TheLayoutOutlivesARestartAndFitsAnotherScreenShape)
 
 TEST_F(ControlsScreenTest, ThePausePanelsControlsGoBackToThePausedFightWithTheNewLayout)
 {
-    intoTheFight();
+    controlsOverThePausedFight();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(tap("PauseButton"));
-    advance(2.0);
-    ASSERT_EQ(world.time().timeScale(), 0.0f);
-    ASSERT_TRUE(tap("ControlsButton"));
     EXPECT_TRUE(shown("ControlsScreen"));
     EXPECT_FALSE(shown("FightCanvas")) << "the paused ring shows behind the screen, the fight's own screen does not";
 

@@ -61,6 +61,18 @@ protected:
         ASSERT_TRUE(shown("TouchControls"));
     }
 
+    // Into the fight, paused, with the CONTROLS screen open over it.
+    void controlsOverThePausedFight()
+    {
+        intoTheFight();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(tap("PauseButton"));
+        advance(2.0);
+        ASSERT_EQ(world.time().timeScale(), 0.0f);
+        ASSERT_TRUE(tap("ControlsButton"));
+    }
+
     TouchLayout& layout() { return *must("FightControls").get<TouchLayout>(); }
     glm::vec2 canvas() { return Canvas::referenceSize(world.input().screenSize()); }
     // The named object shown now (the controls screen's copy while it is open, else the fight's).

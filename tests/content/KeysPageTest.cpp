@@ -113,13 +113,9 @@ TEST_F(KeysPageTest, AKeyOrPadButtonPressedTakesTheTappedPlaceAndAKeyInUseIsSwap
 // old one no longer does, and the fight's hints say it.
 TEST_F(KeysPageTest, TheKeysChosenOverThePausedFightWorkItAtOnce)
 {
-    intoTheFight();
+    controlsOverThePausedFight();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(tap("PauseButton"));
-    advance(2.0);
-    ASSERT_EQ(world.time().timeScale(), 0.0f);
-    ASSERT_TRUE(tap("ControlsButton"));
     ASSERT_TRUE(tap("ControlsKeys"));
     ASSERT_TRUE(tap("KeyPause1"));
     press(Key::Q);
