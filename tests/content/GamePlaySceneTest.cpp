@@ -1,4 +1,4 @@
-#include "content/ContentFixture.hpp"
+#include "content/RingFixture.hpp"
 
 #include "combo/ComboManager.hpp"
 #include "fight/AIControlInput.hpp"
@@ -29,68 +29,24 @@
 namespace tb::test {
 namespace {
 
-constexpr std::uint64_t kSeed = 7;
 constexpr double kLongestEntry = 60.0;  // seconds of game time an entry may take to hand over
 constexpr double kLongestFight = 300.0; // seconds of game time to a knock-out
 constexpr double kToResultPanel = 25.0; // after the knock-out (the panel opens at 20 s)
 constexpr float kAimSlack = 20.0f;      // degrees off its facing at which the player turns toward the opponent
-
-// What the level screen leaves in the store before it loads the fight.
-struct Match {
-    const char* name;
-    int players;      // "Players"
-    int playerId;     // "PlayerID"
-    const char* enemy1;
-    const char* enemy2;
-    int entry;        // the entry tile the player picks on the line-up
-};
 
 const char* entryTile(int entry)
 {
     return entry == keys::EntryCar ? "CarTile" : entry == keys::EntryRun ? "RunTile" : "DanceTile";
 }
 
-class GamePlaySceneTest : public ContentFixture {
+class GamePlaySceneTest : public RingFixture {
 protected:
-    void SetUp() override
-    {
-        world.random().reseed(kSeed);
-        world.input().setScreenSize({1920, 1080});
-    }
-
-    void store(const Match& m)
-    {
-        prefs().setInt(keys::Players, m.players);
-        prefs().setInt(keys::PlayerID, m.playerId);
-        prefs().setString(keys::Enemy1, m.enemy1);
-        prefs().setString(keys::Enemy2, m.enemy2);
-        prefs().setInt(keys::Mode, modes::Easy);
-        prefs().setInt(keys::E_LevelNumber, 0);
-        prefs().setInt(keys::E_UnlockLevel, 1);
-        prefs().setString(keys::Music, musicSwitch);
-        prefs().setString(keys::Sound, soundSwitch);
-    }
-    std::string musicSwitch{keys::On};
-    std::string soundSwitch{keys::On};
-
-    LevelManager& roster() { return *LevelManager::level_Manager; }
     ComboManager& combo() { return *ComboManager::cm_Instance; }
-    Object& player() { return *LevelManager::at(roster().players, roster().playerRand); }
-    Object& opponent() { return *LevelManager::at(roster().enemy, roster().enemyRand_1); }
     User_Stats& stats(Object& fighter) { return *fighter.get<User_Stats>(); }
     float apart() { return glm::distance(player().transform().position(), opponent().transform().position()); }
 
-    // Runs until `done` holds or `seconds` of game time have passed; whether it held.
-    bool runUntil(const std::function<bool()>& done, double seconds)
-    {
-        const double until = world.time().time() + seconds;
-        while (!done() && world.time().time() < until)
-            frames(1);
-        return done();
-    }
-
     // The line-up: pick the entry, confirm, and let the entry hand over to the fight by itself.
-    void enterTheRing(const Match& m)
+    void enterByTheEntry(const Match& m)
     {
         store(m);
         open(scenes::GamePlay);
@@ -193,7 +149,7 @@ class EveryMatch : public GamePlaySceneTest, public ::testing::WithParamInterfac
 TEST_P(EveryMatch, TheEntryHandsOverToTheChosenWrestlers)
 {
     const Match& m = GetParam();
-    enterTheRing(m);
+    enterByTheEntry(m);
     if (HasFatalFailure())
         return;
     LevelManager& r = roster();
@@ -228,7 +184,7 @@ TEST_P(EveryMatch, TheEntryHandsOverToTheChosenWrestlers)
 // knock-out, the staged round end and the result panel.
 TEST_P(EveryMatch, AScriptedPlayerFightsToTheResultPanel)
 {
-    enterTheRing(GetParam());
+    enterByTheEntry(GetParam());
     if (HasFatalFailure())
         return;
     fightUntilKnockOut();
@@ -283,7 +239,7 @@ class EveryCombo : public GamePlaySceneTest, public ::testing::WithParamInterfac
 TEST_P(EveryCombo, RunsToItsEndAndHurtsTheVictim)
 {
     const ComboCase& c = GetParam();
-    enterTheRing(kMatches[0]);
+    enterByTheEntry(kMatches[0]);
     waitForTheBell();
     if (HasFatalFailure())
         return;
@@ -320,7 +276,7 @@ class EveryHammerSwing : public GamePlaySceneTest, public ::testing::WithParamIn
 TEST_P(EveryHammerSwing, LandsAndHandsBack)
 {
     const HammerCase& h = GetParam();
-    enterTheRing(kMatches[0]);
+    enterByTheEntry(kMatches[0]);
     waitForTheBell();
     if (HasFatalFailure())
         return;
@@ -351,7 +307,7 @@ class EveryObject : public GamePlaySceneTest, public ::testing::WithParamInterfa
 
 TEST_P(EveryObject, IsThrownAndStrikes)
 {
-    enterTheRing(kMatches[0]);
+    enterByTheEntry(kMatches[0]);
     waitForTheBell();
     if (HasFatalFailure())
         return;
@@ -382,7 +338,7 @@ class EveryTagCall : public GamePlaySceneTest, public ::testing::WithParamInterf
 
 TEST_P(EveryTagCall, BringsThePartnerIn)
 {
-    enterTheRing(kMatches[2]);
+    enterByTheEntry(kMatches[2]);
     waitForTheBell();
     if (HasFatalFailure())
         return;
@@ -423,7 +379,7 @@ TEST_F(GamePlaySceneTest, TheSwitchesSilenceAWholeMatch)
         soundSwitch = c.sound;
         world.audio().setHistoryCapacity(std::size_t{1} << 20);
         world.audio().clearHistory();
-        enterTheRing(kMatches[0]);
+        enterByTheEntry(kMatches[0]);
         if (HasFatalFailure())
             return;
         fightUntilKnockOut();
@@ -443,7 +399,7 @@ TEST_F(GamePlaySceneTest, TheSwitchesSilenceAWholeMatch)
 // through the intro shots and on the K.O. screen, shown for the fight between.
 TEST_F(GamePlaySceneTest, ControlsAndPortraitsShowOnlyForTheFight)
 {
-    enterTheRing(kMatches[0]);
+    enterByTheEntry(kMatches[0]);
     if (HasFatalFailure())
         return;
     const auto portraitShown = [&](const Ref<Object>& companion) {
@@ -478,7 +434,7 @@ TEST_F(GamePlaySceneTest, ControlsAndPortraitsShowOnlyForTheFight)
 // until resume; the fight then goes on.
 TEST_F(GamePlaySceneTest, PauseAndResumeInTheFight)
 {
-    enterTheRing(kMatches[0]);
+    enterByTheEntry(kMatches[0]);
     waitForTheBell();
     if (HasFatalFailure())
         return;
@@ -518,7 +474,7 @@ TEST_F(GamePlaySceneTest, SkippingTheEntryGoesStraightToTheFight)
 // fight on to the knock-out and the staged round end.
 TEST_F(GamePlaySceneTest, OneTagMatchHoldsEveryExchange)
 {
-    enterTheRing(kMatches[2]);
+    enterByTheEntry(kMatches[2]);
     waitForTheBell();
     if (HasFatalFailure())
         return;
@@ -570,7 +526,7 @@ TEST_F(GamePlaySceneTest, OneTagMatchHoldsEveryExchange)
 // The entry walk that no game code starts: the doubles walk in from the steps and meet.
 TEST_F(GamePlaySceneTest, TheEntryWalkEnds)
 {
-    enterTheRing(kMatches[0]);
+    enterByTheEntry(kMatches[0]);
     waitForTheBell();
     if (HasFatalFailure())
         return;
@@ -590,7 +546,7 @@ TEST_F(GamePlaySceneTest, TheEntryWalkEnds)
 // ropes. Too hurt for a scripted exchange, it stays against the ropes instead.
 TEST_F(GamePlaySceneTest, AFighterFlooredAgainstTheRopesClimbsBackInAndTheFightGoesOn)
 {
-    enterTheRing(kMatches[0]);
+    enterByTheEntry(kMatches[0]);
     waitForTheBell();
     if (HasFatalFailure())
         return;
@@ -698,7 +654,7 @@ TEST_F(GamePlaySceneTest, OpponentsFightToTheirBars)
 // against the ropes starts no walk back in, and the combo plays out.
 TEST_F(GamePlaySceneTest, AWalkBackInAskedForInAComboStartWaitGivesWay)
 {
-    enterTheRing(kMatches[0]);
+    enterByTheEntry(kMatches[0]);
     waitForTheBell();
     if (HasFatalFailure())
         return;
@@ -722,7 +678,7 @@ TEST_F(GamePlaySceneTest, AWalkBackInAskedForInAComboStartWaitGivesWay)
 // held curves the walk that way until the opponent is ahead, and the walk then reaches it.
 TEST_F(GamePlaySceneTest, TheKeysTurnTheFighterToFaceAndReachTheOpponent)
 {
-    enterTheRing(kMatches[0]);
+    enterByTheEntry(kMatches[0]);
     waitForTheBell();
     if (HasFatalFailure())
         return;
@@ -759,7 +715,7 @@ TEST_F(GamePlaySceneTest, TheKeysTurnTheFighterToFaceAndReachTheOpponent)
 // The guard shows: "Block" goes up from the stance and from a walk, and comes down.
 TEST_F(GamePlaySceneTest, TheGuardIsRaisedWhileTheFighterBlocks)
 {
-    enterTheRing(kMatches[0]);
+    enterByTheEntry(kMatches[0]);
     waitForTheBell();
     if (HasFatalFailure())
         return;
@@ -785,7 +741,7 @@ TEST_F(GamePlaySceneTest, TheGuardIsRaisedWhileTheFighterBlocks)
 // combo where the COMBO button is offered, P and Escape pause and then resume.
 TEST_F(GamePlaySceneTest, EveryFightButtonHasItsKey)
 {
-    enterTheRing(kMatches[0]);
+    enterByTheEntry(kMatches[0]);
     waitForTheBell();
     if (HasFatalFailure())
         return;
@@ -840,7 +796,7 @@ TEST_F(GamePlaySceneTest, TheStoredKeysWorkTheFightInPlaceOfTheOldOnes)
     ASSERT_TRUE(mine.bind(Action::Combo, 0, Key::G));
     ASSERT_TRUE(mine.bind(Action::Right, 0, Key::Semicolon));
     mine.save(prefs());
-    enterTheRing(kMatches[0]);
+    enterByTheEntry(kMatches[0]);
     waitForTheBell();
     if (HasFatalFailure())
         return;

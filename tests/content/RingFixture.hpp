@@ -17,6 +17,7 @@ struct Match {
     int playerId; // "PlayerID"
     const char* enemy1;
     const char* enemy2;
+    int entry = keys::EntryCar; // the entry tile the player picks on the line-up
 };
 
 // The fight scene built whole, from the line-up to the ring: a match's keys stored, the
@@ -37,6 +38,11 @@ protected:
 
     void openLineUp(const Match& m)
     {
+        store(m);
+        open(scenes::GamePlay);
+    }
+    void store(const Match& m)
+    {
         prefs().setInt(keys::Players, m.players);
         prefs().setInt(keys::PlayerID, m.playerId);
         prefs().setString(keys::Enemy1, m.enemy1);
@@ -46,7 +52,6 @@ protected:
         prefs().setInt(keys::E_UnlockLevel, 1);
         prefs().setString(keys::Sound, soundSwitch);
         prefs().setString(keys::Music, musicSwitch);
-        open(scenes::GamePlay);
     }
 
     // The line-up's first entry, started and skipped straight to the fight.
