@@ -1,5 +1,7 @@
 #include "autoplay/InputNoise.hpp"
 
+#include "state/KeyBindings.hpp"
+
 #include <algorithm>
 
 namespace tb::autoplay {
@@ -16,11 +18,27 @@ constexpr std::size_t kMostFingers = 12;
 constexpr int kFirstId = 1000;
 // The longest drag step, pixels.
 constexpr std::uint32_t kDragPixels = 240;
+// Out of this many key presses, one is any key at all; the rest are keys the game binds, so
+// the fight's actions are pressed as often as a player would.
+constexpr std::uint32_t kAnyKeyOneIn = 4;
+
+// The fight's keys and pad buttons as the game starts with them, and the back key.
+std::vector<Key> gameKeys()
+{
+    const KeyBindings bindings = KeyBindings::defaults();
+    std::vector<Key> keys{KeyBindings::kBackKey};
+    for (const KeyBindings::Named& a : KeyBindings::kActions)
+        for (std::size_t slot = 0; slot < KeyBindings::kSlots; ++slot)
+            if (const std::optional<Key> key = bindings.key(a.action, slot); key && std::find(keys.begin(), keys.end(), *key) == keys.end())
+                keys.push_back(*key);
+    return keys;
+}
 
 } // namespace
 
 InputNoise::InputNoise(InputPort& port, glm::ivec2 screen, Draw draw)
-    : port_(port), screen_(glm::max(screen, glm::ivec2(1))), draw_(std::move(draw)), nextId_(kFirstId)
+    : port_(port), screen_(glm::max(screen, glm::ivec2(1))), draw_(std::move(draw)), gameKeys_(gameKeys()),
+      nextId_(kFirstId)
 {
 }
 
@@ -80,7 +98,10 @@ void InputNoise::beforeTick(std::uint64_t frame)
             mouseHeld_ = !mouseHeld_;
         report({0, kind, Key::Escape, 0, mouseAt_});
     } else if (within(kKey)) {
-        const auto key = static_cast<Key>(draw_() % static_cast<std::uint32_t>(Key::Count));
+        const std::uint32_t pick = draw_();
+        const Key key = pick % kAnyKeyOneIn == 0
+                            ? static_cast<Key>(draw_() % static_cast<std::uint32_t>(Key::Count))
+                            : gameKeys_[draw_() % static_cast<std::uint32_t>(gameKeys_.size())];
         const auto held = std::find(keys_.begin(), keys_.end(), key);
         if (held == keys_.end()) {
             keys_.push_back(key);

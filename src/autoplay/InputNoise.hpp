@@ -36,6 +36,7 @@ private:
     InputPort& port_;
     glm::ivec2 screen_;
     Draw draw_;
+    std::vector<Key> gameKeys_; // the keys the game binds, drawn more often than the rest
     std::uint64_t frame_ = 0;
     std::vector<Finger> fingers_;
     std::vector<Key> keys_;

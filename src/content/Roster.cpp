@@ -29,6 +29,9 @@ constexpr std::array<Wrestler, kWrestlers> kRoster{{
 }};
 
 constexpr std::string_view kOpponentPrefix = "E";
+constexpr std::string_view kSecondPortrait = "_second_portrait";
+
+float apart(Colour a, Colour b) { return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b); }
 
 } // namespace
 
@@ -52,6 +55,30 @@ const Wrestler* opponent(std::string_view name)
 }
 
 std::string portraitPicture(int number) { return "wrestler_" + std::to_string(number) + "_portrait"; }
+
+std::string portraitPicture(int number, int costume)
+{
+    return costume == kSecondCostume ? "wrestler_" + std::to_string(number) + std::string(kSecondPortrait) : portraitPicture(number);
+}
+
+int costumeOfPicture(std::string_view picture) { return picture.ends_with(kSecondPortrait) ? kSecondCostume : kOwnCostume; }
+
+Looks looksIn(const Wrestler& w, int costume)
+{
+    Looks looks = w.looks;
+    if (costume != kSecondCostume)
+        return looks;
+    const Wrestler* farthest = nullptr;
+    for (const Wrestler& other : kRoster)
+        if (other.number != w.number &&
+            (!farthest || apart(other.looks.costume, w.looks.costume) > apart(farthest->looks.costume, w.looks.costume)))
+            farthest = &other;
+    if (farthest) {
+        looks.costume = farthest->looks.costume;
+        looks.trim = farthest->looks.trim;
+    }
+    return looks;
+}
 
 
 } // namespace tb::roster

@@ -50,6 +50,14 @@ struct Wrestler {
 
 const std::array<Wrestler, kWrestlers>& all();
 
+// The costumes a wrestler can wear: its own (0), and a second (1) for a match in which its
+// double stands across the ring. The second is the costume and trim of another wrestler of
+// the roster, the one whose costume colour lies farthest from its own, so the two figures
+// never look alike. Any other number wears the own costume.
+inline constexpr int kOwnCostume = 0;
+inline constexpr int kSecondCostume = 1;
+Looks looksIn(const Wrestler& w, int costume);
+
 bool isWrestler(int number);
 // Wrestler 1..11; a number outside the roster is a programming error and gives wrestler 1.
 const Wrestler& wrestler(int number);
@@ -62,5 +70,9 @@ const Wrestler* opponent(std::string_view name);
 // Picture names: the opponents' portraits are named like the opponents themselves, as the
 // level screen reads them back off its cards.
 std::string portraitPicture(int number); // "wrestler_<n>_portrait"
+// The portrait in a costume: the own one as above, the second "wrestler_<n>_second_portrait".
+std::string portraitPicture(int number, int costume);
+// The costume a portrait's picture name shows.
+int costumeOfPicture(std::string_view picture);
 
 } // namespace tb::roster

@@ -46,14 +46,15 @@ glm::vec3 midpoint(const Object& a, const Object& b)
 }
 
 // The look across the ring at two fighters: square to the line between them, the player's on
-// the left as its corner is on the screen. Null when they stand on one spot.
+// the left of the picture as its corner is on the screen (the picture shows the eye's right
+// axis to the left). Null when they stand on one spot.
 std::optional<glm::quat> acrossTheFighters(const Object& player, const Object& enemy)
 {
     glm::vec3 line = enemy.transform().position() - player.transform().position();
     line.y = 0.0f;
     if (glm::length(line) < kSameSpot)
         return std::nullopt;
-    return rotation::look(glm::cross(line, glm::vec3(0, 1, 0)));
+    return rotation::look(glm::cross(glm::vec3(0, 1, 0), line));
 }
 
 // The rig's forward along the ground; zero when it looks straight up or down.

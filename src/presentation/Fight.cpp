@@ -25,6 +25,15 @@ bool apply(std::initializer_list<Shown> steps)
     return true;
 }
 
+// The wrestler index of the opponent figure named `name`; -1 when none is.
+int indexNamed(const std::vector<Ref<Object>>& figures, const std::string& name)
+{
+    for (std::size_t j = 0; j < figures.size(); ++j)
+        if (figures[j] && figures[j]->name() == name)
+            return static_cast<int>(j);
+    return -1;
+}
+
 } // namespace
 
 void Fight::declare(Operations& ops)
@@ -66,12 +75,26 @@ void Fight::start()
         if (!lineup::showOpponents(Enemy, first, EP2, nullptr, EP1))
             return;
         lineup::showPlayers(Player, player, -1, PP2, PP1);
+        nameSides(player, -1, first, nullptr);
     } else if (players == keys::TagMatch) {
         const std::string second = prefs.getString(keys::Enemy2);
         if (!lineup::showOpponents(Enemy, first, EP2, &second, EP1))
             return;
         lineup::showPlayers(Player, player, rand, PP2, PP1);
+        nameSides(player, rand, first, &second);
     }
+}
+
+void Fight::nameSides(int player, int partner, const std::string& first, const std::string* second)
+{
+    const auto nameOf = [&](int index) {
+        return index >= 0 && index < static_cast<int>(ringNames.size()) ? ringNames[static_cast<std::size_t>(index)] : "";
+    };
+    const auto pair = [](const std::string& a, const std::string& b) { return b.empty() ? a : a + " & " + b; };
+    if (playerNames)
+        playerNames->text = pair(nameOf(player), nameOf(partner));
+    if (opponentNames)
+        opponentNames->text = pair(nameOf(indexNamed(Enemy, first)), second ? nameOf(indexNamed(Enemy, *second)) : "");
 }
 
 bool Fight::choose(int entry)

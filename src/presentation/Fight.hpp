@@ -2,8 +2,10 @@
 
 #include "platform/Behaviour.hpp"
 #include "platform/Object.hpp"
+#include "platform/ui/Text.hpp"
 #include "state/LevelManager.hpp"
 
+#include <string>
 #include <vector>
 
 namespace tb {
@@ -35,6 +37,11 @@ public:
     Ref<Object> allCutSceneManager;
     Ref<Object> music;
     Ref<Object> sound;
+    // The versus screen names each side on its own half, as the fight's corners show them:
+    // the ring names by wrestler index, and the two texts they go in.
+    std::vector<std::string> ringNames;
+    Ref<Text> playerNames;
+    Ref<Text> opponentNames;
 
     // The partner is stored before the roster, should it start in the same frame, reads it.
     int executionOrder() const override { return LevelManager::kExecutionOrder - 1; }
@@ -57,6 +64,7 @@ protected:
 private:
     bool choose(int entry);
     bool hidePreviews();
+    void nameSides(int player, int partner, const std::string& first, const std::string* second);
 
     int rand = -1;
 };

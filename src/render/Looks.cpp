@@ -20,16 +20,17 @@ glm::vec3 rgb(roster::Colour c) { return {c.r, c.g, c.b}; }
 
 } // namespace
 
-WrestlerLook lookOf(const roster::Wrestler& w)
+WrestlerLook lookOf(const roster::Wrestler& w, int costume)
 {
     WrestlerLook look;
     const auto n = static_cast<std::size_t>(w.number);
+    const roster::Looks worn = roster::looksIn(w, costume);
     look.skin = kSkins[(n * 3) % kSkins.size()];
     look.hair = kHair[(n * 7 + 1) % kHair.size()];
-    look.costume = rgb(w.looks.costume);
-    look.trim = rgb(w.looks.trim);
-    look.height = w.looks.height;
-    look.width = w.looks.width;
+    look.costume = rgb(worn.costume);
+    look.trim = rgb(worn.trim);
+    look.height = worn.height;
+    look.width = worn.width;
     return look;
 }
 

@@ -20,7 +20,7 @@ struct WrestlerLook {
     float width = 1.0f;
 };
 
-WrestlerLook lookOf(const roster::Wrestler& w);
+WrestlerLook lookOf(const roster::Wrestler& w, int costume = roster::kOwnCostume);
 
 // The wrestler a picture names: "wrestler_<n>_..." or an opponent's "E<n>"; null for others.
 const roster::Wrestler* wrestlerOfPicture(std::string_view picture);

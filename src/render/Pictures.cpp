@@ -246,7 +246,7 @@ void drawPicture(FlatBatch& b, std::string_view picture, const Rect& r, const gl
     if (size.x <= 0.0f || size.y <= 0.0f || tint.a <= 0.0f)
         return;
     if (const roster::Wrestler* w = wrestlerOfPicture(picture)) {
-        wrestler(b, lookOf(*w), size.y > size.x * kTallAspect, r, tint.a);
+        wrestler(b, lookOf(*w, roster::costumeOfPicture(picture)), size.y > size.x * kTallAspect, r, tint.a);
         return;
     }
     const std::string n = lower(picture);

@@ -4,6 +4,8 @@
 
 #include "content/Look.hpp"
 #include "content/FigureProportions.hpp"
+#include "content/MirrorCostume.hpp"
+#include "content/PlayerMark.hpp"
 #include "content/Roster.hpp"
 
 #include "platform/Object.hpp"
@@ -24,10 +26,12 @@ namespace {
 
 constexpr glm::vec4 kSparkColour{1.0f, 0.85f, 0.5f, 1.0f}; // warm like sparks and sweat in the lights
 constexpr float kPropShadowReach = 1.2f;                  // of the prop's larger half size
+constexpr float kMarkLift = 0.016f;                       // metres over the ground: above the shadows
 constexpr float kPropShadowStrength = 0.8f;
 // A figure's extent for the view's test: a ball round the standing pelvis that holds the
-// figure in any pose (arms up, a kick, lying on the mat), metres at build 1.
-constexpr float kFigureReach = 1.5f;
+// figure in any pose (arms up, a kick, knocked out on its back a metre behind where it knelt,
+// which reaches about 1.8 m), metres at build 1.
+constexpr float kFigureReach = 2.2f;
 constexpr float kFigureHeight = 1.9f; // metres at build 1, what its size on screen is read from
 // Figures at least this many pixels tall are cut finely, down to the medium cut; smaller coarsely.
 constexpr float kFinePixels = 360.0f;
@@ -41,10 +45,11 @@ constexpr float kBootShade = 0.45f;  // a wrestler's boots, of the costume
 constexpr glm::vec3 kExtraShoes{0.12f};
 constexpr float kExtraHairShade = 0.3f;
 
-Dress dressOf(const Look& look)
+Dress dressOf(const Object& o, const Look& look)
 {
     if (roster::isWrestler(look.wrestler)) {
-        const WrestlerLook w = lookOf(roster::wrestler(look.wrestler));
+        const MirrorCostume* worn = o.get<MirrorCostume>();
+        const WrestlerLook w = lookOf(roster::wrestler(look.wrestler), worn ? worn->costume() : roster::kOwnCostume);
         return {w.skin, w.hair, w.skin, w.costume, w.skin, w.costume * kBootShade, w.trim, w.height, w.width, true};
     }
     const glm::vec3 own = look.colour;
@@ -135,16 +140,19 @@ void SceneDraw::walk(Scene& scene)
     figureList_.clear();
     held_.clear();
     propShadows_.clear();
+    marks_.clear();
     for (const auto& owned : scene.objects()) {
         const Object& o = *owned;
         if (o.destroyed() || !o.activeInHierarchy())
             continue;
+        if (const PlayerMark* mark = o.get<PlayerMark>())
+            marks_.push_back(mark);
         const Look* look = o.get<Look>();
         if (!look)
             continue;
         if (look->kind == Look::Kind::Figure) {
             const Animator* animator = o.get<Animator>();
-            const Dress dress = dressOf(*look);
+            const Dress dress = dressOf(o, *look);
             const float size = o.transform().lossyScale() * dress.height;
             const glm::vec3 centre = o.transform().position() + glm::vec3(0.0f, figure::kPelvisHeight * size, 0.0f);
             if (animator && inView(centre, kFigureReach * size))
@@ -168,6 +176,13 @@ void SceneDraw::walk(Scene& scene)
     }
     for (const auto& [at, radius] : propShadows_)
         shadows_.cast(blended, at, radius, kPropShadowStrength);
+    // The light under the player: a glowing band on the ground, over the shadows.
+    for (const PlayerMark* mark : marks_) {
+        const glm::vec3 at = mark->object().transform().position();
+        const float r = mark->radius;
+        blended.quad(glm::vec3(at.x - r, shadows_.groundUnder(at) + kMarkLift, at.z - r), glm::vec3(2.0f * r, 0, 0),
+                     glm::vec3(0, 0, 2.0f * r), {0, 0}, {1, 1}, mark->colour, Ring);
+    }
     std::sort(figureList_.begin(), figureList_.end(), [](const Drawn& a, const Drawn& b) { return a.distance < b.distance; });
     grips_.clear();
     drawn_.clear();

@@ -17,6 +17,7 @@ class Animator;
 class Camera;
 class Look;
 class Object;
+class PlayerMark;
 class Scene;
 } // namespace tb
 
@@ -79,6 +80,7 @@ private:
     };
     std::vector<Held> held_;
     std::vector<std::pair<glm::vec3, float>> propShadows_;
+    std::vector<const PlayerMark*> marks_;
 };
 
 } // namespace tb::render

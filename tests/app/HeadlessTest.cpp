@@ -144,7 +144,7 @@ TEST_F(Headless, GoldenMatchKeepsItsHash)
 {
     const Ran play = run({"--headless", "--seed", kWinningSeed, "--quiet"});
     ASSERT_EQ(play.exitCode, 0) << tail(play);
-    EXPECT_EQ(play.lines().back(), "state hash: 5d060888d61127f9") << tail(play);
+    EXPECT_EQ(play.lines().back(), "state hash: 7b62d5ab14176f46") << tail(play);
 }
 
 TEST_F(Headless, SameSeedGivesTheSameRunAndAnotherSeedAnotherOne)

@@ -11,7 +11,7 @@
 #include "platform/camera/Camera.hpp"
 #include "state/LevelManager.hpp"
 #include "state/SceneNames.hpp"
-#include "support/OnScreen.hpp"
+#include "support/CameraView.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -110,9 +110,9 @@ protected:
             for (const Object* fighter : {v.player, v.enemy}) {
                 const glm::vec3 feet = fighter->transform().position();
                 for (const glm::vec3& p : {feet, feet + glm::vec3(0.0f, kHeadHeight, 0.0f)}) {
-                    const OnScreen s = onScreen(*camera, aspect, p);
-                    if (!s.inside(kViewMargin) && faults++ == 0)
-                        firstFault << fighter->name() << " at (" << s.at.x << ", " << s.at.y << ")" << (s.ahead ? "" : " behind")
+                    const OnScreen s = onScreen(*camera, p, aspect);
+                    if (!s.inView(kViewMargin) && faults++ == 0)
+                        firstFault << fighter->name() << " at (" << s.at.x << ", " << s.at.y << ")" << (s.inFront ? "" : " behind")
                                    << " at " << world.time().time() << " s, the fighters " << v.distance() << " m apart";
                 }
             }

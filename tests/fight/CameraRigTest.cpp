@@ -8,7 +8,10 @@
 #include "platform/Transform.hpp"
 #include "platform/camera/Camera.hpp"
 #include "state/LevelManager.hpp"
-#include "support/OnScreen.hpp"
+#include "support/CameraView.hpp"
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <optional>
@@ -157,8 +160,10 @@ TEST_F(CameraRigTest, FramingOfEachPhase)
         switch (c.turn) {
         case Turn::None: EXPECT_NEAR(angleBetween(rigRotation(), startRotation), 0.0f, 1e-2f); break;
         // Square to the line from the player (at the origin) to the opponent (along +X), the
-        // player's on the left: looking along +Z, whatever the player's tracker says.
-        case Turn::Across: EXPECT_NEAR(angleBetween(rigRotation(), glm::quat(1, 0, 0, 0)), 0.0f, 0.1f); break;
+        // player's on the left of the picture: looking along -Z, whatever the player's tracker says.
+        case Turn::Across:
+            EXPECT_NEAR(angleBetween(rigRotation(), glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0))), 0.0f, 0.1f);
+            break;
         case Turn::ComboPlayer: EXPECT_NEAR(angleBetween(rigRotation(), comboPlayer->transform().rotation()), 0.0f, 0.5f); break;
         case Turn::ComboEnemy: EXPECT_NEAR(angleBetween(rigRotation(), comboEnemy->transform().rotation()), 0.0f, 0.5f); break;
         }
@@ -181,7 +186,7 @@ TEST_F(CameraRigTest, OneFrameOfEachPhaseEasesByItsFraction)
         float turn; // fraction of the turn per frame
     };
     const Case cases[] = {
-        {"normal fight", false, false, false, "Player", false, glm::vec3(2, 0, 0), false, yaw(0), 0.03f},
+        {"normal fight", false, false, false, "Player", false, glm::vec3(2, 0, 0), false, yaw(180), 0.03f},
         {"taunt delay", false, false, true, "Player", false, std::nullopt, true, yaw(20), 0.0f},
         {"hammer attack", true, true, false, "Player", false, glm::vec3(1, 0, 2), true, yaw(20), 0.0f},
         {"opponent's combo", true, false, false, "Enemy", false, glm::vec3(1, 0, 2), true, yaw(-45), 0.015f},
@@ -250,12 +255,12 @@ TEST_F(CameraRigTest, TheOpenFightShowsBothFightersWhereverTheyStand)
             SCOPED_TRACE(testing::Message() << "aspect " << aspect);
             for (const Object* fighter : {player, enemy})
                 for (const float height : {0.0f, 1.8f}) {
-                    const OnScreen s = onScreen(lens, aspect, fighter->transform().position() + glm::vec3(0, height, 0));
-                    EXPECT_TRUE(s.inside(0.05f)) << fighter->name() << " at " << s.at.x << ", " << s.at.y;
+                    const OnScreen s = onScreen(lens, fighter->transform().position() + glm::vec3(0, height, 0), aspect);
+                    EXPECT_TRUE(s.inView(0.05f)) << fighter->name() << " at " << s.at.x << ", " << s.at.y;
                 }
         }
-        EXPECT_LT(onScreen(lens, 16.0f / 9.0f, player->transform().position()).at.x,
-                  onScreen(lens, 16.0f / 9.0f, enemy->transform().position()).at.x)
+        EXPECT_LT(onScreen(lens, player->transform().position()).at.x,
+                  onScreen(lens, enemy->transform().position()).at.x)
             << "the player's fighter on the left";
     }
 }

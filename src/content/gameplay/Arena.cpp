@@ -1,19 +1,24 @@
 #include "content/gameplay/Arena.hpp"
 
 #include "ambience/CrowdAndRingTexture.hpp"
+#include "ambience/CrowdMurmur.hpp"
 #include "ambience/CrowdState.hpp"
 #include "combo/ComboManager.hpp"
 #include "combo/InsideManager.hpp"
 #include "content/Look.hpp"
+#include "content/Sounds.hpp"
 #include "content/gameplay/FigureGraphs.hpp"
 #include "content/gameplay/Kit.hpp"
 #include "fight/FKManage.hpp"
+#include "fight/FighterBodies.hpp"
 #include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "weapons/Entery.hpp"
 #include "weapons/RingBounds.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -44,9 +49,10 @@ constexpr glm::vec3 kRoundEndMarks[] = {
 constexpr float kRoundEndHalfGap = 0.9f;
 constexpr float kRopeClearance = 0.3f; // metres between a fighter and the ropes
 
-// Tag spots in the two corners where the partners wait.
-constexpr glm::vec3 kPlayerTagSpot{-2.7f, kMatHeight, -2.7f};
-constexpr glm::vec3 kEnemyTagSpot{2.7f, kMatHeight, 2.7f};
+// Tag spots where the partners wait, outside the ropes at the sides' corner posts: the
+// wrestler tagging out reaches over the ropes there, and waits there once tagged out.
+constexpr glm::vec3 kPlayerTagSpot = kPlayerCornerOutside;
+constexpr glm::vec3 kEnemyTagSpot = kEnemyCornerOutside;
 
 // The presence volume: the neutral corner, where two fighters crowding in cannot start a combo.
 constexpr glm::vec3 kPresenceAt{2.4f, kMatHeight + 1.0f, -2.4f};
@@ -66,9 +72,10 @@ constexpr glm::vec3 kEntryPointHalfExtents{0.25f, 0.4f, 0.5f};
 constexpr float kEntryPointDrag = 30.0f; // a bump barely moves it
 constexpr float kEntryPointLift = 0.05f; // clear of the mat, which would push it
 
-// The crowd on a ring around the arena.
+// The crowd on a ring around the arena, and the murmur it makes, under the fight's sounds.
+constexpr float kMurmurVolume = 0.35f;
 constexpr int kCrowdSize = 16;
-constexpr float kCrowdRadius = 7.5f;
+constexpr float kCrowdClearance = 0.6f; // metres the crowd keeps from the ring's apron
 constexpr int kCrowdIdles = 2;
 
 Object& solid(Scene& scene, Object& parent, const std::string& name, glm::vec3 at, glm::vec3 halfExtents)
@@ -79,28 +86,43 @@ Object& solid(Scene& scene, Object& parent, const std::string& name, glm::vec3 a
     return o;
 }
 
-void buildRing(Stage& stage, Object& arena)
+Object& piece(Scene& scene, Object& parent, const std::string& name, glm::vec3 local, glm::vec3 halfExtents, Look::Kind kind)
 {
-    Scene& scene = stage.scene;
-    Object& ring = scene.create("Ring", &arena);
+    Object& o = scene.create(name, &parent);
+    o.transform().setLocalPosition(local);
+    o.add<Collider>().asBox(halfExtents);
+    Look::piece(o, kind, halfExtents);
+    return o;
+}
+
+bool inside(glm::vec2 p, const HallPlan::Clear& c) { return p.x >= c.min.x && p.x <= c.max.x && p.y >= c.min.y && p.y <= c.max.y; }
+
+} // namespace
+
+Hall buildHall(Scene& scene, Object& parent, const HallPlan& plan)
+{
+    Hall hall;
+    Object& ring = scene.create("Ring", &parent);
+    ring.transform().setLocalPosition(plan.ringAt);
     const float mat = kRingHalfSize + kApron;
     const glm::vec3 ringHalf{mat, kMatHeight * 0.5f, mat};
     const glm::vec3 ringCentre{0.0f, kMatHeight * 0.5f, 0.0f};
     ring.add<Collider>().asBox(ringHalf, ringCentre);
     Look::piece(ring, Look::Kind::Ring, ringHalf, ringCentre);
+    hall.ring = &ring;
 
     Object& cage = scene.create("Cage", &ring);
-    Animator& sway = cage.add<Animator>();
-    sway.setGraph(figures::cage());
-    sway.setEnabled(false); // switched on when the round starts
-    stage.match->cage = cage;
-
+    hall.cage = &cage;
+    if (plan.sways) {
+        Animator& sway = cage.add<Animator>();
+        sway.setGraph(figures::cage());
+        sway.setEnabled(false); // switched on when the round starts
+    }
     const float corner = kRingHalfSize;
     const glm::vec2 corners[] = {{-corner, -corner}, {corner, -corner}, {corner, corner}, {-corner, corner}};
     for (int i = 0; i < 4; ++i) {
         const glm::vec2 c = corners[i];
-        Object& post = solid(scene, cage, "Post" + std::to_string(i + 1), {c.x, kMatHeight + kPostHeight * 0.5f, c.y}, kPostHalfExtents);
-        Look::piece(post, Look::Kind::Post, kPostHalfExtents);
+        piece(scene, cage, "Post" + std::to_string(i + 1), {c.x, kMatHeight + kPostHeight * 0.5f, c.y}, kPostHalfExtents, Look::Kind::Post);
         const glm::vec2 next = corners[(i + 1) % 4];
         const glm::vec2 mid = (c + next) * 0.5f;
         const bool alongX = std::abs(c.y - next.y) < 0.01f;
@@ -108,26 +130,50 @@ void buildRing(Stage& stage, Object& arena)
             Look::piece(marker(scene, cage, "Rope" + std::to_string(i + 1), {mid.x, kMatHeight + h, mid.y}, {0.0f, alongX ? 90.0f : 0.0f, 0.0f}),
                         Look::Kind::Rope, kRopeHalfExtents);
     }
-}
 
-void buildCrowd(Stage& stage, Object& arena)
-{
-    Scene& scene = stage.scene;
-    Object& stands = scene.create("Crowd", &arena);
+    // The crowd stands round the hall, looking in, and leaves the ring and the open places free.
+    Object& stands = scene.create("Crowd", &parent);
+    stands.transform().setLocalPosition(plan.crowdAt);
+    hall.crowd = &stands;
+    const glm::vec2 ringAt{plan.ringAt.x, plan.ringAt.z};
+    const HallPlan::Clear ringFloor{ringAt - mat - kCrowdClearance, ringAt + mat + kCrowdClearance};
     for (int i = 0; i < kCrowdSize; ++i) {
         const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kCrowdSize;
-        const glm::vec3 at{kCrowdRadius * std::sin(angle), 0.0f, kCrowdRadius * std::cos(angle)};
+        const glm::vec3 local{plan.crowdRadius * std::sin(angle), 0.0f, plan.crowdRadius * std::cos(angle)};
+        const glm::vec2 onFloor{plan.crowdAt.x + local.x, plan.crowdAt.z + local.z};
+        if (inside(onFloor, ringFloor) || std::any_of(plan.clear.begin(), plan.clear.end(), [&](const auto& c) { return inside(onFloor, c); }))
+            continue;
         const std::string name = "Fan" + std::to_string(i + 1);
         Object& fan = scene.create(name, &stands);
         Look::extraFigure(fan, name);
-        fan.transform().setPosition(at);
-        fan.transform().lookAt(glm::vec3(0.0f));
+        fan.transform().setLocalPosition(local);
+        fan.transform().lookAt(stands.transform().position());
         fan.add<Animator>().setGraph(figures::crowd());
         CrowdState& mood = fan.add<CrowdState>();
         mood.ID = i % kCrowdIdles;
         mood.Clap = i % 3 == 0;
         mood.Celeberate = i % 5 == 0;
     }
+    return hall;
+}
+
+namespace {
+
+void buildRing(Stage& stage, Object& arena)
+{
+    HallPlan plan;
+    plan.sways = true;
+    const Hall hall = buildHall(stage.scene, arena, plan);
+    stage.match->cage = *hall.cage;
+
+    Object& murmur = stage.scene.create("CrowdMurmur", hall.crowd);
+    AudioSource& voice = murmur.add<AudioSource>();
+    voice.clip = sounds::crowdMurmur();
+    voice.loop = true;
+    voice.playOnEnable = true;
+    voice.volume = kMurmurVolume;
+    voice.setEnabled(false); // until the murmur reads the "Sound" switch
+    murmur.add<CrowdMurmur>();
 }
 
 // The weapons by the ring; each ground copy is a solid prop that the combo manager hides and shows.
@@ -154,8 +200,10 @@ void buildMarks(Stage& stage, Object& arena, RingBounds& ropes)
     for (const glm::vec3& at : kRoundEndMarks) {
         Object& mark = scene.create("RoundEndMark" + std::to_string(++index), &arena);
         mark.transform().setPosition(at);
-        marker(scene, mark, "LoserPlace", {kRoundEndHalfGap, 0.0f, 0.0f}, {0.0f, -90.0f, 0.0f});
-        marker(scene, mark, "WinnerPlace", {-kRoundEndHalfGap, 0.0f, 0.0f}, {0.0f, 90.0f, 0.0f});
+        // The loser falls back away from the winner: toward the ring's middle, never the ropes.
+        const float side = at.x > 0.0f ? -1.0f : 1.0f;
+        marker(scene, mark, "LoserPlace", {side * kRoundEndHalfGap, 0.0f, 0.0f}, {0.0f, -90.0f * side, 0.0f});
+        marker(scene, mark, "WinnerPlace", {-side * kRoundEndHalfGap, 0.0f, 0.0f}, {0.0f, 90.0f * side, 0.0f});
         combo.roundEndPoints.emplace_back(mark);
     }
 
@@ -216,9 +264,12 @@ void buildArena(Stage& stage)
     RingBounds& ropes = arena.add<RingBounds>();
     ropes.centre = Ref<Object>(arena);
     ropes.halfSize = kRingHalfSize - kRopeClearance;
+    // The two fighters are solid to each other, within the same ropes.
+    FighterBodies& bodies = arena.add<FighterBodies>();
+    bodies.centre = ropes.centre;
+    bodies.halfSize = ropes.halfSize;
 
     buildRing(stage, arena);
-    buildCrowd(stage, arena);
     buildProps(stage, arena);
     buildMarks(stage, arena, ropes);
     stage.arena = &arena;

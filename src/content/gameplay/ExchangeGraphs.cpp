@@ -210,12 +210,23 @@ GraphPtr buildWinner()
         .build();
 }
 
+// Beaten, the loser falls back from where it knelt and lies on its back, its whole body behind
+// its place, so the winner who walked up to it stands clear of it.
+constexpr float kFallenBack = 1.0f; // metres the pelvis lands behind the kneeling place
+
+Pose fallenBack()
+{
+    Pose p = lyingOnBack();
+    p.pelvisOffset.z = -kFallenBack;
+    return p;
+}
+
 GraphPtr buildLoser()
 {
     return AnimGraphBuilder("loser")
         .boolParam("Lose")
         .state("Slumped", loopClip("LoserSlumped", 1.5f, {kneeling(), bodyFold()}))
-        .state("Lose", loopClip("LoserBeaten", 2.0f, {lyingOnFront(), lyingOnFront()}))
+        .state("Lose", loopClip("LoserBeaten", 2.0f, {fallenBack(), fallenBack()}))
         .transition("Slumped", "Lose").whenTrue("Lose").blend(0.4f)
         .build();
 }

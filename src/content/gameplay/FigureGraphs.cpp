@@ -27,11 +27,6 @@ GraphPtr buildWaiting()
     return AnimGraphBuilder("waiting").state("Wait", loopClip("ApronWait", 2.0f, {stance(), clap(false), stance()})).build();
 }
 
-GraphPtr buildCompanion()
-{
-    return AnimGraphBuilder("companion").state("Cheer", loopClip("CornerCheer", 1.6f, {clap(true), clap(false), pointAtCrowd()})).build();
-}
-
 GraphPtr buildCrowd()
 {
     return AnimGraphBuilder("crowd")
@@ -99,7 +94,6 @@ GraphPtr buildCage()
 TB_SHARED_GRAPH(lineUp, buildLineUp)
 TB_SHARED_GRAPH(dancer, buildDancer)
 TB_SHARED_GRAPH(waiting, buildWaiting)
-TB_SHARED_GRAPH(companion, buildCompanion)
 TB_SHARED_GRAPH(crowd, buildCrowd)
 TB_SHARED_GRAPH(runEntryWalker, buildRunEntryWalker)
 TB_SHARED_GRAPH(mainCamera, buildMainCamera)

@@ -10,7 +10,6 @@ inline constexpr float kRunEntryWalkSpeed = 2.0f; // metres per second of the ru
 GraphPtr lineUp();        // line-up and entry figures: a proud idle
 GraphPtr dancer();        // the dance entry
 GraphPtr waiting();       // a tag partner waiting on the apron
-GraphPtr companion();     // a corner second cheering on
 GraphPtr crowd();         // "Clap", "animID", "Celebrate"
 GraphPtr runEntryWalker(); // walks in, climbs on "StairUp", then poses
 GraphPtr mainCamera();    // the trigger "RoundEnd"

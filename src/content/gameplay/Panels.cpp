@@ -6,6 +6,7 @@
 #include "content/ClickSound.hpp"
 #include "content/ControlsScreen.hpp"
 #include "content/LinkSettings.hpp"
+#include "content/MirrorCostume.hpp"
 #include "content/Sounds.hpp"
 #include "content/Roster.hpp"
 #include "content/UiKit.hpp"
@@ -67,7 +68,6 @@ constexpr float kKeyCapFont = 40.0f;
 constexpr glm::vec4 kInvisible{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr glm::vec4 kHealthColour{0.85f, 0.1f, 0.1f, 1.0f};
 constexpr glm::vec4 kDialColour{0.13f, 0.15f, 0.22f, 0.9f};
-constexpr glm::vec4 kFrameColour{0.96f, 0.76f, 0.18f, 1.0f};   // the portraits' gold edge
 constexpr glm::vec4 kPartnerFrame{0.78f, 0.80f, 0.86f, 1.0f};
 constexpr glm::vec4 kTagBand{0.05f, 0.06f, 0.10f, 0.8f};
 constexpr glm::vec4 kReadyColour{0.98f, 0.86f, 0.25f, 1.0f};
@@ -206,12 +206,12 @@ private:
         }
         for (std::size_t i = 0; i < roster.playerSelector.size(); ++i) {
             const int number = static_cast<int>(i) + 1;
-            portrait(roster.playerSelector[i], number, kTopLeft, {kEdge, -kEdge}, kPortraitSize, kFrameColour, nullptr);
+            portrait(roster.playerSelector[i], number, kTopLeft, {kEdge, -kEdge}, kPortraitSize, layout::kPlayerCornerColour, nullptr);
             portrait(roster.s_Player[i], number, kTopLeft, {kEdge, kPartnerTop}, kPartnerSize, kPartnerFrame, "TAG");
         }
         for (std::size_t j = 0; j < roster.enemySelector.size(); ++j) {
             const int number = static_cast<int>(j) + 1;
-            portrait(roster.enemySelector[j], number, kTopRight, {-kEdge, -kEdge}, kPortraitSize, kFrameColour, nullptr);
+            portrait(roster.enemySelector[j], number, kTopRight, {-kEdge, -kEdge}, kPortraitSize, layout::kEnemyCornerColour, nullptr);
             portrait(roster.s_Enemy[j], number, kTopRight, {-kEdge, kPartnerTop}, kPartnerSize, kPartnerFrame, nullptr);
         }
     }
@@ -228,6 +228,9 @@ private:
         Image& face = image(scene_, frame.object(), "Portrait", kCentre, glm::vec2(0.0f), size - 2.0f * kPortraitFrame,
                             glm::vec4(1.0f));
         face.picture = roster::portraitPicture(number);
+        // An opponent's portrait shows the costume its figure wears.
+        if (MirrorCostume* costume = holder->get<MirrorCostume>())
+            costume->portrait = face;
         if (!band)
             return;
         const glm::vec2 bandSize{size.x - 2.0f * kPortraitFrame, size.y * 0.3f};

@@ -2,6 +2,8 @@
 
 #include "ambience/ShownWith.hpp"
 #include "content/Look.hpp"
+#include "content/MirrorCostume.hpp"
+#include "content/gameplay/Arena.hpp"
 #include "content/gameplay/FigureGraphs.hpp"
 #include "content/gameplay/Kit.hpp"
 #include "content/gameplay/Sounds.hpp"
@@ -47,11 +49,16 @@ constexpr glm::vec2 kBackSize{200.0f, 90.0f};
 constexpr glm::vec4 kHighlight{1.0f, 0.85f, 0.1f, 0.35f};
 constexpr glm::vec4 kFadeColour{0.0f, 0.0f, 0.0f, 1.0f};
 
-// Line-up places, local to the stage; the figures face the line-up camera at -z.
-constexpr glm::vec3 kPartnerPlace{-2.2f, 0.0f, 0.6f};
-constexpr glm::vec3 kPlayerPlace{-1.0f, 0.0f, 0.0f};
-constexpr glm::vec3 kSecondOpponentPlace{2.2f, 0.0f, 0.6f};
-constexpr glm::vec3 kFirstOpponentPlace{1.0f, 0.0f, 0.0f};
+// Line-up places, local to the stage; the figures face the line-up camera at -z, which looks
+// along +z and so sees +x on the left of the screen: the player's side stands there, under
+// the player's corner of the fight screen, the opponents on the right.
+constexpr glm::vec3 kPartnerPlace{2.2f, 0.0f, 0.6f};
+constexpr glm::vec3 kPlayerPlace{1.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kSecondOpponentPlace{-2.2f, 0.0f, 0.6f};
+constexpr glm::vec3 kFirstOpponentPlace{-1.0f, 0.0f, 0.0f};
+constexpr glm::vec2 kVersusName{760.0f, 90.0f};
+constexpr float kVersusNameFont = 52.0f;
+constexpr float kVersusNameEdge = 60.0f;
 constexpr float kFacingCamera = 180.0f;
 constexpr glm::vec3 kLineUpCamera{0.0f, 1.3f, -4.6f};
 
@@ -100,6 +107,17 @@ constexpr float kRunCameraFov = 50.0f;
 constexpr float kWalkerRadius = 0.3f;
 constexpr float kWalkerHeight = 1.8f;
 
+// Each entry plays in a hall: a ring and its crowd round the set, the ring where the shots look
+// past the wrestlers (behind them for the dance and the car, at the end of the lanes for the
+// run), the crowd beyond the camera's round and the car's loop, clear of the lanes.
+const HallPlan kDanceHall{{0.0f, 0.0f, 14.0f}, glm::vec3(0.0f), 10.0f, {}, false};
+const HallPlan kCarHall{{0.0f, 0.0f, -14.0f}, glm::vec3(0.0f), 9.0f, {}, false};
+const HallPlan kRunHall{{(kPlayerLaneX + kOpponentLaneX) * 0.5f, 0.0f, kRingPlaceAt + 4.2f},
+                        {(kPlayerLaneX + kOpponentLaneX) * 0.5f, 0.0f, kRingPlaceAt},
+                        9.0f,
+                        {{{kPlayerLaneX - 1.5f, -5.0f}, {kOpponentLaneX + 1.5f, kRingPlaceAt + 1.0f}}},
+                        false};
+
 struct Figures {
     std::vector<Ref<Object>> players;
     std::vector<Ref<Object>> enemies;
@@ -119,6 +137,7 @@ Figures figureSet(Scene& scene, Object& parent, const std::string& suffix, const
         Object& e = scene.create(opponentName(i), &parent);
         e.add<Animator>().setGraph(graph);
         Look::wrestlerFigure(e, i + 1);
+        e.add<MirrorCostume>().wrestler = i + 1;
         f.enemies.emplace_back(e);
     }
     return f;
@@ -272,6 +291,14 @@ private:
         f.letsFightObj = done.object();
         Object& confirm = fill(scene_, screen, "Confirmation");
         text(scene_, confirm, "Versus", kTop, {0.0f, -80.0f}, {1200.0f, 120.0f}, "VS", 96.0f);
+        for (int i = 0; i < wrestlerCount(); ++i)
+            f.ringNames.push_back(ringName(i));
+        Text& mine = text(scene_, confirm, "PlayerVersusName", kTopLeft, {kVersusNameEdge, -100.0f}, kVersusName, "", kVersusNameFont);
+        mine.alignment = TextAlignment::MiddleLeft;
+        Text& theirs = text(scene_, confirm, "OpponentVersusName", kTopRight, {-kVersusNameEdge, -100.0f}, kVersusName, "", kVersusNameFont);
+        theirs.alignment = TextAlignment::MiddleRight;
+        f.playerNames = mine;
+        f.opponentNames = theirs;
         button(scene_, confirm, "LetsFightButton", kBottom, {0.0f, 80.0f}, kWideButton, "LET'S FIGHT").onClick(fight, "LetsFight");
         Button& confirmBack = button(scene_, confirm, "ConfirmBackButton", kTopLeft, kBackCorner, kBackSize, "BACK");
         confirmBack.onClick(fight, "Back");
@@ -292,6 +319,7 @@ private:
         // The chosen wrestlers stay at their line-up places; two dancers join them behind and
         // the camera circles the stage once, looking in. The last stop hands over.
         Object& root = entryRoot(scene_, "DanceEntry", layout::kDanceFloor);
+        buildHall(scene_, root, kDanceHall);
         for (float side : {-1.0f, 1.0f}) {
             Object& backing = marker(scene_, root, side < 0.0f ? "DancerLeft" : "DancerRight", {side * kDancerSpread, 0.0f, kDancersBehind},
                                      {0.0f, kFacingCamera, 0.0f});
@@ -319,6 +347,7 @@ private:
     Ref<Object> carEntry()
     {
         Object& root = entryRoot(scene_, "CarEntry", layout::kCarEntrySet);
+        buildHall(scene_, root, kCarHall);
         Object& director = scene_.create("CarDirector", &root);
         CutSceneManager& cut = director.add<CutSceneManager>();
         const Figures figures = figureSet(scene_, root, "CarEntry", figures::lineUp());
@@ -367,6 +396,7 @@ private:
     Ref<Object> runEntry()
     {
         Object& root = entryRoot(scene_, "RunEntry", layout::kRunEntrySet);
+        buildHall(scene_, root, kRunHall);
         Object& director = scene_.create("RunDirector", &root);
         ThirdCutManager& run = director.add<ThirdCutManager>();
         const glm::vec3 playerRing{kPlayerLaneX, 0.0f, kRingPlaceAt};

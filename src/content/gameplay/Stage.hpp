@@ -28,6 +28,14 @@ inline constexpr glm::vec3 kPlayerStart{-1.5f, kMatHeight, 0.0f};
 inline constexpr glm::vec3 kEnemyStart{1.5f, kMatHeight, 0.0f};
 inline constexpr float kPlayerFacing = 90.0f;   // degrees about y: toward +x
 inline constexpr float kEnemyFacing = -90.0f;
+// Each side's corner: its post, and the place just outside the ropes beside it, on the apron,
+// where a tag partner waits and the wrestler in the ring reaches to tag.
+inline constexpr float kCornerOutside = kRingHalfSize + 0.25f;
+inline constexpr glm::vec3 kPlayerCornerOutside{-kCornerOutside, kMatHeight, -kCornerOutside};
+inline constexpr glm::vec3 kEnemyCornerOutside{kCornerOutside, kMatHeight, kCornerOutside};
+// The corners' colours: the edge of each side's portrait, and the light under the player.
+inline constexpr glm::vec4 kPlayerCornerColour{0.3f, 0.85f, 1.0f, 1.0f};
+inline constexpr glm::vec4 kEnemyCornerColour{0.95f, 0.28f, 0.2f, 1.0f};
 // The line-up stage and the entry sets stand well away from the ring, out of the fight's view.
 inline constexpr glm::vec3 kLineUpStage{0.0f, 0.0f, 60.0f};
 inline constexpr glm::vec3 kCarEntrySet{60.0f, 0.0f, 0.0f};

@@ -2,6 +2,8 @@
 
 #include "combo/OnComboEnemy.hpp"
 #include "content/Look.hpp"
+#include "content/MirrorCostume.hpp"
+#include "content/PlayerMark.hpp"
 #include "content/Roster.hpp"
 #include "content/gameplay/ExchangeGraphs.hpp"
 #include "content/gameplay/FigureGraphs.hpp"
@@ -37,6 +39,7 @@ constexpr float kEngageInside = 0.1f;     // the opponent's DistanceToKeep: this
 constexpr bool kSlowMotionKnockOut = true;
 constexpr float kBodyRadius = 0.3f;       // the fighter's capsule
 constexpr float kBodyHeight = 1.8f;
+constexpr float kPlayerMarkRadius = 0.6f; // the light under the player's feet, clear of the body
 // An opponent's build from its wrestler-screen bars (0..1): power strengthens its blows,
 // more and more toward the top of the bar, speed quickens its attacks and its recovery, and
 // strength lengthens its reach.
@@ -59,22 +62,15 @@ constexpr glm::vec3 kCameraTracker{0.0f, 1.6f, 0.0f};
 constexpr glm::vec3 kCineTracker{1.6f, 2.3f, 4.2f};
 constexpr glm::vec3 kCineTrackerAngles{12.5f, 200.9f, 0.0f};
 
-// Where the sides' figures outside the fight stand.
-constexpr glm::vec3 kPlayerWaiting{-3.4f, kMatHeight, -3.4f};
-constexpr glm::vec3 kEnemyWaiting{3.4f, kMatHeight, 3.4f};
-constexpr glm::vec3 kPlayerCorner{-4.3f, 0.0f, -4.0f};
-constexpr glm::vec3 kEnemyCorner{4.3f, 0.0f, 4.0f};
-
 struct SideLayout {
     const char* tag;
     glm::vec3 start;
     float facing;
     float trackerYaw; // the fight camera's trackers turn a quarter, so it looks across the ring from -z
-    glm::vec3 waiting;
-    glm::vec3 corner;
+    glm::vec3 waiting; // a tag partner waits on the apron at the side's corner post
 };
-constexpr SideLayout kPlayerSide{"Player", kPlayerStart, kPlayerFacing, -90.0f, kPlayerWaiting, kPlayerCorner};
-constexpr SideLayout kEnemySide{"Enemy", kEnemyStart, kEnemyFacing, 90.0f, kEnemyWaiting, kEnemyCorner};
+constexpr SideLayout kPlayerSide{"Player", kPlayerStart, kPlayerFacing, -90.0f, kPlayerCornerOutside};
+constexpr SideLayout kEnemySide{"Enemy", kEnemyStart, kEnemyFacing, 90.0f, kEnemyCornerOutside};
 
 void face(Object& o, glm::vec3 at, float yaw)
 {
@@ -107,10 +103,9 @@ public:
         LevelManager& roster = *stage_.roster;
         const int number = index + 1;
 
+        // The companion follows the wrestler in play and carries its portrait; it draws nothing
+        // in the ring, so no second copy of a fighter stands by.
         Object& companion = scene_.create(playerSide ? ring + " Corner" : opponent, &cast_);
-        faceRing(companion, side.corner);
-        companion.add<Animator>().setGraph(figures::companion());
-        Look::wrestlerFigure(companion, number);
 
         Object& fighter = scene_.create(base, &cast_);
         fighter.setTag(side.tag);
@@ -129,6 +124,15 @@ public:
         faceRing(waiting, side.waiting);
         waiting.add<Animator>().setGraph(figures::waiting());
         Look::wrestlerFigure(waiting, number);
+
+        if (playerSide) {
+            PlayerMark& mark = point(fighter, "PlayerMark", glm::vec3(0.0f)).add<PlayerMark>();
+            mark.colour = kPlayerCornerColour;
+            mark.radius = kPlayerMarkRadius;
+        } else {
+            for (Object* o : {&companion, &fighter, &twin, &waiting})
+                o->add<MirrorCostume>().wrestler = number;
+        }
 
         if (playerSide) {
             roster.playerSelector.emplace_back(companion);

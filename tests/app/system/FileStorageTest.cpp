@@ -242,6 +242,7 @@ TEST_F(PreferencesFile, EveryReturnedWriteSurvivesAKill)
 {
     constexpr int Rounds = 12;
     int previousCounter = 0;
+    std::vector<pid_t> writers;
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2] = {-1, -1};
@@ -253,6 +254,7 @@ TEST_F(PreferencesFile, EveryReturnedWriteSurvivesAKill)
             runWriter(file(), fds[1]);
         }
         ::close(fds[1]);
+        writers.push_back(child);
 
         // Killed after a different number of writes each round, mid-way through the next.
         const int reportsBeforeKill = 1 + round * 3;
@@ -298,7 +300,17 @@ TEST_F(PreferencesFile, EveryReturnedWriteSurvivesAKill)
         Preferences prefs(after, onFile(file()));
         prefs.setInt("counter", previousCounter + 1);
     }
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<fs::path>{file(), backupOf(file())}));
+    // A killed writer's number may already belong to another process on a busy machine; a
+    // temporary under a live process's number is rightly left alone.
+    std::vector<fs::path> left = namesIn(dir.path());
+    std::erase_if(left, [&](const fs::path& p) {
+        const std::string name = p.filename().string();
+        return std::any_of(writers.begin(), writers.end(), [&](pid_t pid) {
+            const std::string mark = "tmp-" + std::to_string(pid) + "-";
+            return name.find(mark) != std::string::npos && ::kill(pid, 0) == 0;
+        });
+    });
+    EXPECT_EQ(left, (std::vector<fs::path>{file(), backupOf(file())}));
 }
 
 // Three generations are written, so the main file holds Coin 200 and the backup Coin 100.

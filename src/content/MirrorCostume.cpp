@@ -1,0 +1,21 @@
+#include "content/MirrorCostume.hpp"
+
+#include "content/Roster.hpp"
+#include "platform/World.hpp"
+#include "platform/services/Preferences.hpp"
+#include "state/Keys.hpp"
+
+namespace tb {
+
+void MirrorCostume::onEnable()
+{
+    const Preferences& prefs = world().prefs();
+    const int index = wrestler - 1;
+    const bool fielded = prefs.getInt(keys::PlayerID) == index ||
+                         (prefs.getInt(keys::Players) == keys::TagMatch && prefs.getInt(keys::S_Player) == index);
+    costume_ = fielded ? roster::kSecondCostume : roster::kOwnCostume;
+    if (portrait)
+        portrait->picture = roster::portraitPicture(wrestler, costume_);
+}
+
+} // namespace tb
