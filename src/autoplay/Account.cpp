@@ -189,8 +189,8 @@ void Account::watchFight()
     if (fighters_.empty()) {
         for (bool enemySide : {false, true})
             for (const Ref<Object>& o : enemySide ? v.roster->enemy : v.roster->players)
-                if (o && o->get<User_Stats>())
-                    fighters_.push_back(Fighter{o, o->get<User_Stats>()->Health, enemySide, false});
+                if (User_Stats* stats = o ? o->get<User_Stats>() : nullptr)
+                    fighters_.push_back(Fighter{o, stats, stats->Health, enemySide, false});
     }
 
     const FKManage& match = *v.match;
@@ -218,8 +218,8 @@ void Account::watchFight()
     for (Fighter& f : fighters_) {
         if (!f.object)
             continue;
-        const User_Stats* s = f.object->get<User_Stats>();
-        if (!s)
+        const User_Stats* s = f.stats.get();
+        if (!s || s->destroyed())
             continue;
         const float drop = f.health - s->Health;
         if (drop > kBlowThreshold) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fight/User_Stats.hpp"
 #include "platform/Log.hpp"
 #include "platform/Object.hpp"
 
@@ -95,6 +96,7 @@ private:
     // The fight as last seen.
     struct Fighter {
         Ref<Object> object;
+        Ref<User_Stats> stats; // the fighter's own, found once when the roster is first read
         float health = 0.0f;
         bool enemySide = false;
         bool down = false;

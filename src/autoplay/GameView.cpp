@@ -19,22 +19,30 @@ namespace {
 constexpr std::array<glm::vec2, 5> kTryPoints{
     glm::vec2(0.5f, 0.5f), glm::vec2(0.3f, 0.3f), glm::vec2(0.7f, 0.7f), glm::vec2(0.3f, 0.7f), glm::vec2(0.7f, 0.3f)};
 
+// Whether one of the button's press, click or release calls is the named operation with an
+// argument `matches` accepts (read in place: the built-in player asks this every tick).
+template <class Match>
+bool bindsTo(const Button& button, std::string_view operation, Match matches)
+{
+    for (const auto* list : {&button.pressCalls(), &button.clickCalls(), &button.releaseCalls()})
+        for (const ButtonCall& c : *list)
+            if (c.operation && c.operation->name == operation && matches(c.arg))
+                return true;
+    return false;
+}
+
 template <class Match>
 std::optional<Pressable> findBound(World& world, std::string_view operation, Match matches)
 {
-    for (Button* b : world.scene().findComponents<Button>()) {
-        if (!b->isActiveAndEnabled() || !b->interactable)
-            continue;
-        bool bound = false;
-        for (const BoundCall& c : boundCalls(*b))
-            if (c.operation == operation && matches(c))
-                bound = true;
-        if (!bound)
-            continue;
-        if (const auto point = pressPoint(world, b->object()))
-            return Pressable{&b->object(), *point};
-    }
-    return std::nullopt;
+    std::optional<Pressable> found;
+    world.scene().firstComponent<Button>([&](Button& b) {
+        if (!b.isActiveAndEnabled() || !b.interactable || !bindsTo(b, operation, matches))
+            return false;
+        if (const auto point = pressPoint(world, b.object()))
+            found = Pressable{&b.object(), *point};
+        return found.has_value();
+    });
+    return found;
 }
 
 Object* objectOf(const Ref<Object>& r) { return r.get(); }
@@ -69,26 +77,24 @@ std::optional<glm::vec2> pressPoint(World& world, Object& object)
 
 std::optional<Pressable> findButton(World& world, std::string_view operation)
 {
-    return findBound(world, operation, [](const BoundCall&) { return true; });
+    return findBound(world, operation, [](const OpArg&) { return true; });
 }
 
 std::optional<Pressable> findButton(World& world, std::string_view operation, int arg)
 {
-    return findBound(world, operation, [arg](const BoundCall& c) { return c.intArg == arg; });
+    return findBound(world, operation, [arg](const OpArg& a) { return a.i == arg; });
 }
 
 std::optional<Pressable> findButton(World& world, std::string_view operation, std::string_view arg)
 {
-    return findBound(world, operation, [arg](const BoundCall& c) { return c.stringArg == arg; });
+    return findBound(world, operation, [arg](const OpArg& a) { return a.s == arg; });
 }
 
 bool buttonShown(World& world, std::string_view operation)
 {
-    for (Button* b : world.scene().findComponents<Button>())
-        for (const BoundCall& c : boundCalls(*b))
-            if (c.operation == operation && b->isActiveAndEnabled())
-                return true;
-    return false;
+    return world.scene().firstComponent<Button>(
+               [&](Button& b) { return b.isActiveAndEnabled() && bindsTo(b, operation, [](const OpArg&) { return true; }); }) !=
+           nullptr;
 }
 
 bool shown(const Ref<Object>& object)

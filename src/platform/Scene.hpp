@@ -45,21 +45,27 @@ public:
     template <class T>
     T* findComponent(bool includeInactive = false) const
     {
-        for (const auto& o : objects_)
-            if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
-                if (T* t = o->get<T>())
-                    return t;
-        return nullptr;
+        return firstComponent<T>([](T&) { return true; }, includeInactive);
     }
     template <class T>
     std::vector<T*> findComponents(bool includeInactive = false) const
     {
         std::vector<T*> found;
+        firstComponent<T>([&](T& t) { return found.push_back(&t), false; }, includeInactive);
+        return found;
+    }
+    // The first component of type T, in the order findComponents lists them, for which
+    // `pick` answers true; null when none does. Builds no list (lookups made every tick).
+    template <class T, class Pick>
+    T* firstComponent(Pick pick, bool includeInactive = false) const
+    {
         for (const auto& o : objects_)
             if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
-                for (T* t : o->getAll<T>())
-                    found.push_back(t);
-        return found;
+                for (const auto& c : o->components())
+                    if (!c->destroyed())
+                        if (T* t = componentAs<T>(c.get()); t && pick(*t))
+                            return t;
+        return nullptr;
     }
 
     // Removes one component at the end of the frame.

@@ -75,5 +75,36 @@ TEST_F(ComponentLookupTest, AnotherBaseIsFoundAtItsOwnAddressOnCopiesToo)
     EXPECT_EQ(copy.getAll<Component>().size(), 2u);
 }
 
+// The scene's lookups walk objects in creation order, skip inactive ones unless asked and
+// skip removed ones; the picking walk stops at the first its test accepts.
+TEST_F(ComponentLookupTest, SceneLookupsFollowActivityAndRemoval)
+{
+    make("plain").add<Badge>();
+    Object& first = make("first");
+    Round& firstRound = first.add<Round>();
+    Object& hidden = make("hidden");
+    Square& hiddenSquare = hidden.add<Square>();
+    hidden.setActive(false);
+    Round& last = make("last").add<Round>();
+    const auto notFirst = [&](Shape& s) { return &s != &firstRound; };
+
+    EXPECT_EQ(scene().findComponents<Shape>(), (std::vector<Shape*>{&firstRound, &last}));
+    EXPECT_EQ(scene().findComponents<Shape>(true), (std::vector<Shape*>{&firstRound, &hiddenSquare, &last}));
+    EXPECT_EQ(scene().findComponent<Shape>(), &firstRound);
+    EXPECT_EQ(scene().firstComponent<Shape>(notFirst), &last);
+    EXPECT_EQ(scene().firstComponent<Shape>(notFirst, true), &hiddenSquare);
+    EXPECT_EQ(scene().firstComponent<Badge>([](Badge& b) { return b.mark != 7; }), nullptr);
+
+    hidden.setActive(true);
+    EXPECT_EQ(scene().firstComponent<Shape>(notFirst), &hiddenSquare);
+    first.destroy();
+    frames(1);
+    EXPECT_EQ(scene().findComponent<Shape>(), &hiddenSquare);
+    hidden.setActive(false);
+    EXPECT_EQ(scene().firstComponent<Shape>([](Shape&) { return true; }), &last);
+    Round& added = make("added").add<Round>();
+    EXPECT_EQ(scene().firstComponent<Shape>([&](Shape& s) { return &s != &last; }), &added);
+}
+
 } // namespace
 } // namespace tb::test

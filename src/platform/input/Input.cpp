@@ -137,6 +137,11 @@ bool Input::getButtonUp(std::string_view name) const
     return button && button->up;
 }
 
+bool Input::anyButtonDownOrUp() const
+{
+    return std::any_of(buttons_.begin(), buttons_.end(), [](const ButtonState& b) { return b.down || b.up; });
+}
+
 const Touch* Input::findTouch(int id) const { return const_cast<Input*>(this)->touchById(id); }
 
 Touch* Input::touchById(int id)

@@ -102,6 +102,9 @@ public:
     bool getButton(std::string_view name) const;
     bool getButtonDown(std::string_view name) const;
     bool getButtonUp(std::string_view name) const;
+    // Whether any named button went down or up this frame (spares a pass over many names
+    // when nothing changed).
+    bool anyButtonDownOrUp() const;
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }

@@ -18,6 +18,8 @@ void ButtonKeys::update()
 {
     held_.resize(bindings.size());
     const Input& input = world().input();
+    if (!input.anyButtonDownOrUp())
+        return; // no key went down or up: every binding stays as it is
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         const Binding& b = bindings[i];
         if (held_[i] && input.getButtonUp(b.input)) {

@@ -132,6 +132,36 @@ TEST(InputButton, DownOncePerPressUpOncePerRelease)
     }
 }
 
+// Whether any named button changed this frame: the frames of a press and of a release
+// only, never a held or an idle one.
+TEST(InputButton, AnyButtonDownOrUpOnlyOnTheFramesOfAChange)
+{
+    struct Frame {
+        std::vector<std::pair<Key, bool>> events; // key, pressed
+        bool changed;
+    };
+    const std::vector<Frame> frames = {
+        {{}, false},
+        {{{Key::J, true}}, true},
+        {{}, false},
+        {{{Key::K, true}}, true},
+        {{{Key::J, false}}, true},
+        {{{Key::K, false}, {Key::K, true}}, true},
+        {{}, false},
+        {{{Key::K, false}}, true},
+        {{}, false},
+    };
+    Input input;
+    int n = 0;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(n++);
+        for (const auto& [key, pressed] : f.events)
+            pressed ? input.pressKey(key) : input.releaseKey(key);
+        input.beginFrame();
+        EXPECT_EQ(input.anyButtonDownOrUp(), f.changed);
+    }
+}
+
 TEST(InputButton, ContentCanBindMoreKeysAndNames)
 {
     Input input;
