@@ -19,8 +19,6 @@
 #include "state/LevelManager.hpp"
 #include "state/SceneNames.hpp"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
@@ -409,15 +407,10 @@ std::string ScreenshotScript::fightLayout() const
         const Camera* camera = Camera::active(world_.scene());
         if (!camera || !fighter || !fighter->activeInHierarchy() || screen.x <= 0 || screen.y <= 0)
             return;
-        const Transform& eye = camera->object().transform();
         const float aspect = static_cast<float>(screen.x) / static_cast<float>(screen.y);
-        const glm::mat4 viewProjection =
-            glm::perspective(glm::radians(camera->drawnFieldOfView(aspect)), aspect, camera->nearClipPlane,
-                             camera->farClipPlane) *
-            glm::lookAt(eye.position(), eye.position() + eye.forward(), eye.up());
         const Transform& body = fighter->transform();
-        const glm::vec4 clip =
-            viewProjection * glm::vec4(body.position() + body.up() * (kTrunksHeight * figure::kPelvisHeight * body.lossyScale()), 1.0f);
+        const glm::vec3 trunks = body.position() + body.up() * (kTrunksHeight * figure::kPelvisHeight * body.lossyScale());
+        const glm::vec4 clip = camera->viewProjection(aspect) * glm::vec4(trunks, 1.0f);
         if (clip.w <= 0.0f)
             return;
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;

@@ -97,11 +97,8 @@ void SceneDraw::build(Scene& scene, const Camera& camera, int widthPixels, int h
     view.eye = t.position();
     view.right = t.right();
     view.up = t.up();
-    const float nearPlane = std::max(camera.nearClipPlane, 0.001f);
-    const float farPlane = std::max(camera.farClipPlane, nearPlane * 2.0f);
-    const float fov = glm::radians(std::clamp(camera.drawnFieldOfView(aspect), 1.0f, 179.0f));
-    view.viewProjection = glm::perspective(fov, aspect, nearPlane, farPlane) * glm::lookAt(view.eye, view.eye + t.forward(), view.up);
-    focal_ = 1.0f / std::tan(fov * 0.5f);
+    view.viewProjection = camera.viewProjection(aspect);
+    focal_ = camera.projection(aspect)[1][1]; // 1 / tan(half the vertical field of view)
     const glm::mat4& m = view.viewProjection;
     for (int i = 0; i < 3; ++i)
         for (int sign = 0; sign < 2; ++sign) {

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "platform/Object.hpp"
 #include "platform/camera/Camera.hpp"
 
 #include <glm/glm.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 
-#include <algorithm>
 #include <cmath>
 
 namespace tb::test {
@@ -27,14 +24,7 @@ struct OnScreen {
 
 inline OnScreen onScreen(const Camera& camera, glm::vec3 point, float aspect = Camera::kWideAspect)
 {
-    const Transform& t = camera.object().transform();
-    const glm::vec3 eye = t.position();
-    const float nearPlane = std::max(camera.nearClipPlane, 0.001f);
-    const float farPlane = std::max(camera.farClipPlane, nearPlane * 2.0f);
-    const float fov = glm::radians(std::clamp(camera.drawnFieldOfView(aspect), 1.0f, 179.0f));
-    const glm::mat4 viewProjection =
-        glm::perspective(fov, aspect, nearPlane, farPlane) * glm::lookAt(eye, eye + t.forward(), t.up());
-    const glm::vec4 clip = viewProjection * glm::vec4(point, 1.0f);
+    const glm::vec4 clip = camera.viewProjection(aspect) * glm::vec4(point, 1.0f);
     OnScreen seen;
     if (clip.w <= 0.0f)
         return seen;

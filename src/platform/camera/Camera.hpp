@@ -31,6 +31,10 @@ public:
     // tall window) widens the view until the reference's width fits, as the UI canvas does,
     // so the fighters at its sides stay in the picture.
     float drawnFieldOfView(float screenAspect) const;
+    // The perspective the camera is drawn with on a screen of this shape, and that times the
+    // view from its object: world points to the window's clip space, as the window draws them.
+    glm::mat4 projection(float screenAspect) const;
+    glm::mat4 viewProjection(float screenAspect) const;
 
     // The first running camera (in creation order) on an object tagged `kMainCameraTag`;
     // null when there is none.
