@@ -1037,6 +1037,7 @@ void ComboManager::RoundEnd(const std::string& _winner)
         return; // the round is already over
     if (r)
         endOverlappedExchange(r->doubles.seize(Exchange::RoundEnd));
+    playerCallWaiting = enemyCallWaiting = false; // no partner comes in after the knock-out
     placeOnRoundEndMarks(_winner);
     winnerPerson = _winner;
     swapIn();
@@ -1178,12 +1179,32 @@ void ComboManager::tagWatches()
     playerEntryWatch();
     enemySpotWatch();
     enemyEntryWatch();
+    waitingCalls();
+}
+
+bool ComboManager::callWaits() const
+{
+    const LevelManager* r = roster();
+    return r && !r->doubles.free() && !r->doubles.holds(Exchange::RoundEnd) && !r->doubles.holds(Exchange::TagCall);
+}
+
+void ComboManager::waitingCalls()
+{
+    if (!(playerCallWaiting || enemyCallWaiting) || !doublesFree() || !active(playerFighter()) || !active(enemyFighter()))
+        return;
+    if (playerCallWaiting)
+        SecondPlayerCall();
+    else
+        SecondEnemyCall();
 }
 
 void ComboManager::SecondPlayerCall()
 {
-    if (!takeDoubles(Exchange::TagCall))
+    if (!takeDoubles(Exchange::TagCall)) {
+        playerCallWaiting = playerCallWaiting || callWaits();
         return;
+    }
+    playerCallWaiting = false;
     if (LevelManager* r = roster())
         choosePartner(r->playerRand, r->s_playerRand, TempValue1st, TempValuse2nd, &world().log());
     swapIn();
@@ -1194,8 +1215,11 @@ void ComboManager::SecondPlayerCall()
 
 void ComboManager::SecondEnemyCall()
 {
-    if (!takeDoubles(Exchange::TagCall))
+    if (!takeDoubles(Exchange::TagCall)) {
+        enemyCallWaiting = enemyCallWaiting || callWaits();
         return;
+    }
+    enemyCallWaiting = false;
     if (LevelManager* r = roster())
         choosePartner(r->enemyRand_1, r->s_enemyRand, TempValue1st_E, TempValuse2nd_E, nullptr);
     swapIn();

@@ -96,6 +96,11 @@ public:
     bool isPlayerEnter = false;
     bool isSecondCallForEnemy = false;
     bool isEnemyEnter = false;
+    // A side's call made while another exchange held the doubles (a combo's start wait, say):
+    // it is made once that exchange has ended and both fighters are back, unless the round
+    // ends first.
+    bool playerCallWaiting = false;
+    bool enemyCallWaiting = false;
     int TempValue1st = 0;
     int TempValuse2nd = 0;
     int TempValue1st_E = 0;
@@ -171,6 +176,10 @@ private:
     void playerEntryWatch();
     void enemySpotWatch();
     void enemyEntryWatch();
+    void waitingCalls();
+    // Whether a call refused now would wait: another exchange, not the round end nor a call,
+    // holds the doubles.
+    bool callWaits() const;
 
     Routine comboStart(std::string attacker);
     Routine comboButtonLock(float lockSeconds);

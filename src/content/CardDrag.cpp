@@ -28,7 +28,9 @@ void CardDrag::onDrag(const PointerEvent& e)
 {
     if (!held_)
         return;
-    if (!dragging_ && std::abs(e.position.x - e.pressPosition.x) > kTapSlop) {
+    // A finger that wanders beyond a tap in any direction is no tap, though only its
+    // movement along the list moves the list.
+    if (!dragging_ && glm::length(e.position - e.pressPosition) > kTapSlop) {
         dragging_ = true;
         if (button)
             button->interactable = false; // the lift that ends this drag clicks nothing

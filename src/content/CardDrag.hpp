@@ -7,13 +7,14 @@
 
 namespace tb {
 
-// On a card of a scrolling list, beside the card's button and a pointer-event relay: a finger
-// that moves along the list further than a tap would drags the list instead, and lifting it
-// then is no tap on the card; lifted while moving fast, the list glides on.
+// On a card of a scrolling list, beside the card's button and a pointer-event relay (or on
+// the list's area round the cards, with no button): a finger that moves further than a tap
+// would, in any direction, drags the list along with its sideways movement instead, and
+// lifting it then is no tap on the card; lifted while moving fast, the list glides on.
 class CardDrag : public Behaviour, public PointerHandler {
 public:
     Ref<ScrollList> list;
-    Ref<Button> button; // the card's own, which a drag must not click
+    Ref<Button> button; // the card's own, which a drag must not click; none on the list's area
 
     void onPointerDown(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;

@@ -41,6 +41,12 @@ const glm::vec2 kScrollSize{1200.0f, 50.0f};
 constexpr float kScrollHandle = 0.12f; // of the bar
 constexpr float kHandleInset = 6.0f;   // the handle sits inside the track
 const glm::vec2 kHintSize{1200.0f, 40.0f};
+// The list's area, which a finger drags from anywhere: the screen's width, from the hint
+// over the scroll bar (pinned to the bottom) up to a little above the cards (placed from the
+// middle), whatever the screen's height.
+const float kHintFoot = kEdge + 20.0f + kScrollSize.y + 6.0f; // from the screen's bottom
+const float kListAreaTop = kListMiddle.y + kCardSize.y / 2.0f + 20.0f; // from the screen's middle
+const ui::Place kListArea{{0.0f, 0.0f}, {1.0f, 0.5f}, {0.5f, 0.0f}, {0.0f, kHintFoot}, {0.0f, kListAreaTop - kHintFoot}};
 
 struct Mode {
     const char* name;
@@ -145,7 +151,7 @@ void buildLevelSelection(Scene& scene)
     scroll.setSize(kScrollHandle);
     Image& handle = kit.panel(track.object(), "Scroll Handle", fill(kHandleInset), colour::Gold);
     handle.raycastTarget = false;
-    kit.text(canvas, "Scroll Hint", at(anchor::Bottom, {0.0f, kEdge + 20.0f + kScrollSize.y + 6.0f}, kHintSize),
+    kit.text(canvas, "Scroll Hint", at(anchor::Bottom, {0.0f, kHintFoot}, kHintSize),
              "< SWIPE FOR MORE LEVELS >", font::Small, TextAlignment::MiddleCenter, colour::Mist);
 
     // One page per mode: its cards and the glow round its tab. The chosen mode's page shows.
@@ -156,8 +162,12 @@ void buildLevelSelection(Scene& scene)
         kit.panel(page, name + " Tab Glow", at(anchor::Top, {tabX, -kEdge + kTabGlow.y / 2.0f}, kTabSize + kTabGlow),
                   colour::Gold)
             .raycastTarget = false;
+        // Under the cards, over the hint: a drag there moves this page's list.
+        Image& area = kit.panel(page, name + " List Area", kListArea, kUnseen);
+        area.object().add<PointerRelay>();
         Object& list = kit.node(page, name + " Cards", centred(kListMiddle, {0.0f, 0.0f}));
         auto& slide = list.add<ScrollList>();
+        area.object().add<CardDrag>().list = Ref<ScrollList>(slide);
         slide.bar = Ref<Scrollbar>(scroll);
         slide.travel = kListTravel;
         slide.handle = Ref<RectTransform>(*handle.object().get<RectTransform>());

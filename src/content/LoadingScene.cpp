@@ -9,6 +9,7 @@ namespace {
 const glm::vec2 kBarSize{1100.0f, 50.0f};
 const glm::vec2 kSignSize{140.0f, 140.0f};
 
+constexpr const char* kBackNote = "The fight is starting: back cannot stop it now.";
 constexpr const char* kTip = "Tip: blocking costs stamina, but a blocked blow costs you no health.";
 
 } // namespace
@@ -32,6 +33,12 @@ void buildLoading(Scene& scene)
     Image& bar = kit.bar(canvas, "Loading Bar", centred({0.0f, -40.0f}, kBarSize), colour::Rope);
     kit.text(canvas, "Tip", centred({0.0f, -160.0f}, {1400.0f, 80.0f}), kTip, font::Body, TextAlignment::MiddleCenter,
              colour::Mist);
+
+    // The back key cannot stop the fight now: the screen says so, and the load goes on.
+    Text& backNote = kit.text(canvas, "Back Note", centred({0.0f, -260.0f}, {1400.0f, 80.0f}), kBackNote, font::Body,
+                              TextAlignment::MiddleCenter, colour::Gold);
+    backNote.object().setActive(false);
+    loading.backNote = Ref<Object>(backNote.object());
 
     loading.fillImage = Ref<Image>(bar);
     loading.music = Ref<Object>(audio.music);

@@ -50,7 +50,7 @@ bool LevelSelection::normalFightOn() const
     const LevelManager* roster = LevelManager::level_Manager.get();
     if (!roster || world().prefs().getInt(keys::Players) != keys::TagMatch)
         return false;
-    return roster->doubles.free() && isActive(LevelManager::at(roster->enemy, roster->enemyRand_1)) &&
+    return isActive(LevelManager::at(roster->enemy, roster->enemyRand_1)) &&
            isActive(LevelManager::at(roster->players, roster->playerRand)) &&
            !isActive(LevelManager::at(roster->comboEnemy, roster->enemyRand_1)) &&
            !isActive(LevelManager::at(roster->comboPlayers, roster->playerRand));

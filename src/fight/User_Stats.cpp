@@ -161,7 +161,9 @@ void User_Stats::InputStats()
     if (firstStepOfFrame) {
         punchPressed = punchPending_ || input.getButtonDown("Punch");
         kickPressed = kickPending_ || input.getButtonDown("Kick");
-        punchPending_ = kickPending_ = false;
+        Block = Block || blockPending_;
+        Dodge = Dodge || dodgePending_;
+        punchPending_ = kickPending_ = blockPending_ = dodgePending_ = false;
         inputFrame_ = frame;
     }
 
@@ -195,6 +197,8 @@ void User_Stats::latchPresses()
     const Input& input = world().input();
     punchPending_ = punchPending_ || input.getButtonDown("Punch");
     kickPending_ = kickPending_ || input.getButtonDown("Kick");
+    blockPending_ = blockPending_ || input.getButton("Block");
+    dodgePending_ = dodgePending_ || input.getButton("Dodge");
 }
 
 void User_Stats::MoveBack()

@@ -58,10 +58,13 @@ private:
     void latchPresses();
 
     // Keyboard presses: the first fixed step of a frame takes that frame's presses, and a
-    // frame without a fixed step keeps them for the next one.
+    // frame without a fixed step keeps them for the next one; a guard key held only in such
+    // a frame (a tap) still guards for one step.
     std::uint64_t inputFrame_ = 0;
     bool punchPending_ = false;
     bool kickPending_ = false;
+    bool blockPending_ = false;
+    bool dodgePending_ = false;
 };
 
 } // namespace tb

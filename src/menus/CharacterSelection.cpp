@@ -226,13 +226,11 @@ void CharacterSelection::OnBuyChar()
 
 void CharacterSelection::OnSelect()
 {
-    // The select button shows only for an owned wrestler, but a second finger on an arrow in
-    // the same frame can change the wrestler on show before the button follows.
-    // Owned as the button counts it: a damaged price that leaves nothing to buy takes Select.
-    Preferences& prefs = world().prefs();
-    if (!isWrestler(Counter) || keys::soundPrice(Counter, prefs.getInt(keys::priceKey(Counter))) != 0)
+    // The select button shows only for an owned wrestler; a second finger on an arrow in the
+    // same frame clicks nothing (one click a frame), so the wrestler on show is the one seen.
+    if (!isWrestler(Counter))
         return;
-    prefs.setInt(keys::PlayerID, Counter - 1);
+    world().prefs().setInt(keys::PlayerID, Counter - 1);
     world().loadScene(scenes::LevelSelection);
 }
 

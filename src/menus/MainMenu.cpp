@@ -14,7 +14,6 @@ constexpr float kMenuTimeScale = 1.0f;
 constexpr float kLoadingSeconds = 4.0f; // of game time, before the fight loads
 constexpr float kFillPerSecond = 0.25f; // full when the fight loads
 
-
 } // namespace
 
 void MainMenu::declare(Operations& ops) { ops.on("LoadNext", &MainMenu::LoadNext); }
@@ -30,6 +29,8 @@ void MainMenu::start()
 
 void MainMenu::update()
 {
+    if (backNote && world().input().getButtonDown("Back"))
+        backNote->setActive(true);
     if (!fillImage)
         return;
     fillImage->setFillAmount(fillImage->fillAmount() + world().time().deltaTime() * kFillPerSecond);

@@ -89,7 +89,7 @@ TEST_F(UtilityTest, ExitOutReactsOncePerPressOfTheBackKey)
     EXPECT_EQ(builds, 2);
     world.input().releaseKey(Key::Escape);
     world.input().pressKey(Key::Escape);
-    frames(1);
+    frames(2); // let go and pressed again between two frames: the release, then the press
     EXPECT_EQ(builds, 3);
 }
 

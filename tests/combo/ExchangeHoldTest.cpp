@@ -1,5 +1,6 @@
 // One exchange holds the doubles at a time: whatever is asked while an exchange runs, or while
-// a combo waits its 0.4 s to start, is refused; the running exchange ends as it would alone,
+// a combo waits its 0.4 s to start, is refused, except a tag call, which waits for the running
+// exchange to end and is made then, once; the running exchange ends as it would alone,
 // leaving no flag set, one wrestler in the ring a side, and a called partner in.
 
 #include "ExchangeRig.hpp"
@@ -165,15 +166,22 @@ TEST_P(ExchangeAskedTest, TheAskedOneIsRefusedAndTheRunningOneEndsCleanly)
     }
     ASSERT_TRUE(runUntil([&] { return roster->doubles.free(); }, 20.0)) << "the running exchange never ended";
     frames(1);
+    const bool callWaited = running != Running::TagCall && (asked == Asked::PlayerTagCall || asked == Asked::OpponentTagCall);
+    if (callWaited) {
+        EXPECT_EQ(roster->doubles.holder(), Exchange::TagCall) << "the waiting call is made once the exchange is over";
+        ASSERT_TRUE(runUntil([&] { return roster->doubles.free(); }, 20.0)) << "the waiting call never ended";
+        frames(1);
+        EXPECT_FALSE(combo->playerCallWaiting || combo->enemyCallWaiting) << "made once";
+    }
     EXPECT_EQ(flagsSet(), std::vector<std::string>{});
     EXPECT_EQ(inRing(players), 1);
     EXPECT_EQ(inRing(enemies), 1);
     EXPECT_TRUE(player().fighter->activeSelf() && enemy().fighter->activeSelf());
-    if (running == Running::TagCall)
-        EXPECT_EQ(roster->playerRand, 1) << "the partner came in";
-    else
-        EXPECT_EQ(roster->playerRand, 0);
-    EXPECT_EQ(roster->enemyRand_1, 0) << "the opponent's partner was never called in";
+    const bool playerCalled = running == Running::TagCall || (callWaited && asked == Asked::PlayerTagCall);
+    const bool opponentCalled = callWaited && asked == Asked::OpponentTagCall;
+    EXPECT_EQ(roster->playerRand, playerCalled ? 1 : 0) << (playerCalled ? "the partner came in" : "no partner called");
+    EXPECT_EQ(roster->enemyRand_1, opponentCalled ? 1 : 0)
+        << (opponentCalled ? "the opponent's partner came in" : "the opponent's partner was never called in");
 }
 
 INSTANTIATE_TEST_SUITE_P(

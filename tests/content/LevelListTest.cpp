@@ -19,21 +19,24 @@ protected:
 
     float scroll() { return must("Level Scroll").get<Scrollbar>()->value(); }
 
-    // A finger down on the named card, moved `dx` reference units along the list in `steps`
-    // frames, then lifted after resting `restFrames` frames.
-    void swipe(std::string_view card, float dx, int steps, int restFrames = 0)
+    // A finger down at `from` (reference units), moved by `move` in `steps` frames, then
+    // lifted after resting `restFrames` frames.
+    void swipe(glm::vec2 from, glm::vec2 move, int steps, int restFrames = 0)
     {
-        const glm::vec2 from = centreOf(must(card));
-        ASSERT_EQ(world.events().pressTargetAt(from), &must(card)) << "the card is covered";
         world.input().touchDown(kFinger, pixels(from));
         frames(1);
         for (int i = 1; i <= steps; ++i) {
-            world.input().touchMove(kFinger, pixels(from + glm::vec2(dx * static_cast<float>(i) / static_cast<float>(steps), 0.0f)));
+            world.input().touchMove(kFinger, pixels(from + move * (static_cast<float>(i) / static_cast<float>(steps))));
             frames(1);
         }
         frames(restFrames);
-        world.input().touchUp(kFinger, pixels(from + glm::vec2(dx, 0.0f)));
+        world.input().touchUp(kFinger, pixels(from + move));
         frames(1);
+    }
+    // Where a finger goes down for a case: the middle of the named object, moved by `nudge`.
+    glm::vec2 startOn(std::string_view name, glm::vec2 nudge = glm::vec2(0.0f))
+    {
+        return centreOf(must(name)) + nudge;
     }
 
     // The number of the card nearest to the list's middle.
@@ -62,27 +65,39 @@ protected:
 
 // A slow drag moves the list with the finger and opens nothing; on the lift the card nearest
 // the middle snaps to it. A quick swipe glides on past where the finger let go and comes to
-// rest on a card. Open and locked cards alike take the drag.
+// rest on a card. Open and locked cards alike take the drag, and so does the whole list's
+// area: the gaps between cards, the hint under them, the screen's left edge.
 TEST_F(LevelListTest, DraggingTheCardsScrollsTheListAndOpensNoLevel)
 {
     struct Case {
         const char* what;
-        const char* card; // where the finger goes down; only the first is open
+        const char* on;  // where the finger goes down: the middle of this object, nudged
+        glm::vec2 nudge;
         float dx;       // reference units, negative to the left
         int steps;      // frames the finger moves
         int restFrames; // frames it rests before lifting
         bool glides;
     };
+    openEasy(1); // the screen's geometry, for the places below
+    const float gap = 440.0f / 2.0f; // halfway between two cards' middles
+    const float leftEdge = RectTransform::placementOf(must("Level Canvas")).rect().min.x;
     const Case cases[] = {
-        {"slow drag over an open card", "Easy Card 1", -880.0f, 40, 20, false},
-        {"slow drag over a locked card", "Easy Card 2", -880.0f, 40, 20, false},
-        {"quick swipe", "Easy Card 1", -600.0f, 6, 0, true},
+        {"slow drag over an open card", "Easy Card 1", {0.0f, 0.0f}, -880.0f, 40, 20, false},
+        {"slow drag over a locked card", "Easy Card 2", {0.0f, 0.0f}, -880.0f, 40, 20, false},
+        {"quick swipe", "Easy Card 1", {0.0f, 0.0f}, -600.0f, 6, 0, true},
+        {"slow drag from the gap between two cards", "Easy Card 1", {gap, 0.0f}, -880.0f, 40, 20, false},
+        {"slow drag from the hint", "Scroll Hint", {0.0f, 0.0f}, -880.0f, 40, 20, false},
+        {"slow drag from near the left edge", "Easy Card 1", {leftEdge + 30.0f - startOn("Easy Card 1").x, 0.0f}, -880.0f, 40, 20, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         openEasy(1);
         ASSERT_EQ(scroll(), 0.0f);
-        swipe(c.card, c.dx, c.steps, c.restFrames);
+        const glm::vec2 from = startOn(c.on, c.nudge);
+        const Object* target = world.events().pressTargetAt(from);
+        ASSERT_TRUE(target && (target->name() == "Easy List Area" || target->name().starts_with("Easy Card")))
+            << "the finger lands on " << (target ? target->name() : "nothing");
+        swipe(from, {c.dx, 0.0f}, c.steps, c.restFrames);
         const float lifted = scroll();
         EXPECT_GT(lifted, 0.15f) << "the list followed the finger";
         frames(3);
@@ -98,6 +113,21 @@ TEST_F(LevelListTest, DraggingTheCardsScrollsTheListAndOpensNoLevel)
         } else {
             EXPECT_GT(scroll(), lifted + 0.05f);
         }
+    }
+}
+
+// Only a tap starts a level: a finger that wanders off its spot inside the open card, in any
+// direction, and lifts there opens nothing.
+TEST_F(LevelListTest, AFingerMovedInsideAnOpenCardOpensNoLevel)
+{
+    const glm::vec2 moves[] = {{0.0f, 150.0f}, {0.0f, -150.0f}, {30.0f, 30.0f}, {-20.0f, 120.0f}};
+    for (const glm::vec2 move : moves) {
+        SCOPED_TRACE(std::to_string(move.x) + "," + std::to_string(move.y));
+        openEasy(1);
+        swipe(startOn("Easy Card 1"), move, 10, 5);
+        advance(1.0);
+        EXPECT_EQ(sceneName(), scenes::LevelSelection);
+        EXPECT_EQ(ads.interstitials(), 0);
     }
 }
 

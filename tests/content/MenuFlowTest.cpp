@@ -456,7 +456,9 @@ TEST_F(MenuFlowTest, FreeCoinsPayForAWatchedVideoOnly)
 
 // The back key leaves the selection screens for the splash, which shows no notice again.
 // The back key (the phone's and the browser's back arrive as Escape) closes what is open on
-// top first, and otherwise leaves the screen the way its own back button does.
+// top first, and otherwise leaves the screen the way its own back button does; an entry it
+// skips as SKIP does, and on the loading screen it says the fight cannot be stopped. It acts
+// whether the key is held for a frame or goes down and up within one (the browser's back).
 TEST_F(MenuFlowTest, BackKeyClosesThePopupOrLeavesTheScreen)
 {
     struct Case {
@@ -503,6 +505,8 @@ TEST_F(MenuFlowTest, BackKeyClosesThePopupOrLeavesTheScreen)
         {"level screen", scenes::LevelSelection, nothing, scenes::CharacterSelection},
         {"line-up", scenes::GamePlay, nothing, scenes::LevelSelection},
         {"entry confirmation", scenes::GamePlay, tapped({"DoneButton"}), scenes::LevelSelection},
+        {"entry", scenes::GamePlay, tapped({"DoneButton", "LetsFightButton"}), scenes::GamePlay, nullptr, "SkipButton"},
+        {"loading", scenes::Loading, nothing, scenes::Loading, "Back Note"},
         {"fight", scenes::GamePlay, fighting, scenes::GamePlay, "PausePanel"},
         {"pause panel", scenes::GamePlay,
          [&] {
@@ -524,8 +528,10 @@ TEST_F(MenuFlowTest, BackKeyClosesThePopupOrLeavesTheScreen)
         {"rating prompt", scenes::GamePlay, showing({"WinPanel", "RatePanel"}), scenes::GamePlay, "WinPanel",
          "RatePanel"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    for (const bool withinOneFrame : {false, true}) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(withinOneFrame ? "down and up within one frame" : "held for a frame");
         // The notice shows on the splash; the fight is a plain one on Easy.
         prefs().setInt(keys::PrivacyPolicy, 0);
         prefs().setInt(keys::Mode, modes::Easy);
@@ -535,9 +541,10 @@ TEST_F(MenuFlowTest, BackKeyClosesThePopupOrLeavesTheScreen)
         open(c.scene);
         c.before();
         world.input().pressKey(Key::Escape);
-        frames(1);
+        if (!withinOneFrame)
+            frames(1);
         world.input().releaseKey(Key::Escape);
-        frames(2);
+        frames(withinOneFrame ? 3 : 2);
         EXPECT_EQ(sceneName(), c.goesTo);
         if (c.shows) {
             EXPECT_TRUE(shown(c.shows)) << c.shows;
@@ -548,6 +555,37 @@ TEST_F(MenuFlowTest, BackKeyClosesThePopupOrLeavesTheScreen)
         if (c.hides && std::string_view(c.hides) == "PausePanel") {
             EXPECT_FLOAT_EQ(world.time().timeScale(), 1.0f) << "the fight goes on";
         }
+    }
+}
+
+// Every back press acts, whether the presses come a frame apart or longer, held for a frame
+// or down and up within one: on the main menu each opens or closes the exit dialog in turn.
+TEST_F(MenuFlowTest, EveryBackPressActs)
+{
+    constexpr int kPresses = 6;
+    for (const int interval : {1, 2, 40})
+    for (const bool withinOneFrame : {false, true}) {
+        SCOPED_TRACE("presses " + std::to_string(interval) + " frames apart");
+        SCOPED_TRACE(withinOneFrame ? "down and up within one frame" : "held for a frame");
+        open(scenes::MainMenu);
+        int changes = 0;
+        bool wasShown = shown("Exit Panel");
+        afterEachFrame = [&] {
+            const bool now = shown("Exit Panel");
+            changes += now != wasShown ? 1 : 0;
+            wasShown = now;
+        };
+        for (int i = 0; i < kPresses; ++i) {
+            world.input().pressKey(Key::Escape);
+            if (!withinOneFrame || interval > 1)
+                frames(1);
+            world.input().releaseKey(Key::Escape);
+            frames(withinOneFrame || interval == 1 ? interval : interval - 1);
+        }
+        frames(2 * kPresses); // presses reported faster than frames are taken one a frame
+        afterEachFrame = nullptr;
+        EXPECT_EQ(changes, kPresses);
+        EXPECT_FALSE(shown("Exit Panel"));
     }
 }
 

@@ -266,23 +266,6 @@ TEST_F(CharacterSelectionTest, SelectStoresTheWrestlerAndTheScreenReopensOnIt)
     EXPECT_NEAR(scroll(), 0.0216f, 1e-4f);
 }
 
-TEST_F(CharacterSelectionTest, SelectTakesOnlyAnOwnedWrestler)
-{
-    prefs().setInt(keys::PlayerID, 0);
-    CharacterSelection& screen = open();
-    // Two fingers in one frame: the arrow moves on to wrestler 2 (800 coins) before the
-    // select button, still shown for wrestler 1, is released.
-    screen.OnClickRight();
-    screen.OnSelect();
-    frames(1);
-    EXPECT_EQ(prefs().getInt(keys::PlayerID), 0);
-    ASSERT_EQ(sceneName(), scenes::CharacterSelection);
-
-    prefs().setInt("P2", 0);
-    screen.OnSelect();
-    EXPECT_EQ(prefs().getInt(keys::PlayerID), 1);
-}
-
 TEST_F(CharacterSelectionTest, ADamagedPriceThatShowsSelectLetsSelectThrough)
 {
     // A price below 0 is not for sale and one above the list price is the list price: where

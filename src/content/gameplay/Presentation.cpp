@@ -306,10 +306,12 @@ private:
         screen.add<ButtonKeys>().bindings = {{"Back", back}, {"Back", confirmBack}};
     }
 
+    // The back key skips an entry as SKIP does.
     void skipButton(Object& screen)
     {
-        button(scene_, screen, "SkipButton", kTopRight, {-40.0f, -40.0f}, {220.0f, 90.0f}, "SKIP")
-            .onClick(Ref<Behaviour>(*dispatcher_), "OnSkip");
+        Button& skip = button(scene_, screen, "SkipButton", kTopRight, {-40.0f, -40.0f}, {220.0f, 90.0f}, "SKIP");
+        skip.onClick(Ref<Behaviour>(*dispatcher_), "OnSkip");
+        screen.add<ButtonKeys>().bindings = {{"Back", skip}};
     }
 
     Object& fadeImage(Object& screen) { return panel(scene_, screen, "Fade", kFadeColour); }

@@ -188,15 +188,24 @@ void Input::applyKeys()
 {
     down_.fill(false);
     up_.fill(false);
+    // A key gets one press or one release per frame; whatever the backend reported for it
+    // after that waits for the next frame, in order. So a key that went down and up between
+    // two ticks is held for one frame and every reader of held keys or edges sees the press.
+    std::array<bool, kKeys> waiting{};
+    std::size_t kept = 0; // the waiting events move to the front, in order
     for (const KeyEvent& e : keyEvents_) {
         const std::size_t k = index(e.key);
-        if (e.pressed && !held_[k])
-            down_[k] = true;
-        if (!e.pressed && held_[k])
-            up_[k] = true;
+        if (!waiting[k] && e.pressed == held_[k])
+            continue; // a repeat of the key's state: no edge
+        if (waiting[k] || down_[k] || up_[k]) {
+            waiting[k] = true;
+            keyEvents_[kept++] = e;
+            continue;
+        }
+        (e.pressed ? down_ : up_)[k] = true;
         held_[k] = e.pressed;
     }
-    keyEvents_.clear();
+    keyEvents_.resize(kept);
 }
 
 void Input::applyTouches()

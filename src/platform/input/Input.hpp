@@ -34,8 +34,10 @@ struct Touch {
 // ticks; the frame's input step (`beginFrame`) turns them into held state and this frame's
 // edges, so every reader within a frame sees the same values.
 //
-// - Keys: held, and down/up this frame. A press and release between two ticks still counts
-//   as one down and one up in the same frame; a press of a key already held is no new down.
+// - Keys: held, and down/up this frame. A key has at most one edge a frame: a press and
+//   release between two ticks is down (and held) in one frame and up in the next, as a tap
+//   on the screen is, so a reader of held keys sees it as well as a reader of edges; a press
+//   of a key already held is no new down.
 // - Named buttons: held/down/up of any of their keys.
 // - Named axes, -1..1: the negative keys give -1, the positive +1, both or neither 0. Axes
 //   are raw, not smoothed: the fighter reads them at its fixed step and hands them straight

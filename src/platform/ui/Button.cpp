@@ -56,6 +56,12 @@ void Button::bind(std::vector<ButtonCall>& calls, Ref<Behaviour> target, std::st
     calls.push_back(ButtonCall{target, op, std::move(arg.value)});
 }
 
+void Button::click()
+{
+    if (world().events().takeClick(world().time().frameCount()))
+        run(click_);
+}
+
 // By value: a call may rebind this very button.
 void Button::run(std::vector<ButtonCall> calls)
 {

@@ -33,7 +33,9 @@ struct ButtonCall {
 
 // A button: its press calls run when a pointer presses it, its release calls when that
 // pointer lifts (wherever it is), its click calls after the release when the pointer is
-// still over the button. Names are resolved when bound: an operation the target lacks, an
+// still over the button. A screen takes one click a frame, by finger or key: the first
+// acts, and a second tap in the same frame (another finger, a key) would act on what the
+// first one changed, which the player has not seen, so it does nothing. Names are resolved when bound: an operation the target lacks, an
 // empty target or an argument of the wrong kind is a content error and binds nothing. A
 // target gone by the time of the press is skipped.
 class Button : public Selectable {
@@ -49,7 +51,7 @@ public:
     {
         run(release_);
         if (click)
-            run(click_);
+            this->click();
     }
 
     const std::vector<ButtonCall>& pressCalls() const { return press_; }
@@ -59,9 +61,12 @@ public:
 protected:
     void pressed(const PointerEvent&) override { run(press_); }
     void released(const PointerEvent&) override { run(release_); }
-    void clicked(const PointerEvent&) override { run(click_); }
+    void clicked(const PointerEvent&) override { click(); }
 
 private:
+    // The click calls, when this is the screen's first click of the frame (see
+    // EventSystem::takeClick).
+    void click();
     void bind(std::vector<ButtonCall>& calls, Ref<Behaviour> target, std::string_view operation, CallArg arg);
     static void run(std::vector<ButtonCall> calls);
 

@@ -20,13 +20,17 @@ void ButtonKeys::update()
     const Input& input = world().input();
     if (!input.anyButtonDownOrUp())
         return; // no key went down or up: every binding stays as it is
-    for (std::size_t i = 0; i < bindings.size(); ++i) {
+    // A click may close what carries these keys (a dialog's back), which lets go of them all.
+    const auto lettingGo = [&] { return !isActiveAndEnabled() || held_.size() != bindings.size(); };
+    for (std::size_t i = 0; i < bindings.size() && !lettingGo(); ++i) {
         const Binding& b = bindings[i];
         if (held_[i] && input.getButtonUp(b.input)) {
             const Ref<Button> button = held_[i];
             held_[i] = {};
             if (Button* pressed = button.get())
                 pressed->releaseByKey(true);
+            if (lettingGo())
+                return;
         }
         if (!held_[i] && input.getButtonDown(b.input) && b.button && reachable(*b.button)) {
             held_[i] = b.button;

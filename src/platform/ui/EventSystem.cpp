@@ -29,6 +29,14 @@ void EventSystem::route(Input& input, Scene&)
         release(PointerEvent::kMouse, mouse, screen, true);
 }
 
+bool EventSystem::takeClick(std::uint64_t frame)
+{
+    if (clickFrame_ == frame)
+        return false;
+    clickFrame_ = frame;
+    return true;
+}
+
 void EventSystem::reset()
 {
     selected_.reset();

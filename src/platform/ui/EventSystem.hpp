@@ -5,7 +5,9 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tb {
@@ -38,6 +40,10 @@ public:
     // Called for every press that lands on a selectable widget (a button, a slider), before
     // the widget hears it: the game's answer in the hand. It outlives scenes.
     void setPressListener(std::function<void()> listener) { pressListener_ = std::move(listener); }
+
+    // A button's click in `frame` asks here first: true for the screen's first click of the
+    // frame, false for any later one, which acts on a screen the player has not seen yet.
+    bool takeClick(std::uint64_t frame);
 
     // The frame's pointer routing (touches and clicks to widgets).
     void route(Input& input, Scene& scene);
@@ -78,6 +84,7 @@ private:
     std::vector<Canvas*> canvases_; // in the order they joined
     std::vector<Hold> holds_;
     std::function<void()> pressListener_;
+    std::optional<std::uint64_t> clickFrame_; // the frame of the last click taken
 };
 
 } // namespace tb

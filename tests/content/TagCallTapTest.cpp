@@ -1,0 +1,82 @@
+// In a tag match the partner's portrait takes the touch while a combo waits to start: the
+// call is taken, and the partner comes in once, after the combo's exchange. The opponent's
+// call at half health in that wait comes the same way.
+
+#include "FightControlsFixture.hpp"
+
+#include "combo/ComboManager.hpp"
+#include "content/Roster.hpp"
+
+#include <functional>
+
+namespace tb::test {
+namespace {
+
+class TagCallTapTest : public FightControlsFixture {
+protected:
+    void SetUp() override
+    {
+        FightControlsFixture::SetUp();
+        prefs().setInt(keys::Players, keys::TagMatch);
+        prefs().setString(keys::Enemy2, roster::opponentName(3));
+    }
+};
+
+TEST_F(TagCallTapTest, ACallDuringTheCombosStartWaitComesInOnceAfterIt)
+{
+    struct Case {
+        const char* what;
+        bool playerCalls;
+        std::function<void()> call; // made in the combo's start wait
+    };
+    const Case cases[] = {
+        {"the player taps the partner's portrait", true, [this] { ASSERT_TRUE(tap("PartnerPortrait")); }},
+        {"the player taps it twice", true,
+         [this] {
+             ASSERT_TRUE(tap("PartnerPortrait"));
+             ASSERT_TRUE(tap("PartnerPortrait"));
+         }},
+        {"the opponent falls to half health", false,
+         [] {
+             LevelManager& r = *LevelManager::level_Manager;
+             LevelManager::at(r.enemy, r.enemyRand_1)->get<User_Stats>()->Health = 50.0f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.loadSceneNow(scenes::MainMenu); // a fresh fight scene for each case
+        frames(1);
+        intoTheFight();
+        if (HasFatalFailure())
+            return;
+        advance(1.0);
+        LevelManager& r = *LevelManager::level_Manager;
+        ComboManager& combo = *ComboManager::cm_Instance.get();
+        const int partner = c.playerCalls ? r.s_playerRand : r.s_enemyRand;
+        ASSERT_TRUE(r.doubles.free());
+
+        int calls = 0;
+        bool wasCalling = false;
+        afterEachFrame = [&] {
+            const bool calling = c.playerCalls ? combo.isSecondCall : combo.isSecondCallForEnemy;
+            calls += calling && !wasCalling ? 1 : 0;
+            wasCalling = calling;
+        };
+        combo.OnComboClick("Player");
+        ASSERT_TRUE(r.doubles.holds(Exchange::Combo)) << "the combo waits to start";
+        c.call();
+        ASSERT_TRUE(r.doubles.holds(Exchange::Combo)) << "still in the start wait";
+        // The combo, then the call, run to their ends.
+        ASSERT_TRUE(runUntil([&] { return calls > 0 || !r.doubles.holds(Exchange::Combo); }, 30.0));
+        EXPECT_EQ(calls, 0) << "the partner waits for the combo's exchange to end";
+        ASSERT_TRUE(runUntil([&] { return calls > 0; }, 2.0)) << "the call was lost";
+        ASSERT_TRUE(runUntil([&] { return r.doubles.free(); }, 30.0)) << "the call never ended";
+        advance(1.0);
+        afterEachFrame = nullptr;
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(c.playerCalls ? r.playerRand : r.enemyRand_1, partner) << "the partner is in";
+    }
+}
+
+} // namespace
+} // namespace tb::test
