@@ -232,5 +232,49 @@ INSTANTIATE_TEST_SUITE_P(Layouts, EveryTargetReachable,
                                            LayoutCase{"DamagedStore", Brought::DamagedStore}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// The keyboard scheme's screen: each exchange button's key cap sits on its button and shows
+// with it, and the hint lines sit on a backing clear of every button, however the layout has
+// them and on any screen shape.
+TEST_F(TouchLayoutTest, TheKeyCapsRideTheirButtonsAndTheHintsKeepClearOfThem)
+{
+    world.input().setTouchScreen(false);
+    intoTheFight();
+    if (HasFatalFailure())
+        return;
+    ControlLayout movedCombo;
+    movedCombo.place("ComboButton", {{0.3f, 0.12f}, 1.2f});
+    ControlLayout mirrored;
+    mirrored.setLeftHanded(true);
+    struct Case {
+        const char* what;
+        ControlLayout layout;
+    };
+    const Case cases[] = {{"standard", ControlLayout{}}, {"left-handed", mirrored}, {"combo moved bottom left", movedCombo}};
+    const std::pair<const char*, const char*> caps[] = {
+        {"ComboButton", "ComboKey"}, {"ObjectButton", "ObjectKey"}, {"HammerButton", "HammerKey"}};
+    for (const Case& c : cases)
+        for (const glm::ivec2 shape : {glm::ivec2(1440, 1080), glm::ivec2(1920, 1080), glm::ivec2(2400, 1080), glm::ivec2(1080, 1920)}) {
+            SCOPED_TRACE(testing::Message() << c.what << " " << shape.x << "x" << shape.y);
+            world.input().setScreenSize(shape);
+            layout().setLayout(c.layout);
+            frames(2);
+            const Rect backing = rectOf("KeyboardHintsBacking");
+            const Rect safe = Canvas::safeRect(world.input().screenSize(), world.input().safeArea());
+            EXPECT_TRUE(backing.min.x >= safe.min.x && backing.max.x <= safe.max.x && backing.min.y >= safe.min.y)
+                << "the hints stay on the screen";
+            for (const auto& [button, cap] : caps) {
+                SCOPED_TRACE(button);
+                // The throw and the hammer show only with a weapon at hand.
+                ASSERT_EQ(must(cap).activeInHierarchy(), must(button).activeInHierarchy()) << "shown with its button";
+                const Rect b = rectOf(button);
+                const Rect k = rectOf(cap);
+                EXPECT_TRUE(b.contains(k.center())) << "the cap sits on its button";
+                EXPECT_FALSE(backing.min.x < b.max.x && b.min.x < backing.max.x && backing.min.y < b.max.y &&
+                             b.min.y < backing.max.y)
+                    << "the hints are clear of the button";
+            }
+        }
+}
+
 } // namespace
 } // namespace tb::test

@@ -57,11 +57,13 @@ constexpr float kTimerFont = 64.0f;
 constexpr float kMaxStickDistance = 120.0f;
 constexpr float kRingScale = 1.0f;
 constexpr float kKnobScale = 1.0f;
-constexpr glm::vec2 kHintsSize{1100.0f, 64.0f};
+constexpr glm::vec2 kHintsSize{840.0f, 72.0f};
+constexpr glm::vec2 kHintsPadding{16.0f, 8.0f};
 constexpr float kHintsFont = 28.0f;
-constexpr glm::vec2 kKeyCapSize{56.0f, 56.0f}; // a key's letter beside its exchange button
-constexpr float kKeyCapGap = 8.0f;
-constexpr float kKeyCapFont = 40.0f;
+constexpr glm::vec4 kHintsBackingColour{0.05f, 0.06f, 0.10f, 0.75f};
+constexpr glm::vec2 kKeyCapSize{44.0f, 44.0f}; // a key's letter on its exchange button's top corner
+constexpr float kKeyCapOut = 16.0f; // how far the cap stands out of the button's corner, each way
+constexpr float kKeyCapFont = 32.0f;
 constexpr glm::vec4 kInvisible{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr glm::vec4 kHealthColour{0.85f, 0.1f, 0.1f, 1.0f};
 constexpr glm::vec4 kDialColour{0.13f, 0.15f, 0.22f, 0.9f};
@@ -293,17 +295,26 @@ private:
         Object& keys = fill(scene_, *m.GameScreenUI, "KeyboardHints");
         FightKeys& fightKeys = root.add<FightKeys>();
         fightKeys_ = &fightKeys;
-        Text& hints = text(scene_, keys, "KeyboardHintsLine", kBottomLeft, {40.0f, kEdge}, kHintsSize, "", kHintsFont);
+        // The hint lines on a backing of their own, so the ring's ropes never run through them.
+        Image& backing = image(scene_, keys, "KeyboardHintsBacking", kBottomLeft, {kEdge, kEdge},
+                               kHintsSize + 2.0f * kHintsPadding, kHintsBackingColour);
+        Text& hints = text(scene_, backing.object(), "KeyboardHintsLine", kCentre, glm::vec2(0.0f), kHintsSize, "", kHintsFont);
         hints.alignment = TextAlignment::MiddleLeft;
         fightKeys.hints = hints;
-        const float capRight = kExchangeRight - kExchangeButton.x - kKeyCapGap;
-        for (auto [name, action, corner] : {std::tuple{"ComboKey", KeyBindings::Action::Combo, kComboCorner},
-                                            {"ObjectKey", KeyBindings::Action::Throw, kObjectCorner},
-                                            {"HammerKey", KeyBindings::Action::Hammer, kHammerCorner}}) {
-            Text& cap = text(scene_, keys, name, kBottomRight, {capRight, corner.y + (kExchangeButton.y - kKeyCapSize.y) / 2.0f},
-                             kKeyCapSize, "", kKeyCapFont);
+        fightKeys.hintsBacking = backing.object();
+        // Each exchange button's key on the button, shown with it and with the hints.
+        for (auto [name, action, button] : {std::tuple{"ComboKey", KeyBindings::Action::Combo, faces.combo},
+                                            {"ObjectKey", KeyBindings::Action::Throw, faces.object},
+                                            {"HammerKey", KeyBindings::Action::Hammer, faces.hammer}}) {
+            Image& badge = image(scene_, *button, std::string(name) + " Badge", kTopLeft, {-kKeyCapOut, kKeyCapOut},
+                                 kKeyCapSize, kHintsBackingColour);
+            Text& cap = text(scene_, badge.object(), name, kCentre, glm::vec2(0.0f), kKeyCapSize, "", kKeyCapFont);
             cap.colour = kReadyColour;
             fightKeys.caps.push_back({action, cap});
+            fightKeys.keptClearOf.push_back(Ref<Object>(*button));
+            ShownWith& follow = button->add<ShownWith>();
+            follow.leader = keys;
+            follow.shown = badge.object();
         }
         m.ControlSchemeOBJ = keys;
 
