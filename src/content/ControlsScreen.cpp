@@ -62,12 +62,14 @@ Place fromTopLeft(glm::vec2 offset, glm::vec2 size) { return at(anchor::TopLeft,
 Place fromTopRight(glm::vec2 offset, glm::vec2 size) { return at(anchor::TopRight, offset, size); }
 
 // A slider the finger takes over its whole bar: an unseen face catches the touches and the
-// slider draws its track and fill.
+// slider draws its track and fill. A press does not jump it: the finger carries the value from
+// where it stands.
 Slider& slider(Kit& kit, Object& parent, std::string name, const Place& place)
 {
     Object& bar = kit.panel(parent, std::move(name), place, kUnseen).object();
     Slider& s = bar.add<Slider>();
     s.interactable = true;
+    s.dragsFromValue = true;
     return s;
 }
 

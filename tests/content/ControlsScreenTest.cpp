@@ -41,17 +41,19 @@ void slide(World& w, glm::vec2 from, glm::vec2 to, Pointer by = Pointer::Finger)
     w.tick(1.0 / 60.0);
 }
 
-// A tap on a slider where it reads `value`.
-void setSlider(World& w, Object& o, float value)
+// Where a slider's bar reads `value`, reference units.
+glm::vec2 sliderSpot(const Object& o, float value)
 {
     const Slider& s = *o.get<Slider>();
     const Rect r = RectTransform::placementOf(o).rect();
     const float t = (value - s.minValue()) / (s.maxValue() - s.minValue());
-    const glm::vec2 at{r.min.x + t * r.size().x, r.center().y};
-    w.input().touchDown(kOneFinger, toPixels(w, at));
-    w.tick(1.0 / 60.0);
-    w.input().touchUp(kOneFinger, toPixels(w, at));
-    w.tick(1.0 / 60.0);
+    return {r.min.x + t * r.size().x, r.center().y};
+}
+
+// A finger on a slider's bar where it reads now, dragged to where it reads `value`.
+void setSlider(World& w, Object& o, float value)
+{
+    slide(w, sliderSpot(o, o.get<Slider>()->value()), sliderSpot(o, value));
 }
 
 Object* objectIn(World& w, std::string_view name)
@@ -262,6 +264,40 @@ TEST_F(ControlsScreenTest, AStoredLayoutThatDoesNotFitOpensWithWhatWentBack)
     EXPECT_TRUE(saved().edited("PunchButton"));
     EXPECT_FALSE(saved().edited("KickButton"));
     EXPECT_FALSE(saved().edited("BlockButton"));
+}
+
+// The size slider: a press on its bar leaves the size as it is; a drag from anywhere on the
+// bar carries the size from where it stands, and the label names the control it sizes, also
+// after the switch to the left hand.
+TEST_F(ControlsScreenTest, TheSizeSliderIsCarriedFromWhereItStandsAndNamesItsControl)
+{
+    openFromSettings();
+    if (HasFatalFailure())
+        return;
+    const auto label = [&] { return must("ControlSizeLabel").get<Text>()->text; };
+    Object& size = must("ControlSizeSlider");
+    const float punch = rectOf("PunchButton").size().x;
+    EXPECT_EQ(label(), "PUNCH SIZE");
+
+    // A press at the bar's left end, meant to start a drag that grows PUNCH.
+    const glm::vec2 leftEnd = sliderSpot(size, size.get<Slider>()->minValue());
+    world.input().touchDown(kOneFinger, pixels(leftEnd));
+    frames(2);
+    EXPECT_NEAR(rectOf("PunchButton").size().x, punch, 0.5f) << "the press alone changes nothing";
+    const float perUnit = RectTransform::placementOf(size).rect().size().x /
+                          (size.get<Slider>()->maxValue() - size.get<Slider>()->minValue());
+    world.input().touchMove(kOneFinger, pixels(leftEnd + glm::vec2(0.2f * perUnit, 0.0f)));
+    frames(1);
+    world.input().touchUp(kOneFinger, pixels(leftEnd + glm::vec2(0.2f * perUnit, 0.0f)));
+    frames(1);
+    EXPECT_NEAR(rectOf("PunchButton").size().x, punch * 1.2f, 1.0f) << "the drag grew it by what it moved";
+
+    slide(world, centreOf(must("KickButton")), centreOf(must("KickButton"))); // a tap selects it
+    EXPECT_EQ(label(), "KICK SIZE");
+    ASSERT_TRUE(tap("LeftHandedSwitch"));
+    EXPECT_EQ(label(), "KICK SIZE") << "the mirrored screen still names the control";
+    ASSERT_TRUE(tap("ControlsReset"));
+    EXPECT_EQ(label(), "KICK SIZE");
 }
 
 TEST_F(ControlsScreenTest, TheLeftHandedSwitchMirrorsTheFightsHitAreas)
