@@ -64,9 +64,10 @@ void TouchLayout::update()
     if (device.screenSize() != laidFor_ || insets.left != laidInsets_.left || insets.right != laidInsets_.right ||
         insets.top != laidInsets_.top || insets.bottom != laidInsets_.bottom)
         apply(true);
-    if (noticeUntil_ > 0.0 && world().time().realTime() >= noticeUntil_) {
-        noticeUntil_ = 0.0;
-        if (notice)
+    // The notice's seconds count while the player can read it.
+    if (noticeLeft_ > 0.0f && notice && notice->object().activeInHierarchy()) {
+        noticeLeft_ -= world().time().unscaledDeltaTime();
+        if (noticeLeft_ <= 0.0f)
             notice->text.clear();
     }
 }
@@ -202,7 +203,7 @@ void TouchLayout::tell(const std::vector<std::string_view>& labels)
     if (!news || !notice)
         return;
     notice->text = ControlLayout::wentBackNotice(labels);
-    noticeUntil_ = noticeSeconds > 0.0f ? world().time().realTime() + noticeSeconds : 0.0;
+    noticeLeft_ = noticeSeconds;
 }
 
 void TouchLayout::apply(bool check)

@@ -35,7 +35,7 @@ public:
     };
     std::vector<KeptClear> keptClear;
     Ref<Text> notice;           // where the player is told what went back, if anywhere
-    float noticeSeconds = 0.0f; // real seconds it stays; 0 keeps it until the next notice
+    float noticeSeconds = 0.0f; // real seconds it stays in sight; 0 keeps it until the next notice
 
     // The layout now in force (the player's, less what does not fit this screen), and a new
     // one for this fight, checked before it is laid.
@@ -91,7 +91,7 @@ private:
     ControlLayout layout_; // the one in force on this screen
     std::vector<ControlLayout::Laid> laid_;
     std::vector<std::string_view> wentBack_;
-    double noticeUntil_ = 0.0; // real time the notice clears, when it does
+    float noticeLeft_ = 0.0f; // real seconds the notice stays shown, when it clears
     std::vector<Built> built_;
     std::vector<Tint> tints_;
     std::vector<ControlLayout::Control> standard_;

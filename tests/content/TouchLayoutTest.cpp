@@ -7,6 +7,7 @@
 #include "fight/TouchLayout.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
 #include "state/ControlLayout.hpp"
 #include "state/Keys.hpp"
 #include "state/LevelManager.hpp"
@@ -231,6 +232,42 @@ INSTANTIATE_TEST_SUITE_P(Layouts, EveryTargetReachable,
                                            LayoutCase{"Stored", Brought::Stored},
                                            LayoutCase{"DamagedStore", Brought::DamagedStore}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A layout made on a wide phone, read from the store on a squarer screen: what no longer fits
+// goes back and the fight says so once, for a few seconds; a screen it fits again shows the
+// player's layout again, and the next one it does not fit tells again.
+TEST_F(TouchLayoutTest, TheFightTellsOnceWhatDidNotFitAndKeepsThePlayersLayout)
+{
+    editedAt2340().save(prefs());
+    world.input().setScreenSize({1440, 1080});
+    const auto notice = [&] { return must("LayoutNotice").get<Text>()->text; };
+    const std::string told = "Your layout did not fit this screen: KICK went back";
+    open(scenes::GamePlay);
+    ASSERT_TRUE(tap("DoneButton"));
+    ASSERT_TRUE(tap("LetsFightButton"));
+    ASSERT_TRUE(runUntil([&] { return shown("TouchControls"); }, kLongestEntry));
+    frames(1);
+    EXPECT_EQ(notice(), told) << "said as the fight's screen shows";
+    intoTheFight();
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(layout().layout().edited("KickButton"));
+    EXPECT_TRUE(hits(rectOf("PunchButton").center(), "PunchButton"));
+
+    world.input().setScreenSize({2340, 1080});
+    frames(1);
+    EXPECT_TRUE(layout().layout().edited("KickButton")) << "the player's layout fits here";
+    EXPECT_NEAR(rectOf("KickButton").center().x, 1966.0f, 1.0f);
+    world.input().setScreenSize({1920, 1080});
+    frames(1);
+    EXPECT_EQ(notice(), told);
+    EXPECT_FALSE(layout().layout().edited("KickButton"));
+    world.input().setSafeArea({0.0f, 0.0f, 10.0f, 0.0f}); // laid again, the same went back: nothing new
+    frames(1);
+    advance(6.0);
+    EXPECT_EQ(notice(), "") << "it clears after a few seconds and is not said again";
+    EXPECT_TRUE(ControlLayout::load(prefs()).edited("KickButton")) << "the stored layout is the player's";
+}
 
 // The keyboard scheme's screen: each exchange button's key cap sits on its button and shows
 // with it, and the hint lines sit on a backing clear of every button, however the layout has

@@ -13,8 +13,9 @@ using namespace controlPlaces;
 
 // Sizes and places, reference units: the stick under the left thumb, the fight buttons under
 // the right one.
-// The stick's area ends short of the exchange buttons on the squarest screen with the widest
-// notches (4:3 less 130 pixels each side), so the thumb's area never takes their touches.
+// The stick's area: the thumb lands anywhere in it (the ring comes to the thumb). No control
+// may be moved over it, so it is only as wide as a thumb's roaming needs, leaving the middle
+// of the screen free for the player's own arrangement.
 constexpr glm::vec2 kJoystickArea{480.0f, 560.0f};
 constexpr glm::vec2 kJoystickRing{300.0f, 300.0f};
 constexpr glm::vec2 kJoystickKnob{130.0f, 130.0f};
