@@ -55,17 +55,21 @@ constexpr float kStrengthGap = 12.0f;
 constexpr glm::vec2 kHintSize{760.0f, kLineHeight};
 constexpr glm::vec2 kMessageSize{1500.0f, 70.0f};
 constexpr float kMessageGap = 16.0f;
+constexpr glm::vec2 kPauseCaptionSize{300.0f, 44.0f}; // under the pause button, between the tools
+constexpr float kPauseCaptionGap = 6.0f;
 
 Place fromTopLeft(glm::vec2 offset, glm::vec2 size) { return at(anchor::TopLeft, offset, size); }
 Place fromTopRight(glm::vec2 offset, glm::vec2 size) { return at(anchor::TopRight, offset, size); }
 
 // A slider the finger takes over its whole bar: an unseen face catches the touches and the
-// slider draws its track and fill.
+// slider draws its track and fill. A press does not jump it: the finger carries the value from
+// where it stands.
 Slider& slider(Kit& kit, Object& parent, std::string name, const Place& place)
 {
     Object& bar = kit.panel(parent, std::move(name), place, kUnseen).object();
     Slider& s = bar.add<Slider>();
     s.interactable = true;
+    s.dragsFromValue = true;
     return s;
 }
 
@@ -94,6 +98,12 @@ ControlsEditor& buildControlsScreen(Scene& scene, Object* parent, ControlsBackdr
                               backdrop == ControlsBackdrop::PausedRing ? kPausedRingVeil : colour::Night);
     if (backdrop == ControlsBackdrop::RingStill)
         kit.picture(screen.object(), "ControlsRingStill", fill(), "menu_arena", kStillTint);
+
+    // Where the fight's portraits stand, faint under the tools: no control may cover them.
+    Object& fixedTargets = kit.node(screen.object(), "ControlsFixedTargets", fill());
+    fixedTargets.get<RectTransform>()->keepsToSafeArea = true;
+    const gameplay::PortraitSpots portraits =
+        gameplay::buildPortraitSpots(scene, fixedTargets, gameplay::FaceKind::Pictures);
 
     const float boxX = (kBoxApart + kBoxSize.x) * 0.5f;
     Object& left =
@@ -148,12 +158,18 @@ ControlsEditor& buildControlsScreen(Scene& scene, Object* parent, ControlsBackdr
     Image& frame = kit.panel(screen.object(), "ControlsSelection", at(anchor::BottomLeft, glm::vec2(0.0f), glm::vec2(0.0f)),
                              kSelectionColour);
     frame.raycastTarget = false;
-    // Where the fight's pause button stands: shown, and kept clear.
-    Object& pause = gameplay::buildPauseFace(scene, screen.object(), gameplay::FaceKind::Pictures);
+    // Where the fight's pause button stands: shown, named, and kept clear.
+    Object& pauseColumn = kit.node(screen.object(), "ControlsPauseColumn", fill());
+    pauseColumn.get<RectTransform>()->keepsToSafeArea = true;
+    Object& pause = gameplay::buildPauseFace(scene, pauseColumn, gameplay::FaceKind::Pictures);
     pause.get<Image>()->raycastTarget = false;
+    kit.text(pause, "PauseCaption", at(anchor::Bottom, {0.0f, -kPauseCaptionSize.y - kPauseCaptionGap}, kPauseCaptionSize),
+             "PAUSE (in the fight)", font::Small, TextAlignment::MiddleCenter, colour::Mist);
     Object& previewRoot = kit.node(screen.object(), "ControlsPreview", fill());
+    previewRoot.get<RectTransform>()->keepsToSafeArea = true;
     TouchLayout& preview = previewRoot.add<TouchLayout>();
-    preview.keptClear.push_back({Ref<Object>(pause), "PAUSE"});
+    gameplay::keepClear(preview, pause, portraits);
+    preview.notice = Ref<Text>(message);
     const gameplay::ControlFaces faces =
         gameplay::buildControlFaces(scene, previewRoot, previewRoot, gameplay::FaceKind::Pictures);
     faces.stickArea->get<Image>()->raycastTarget = false; // the stick is taken by its ring

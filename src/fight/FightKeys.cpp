@@ -1,6 +1,8 @@
 #include "fight/FightKeys.hpp"
 
 #include "platform/World.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 #include <array>
 #include <string>
@@ -13,6 +15,14 @@ namespace {
 using Action = KeyBindings::Action;
 
 constexpr std::string_view kHintGap = "   ";
+constexpr float kHintsMargin = 24.0f; // reference units from the safe area's edges and from the buttons
+constexpr float kHintsRise = 40.0f;   // reference units between the spots tried, bottom up
+constexpr float kHintsHighest = 0.5f; // of the canvas's height: the hints stay in the lower half
+
+bool overlaps(const Rect& a, const Rect& b)
+{
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
 
 // The hints' two lines: the walk and the strikes and guards, then the exchanges and pause.
 constexpr std::array<std::pair<Action, std::string_view>, 4> kFirstLine{
@@ -49,6 +59,43 @@ std::string hintText(const KeyBindings& b)
 } // namespace
 
 void FightKeys::awake() { use(KeyBindings::load(world().prefs())); }
+
+// After every control has been laid this frame.
+void FightKeys::lateUpdate()
+{
+    Object* backing = hintsBacking.get();
+    if (!backing || !backing->activeInHierarchy())
+        return;
+    RectTransform* rt = backing->get<RectTransform>();
+    if (!rt)
+        return;
+    const Input& device = world().input();
+    const Rect safe = Canvas::safeRect(device.screenSize(), device.safeArea());
+    const glm::vec2 size = RectTransform::placementOf(*backing).rect().size();
+    const auto clear = [&](const Rect& spot) {
+        for (const Ref<Object>& b : keptClearOf)
+            if (b) {
+                Rect keep = RectTransform::placementOf(*b).rect();
+                keep.min -= glm::vec2(kHintsMargin);
+                keep.max += glm::vec2(kHintsMargin);
+                if (overlaps(spot, keep))
+                    return false;
+            }
+        return true;
+    };
+    const float lefts[] = {safe.min.x + kHintsMargin, safe.max.x - kHintsMargin - size.x,
+                           (safe.min.x + safe.max.x - size.x) * 0.5f};
+    const float highest = safe.min.y + (safe.max.y - safe.min.y) * kHintsHighest - size.y;
+    glm::vec2 spot{lefts[0], safe.min.y + kHintsMargin};
+    bool found = false;
+    for (float bottom = spot.y; bottom <= highest && !found; bottom += kHintsRise)
+        for (float left : lefts)
+            if (!found && clear({{left, bottom}, glm::vec2(left, bottom) + size})) {
+                spot = {left, bottom};
+                found = true;
+            }
+    rt->setCanvasPosition(spot + size * rt->pivot);
+}
 
 void FightKeys::use(const KeyBindings& bindings)
 {

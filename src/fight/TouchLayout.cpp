@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
 
 #include <algorithm>
 
@@ -38,38 +39,51 @@ void collectGraphics(Object& o, std::vector<Graphic*>& out)
 
 void TouchLayout::setLayout(const ControlLayout& layout)
 {
-    layout_ = layout;
-    apply();
+    wanted_ = layout;
+    apply(true);
+}
+
+void TouchLayout::showCarried(const ControlLayout& layout)
+{
+    wanted_ = layout;
+    apply(false);
 }
 
 void TouchLayout::start()
 {
-    layout_ = ControlLayout::load(world().prefs());
-    apply();
+    wanted_ = ControlLayout::load(world().prefs());
+    apply(true);
 }
 
-// The screen turned or the window changed shape: the controls follow.
+// The screen turned, the window changed shape or the safe area moved: the controls follow,
+// checked anew.
 void TouchLayout::update()
 {
     const Input& device = world().input();
     const SafeArea insets = device.safeArea();
     if (device.screenSize() != laidFor_ || insets.left != laidInsets_.left || insets.right != laidInsets_.right ||
         insets.top != laidInsets_.top || insets.bottom != laidInsets_.bottom)
-        apply();
+        apply(true);
+    // The notice's seconds count while the player can read it.
+    if (noticeLeft_ > 0.0f && notice && notice->object().activeInHierarchy()) {
+        noticeLeft_ -= world().time().unscaledDeltaTime();
+        if (noticeLeft_ <= 0.0f)
+            notice->text.clear();
+    }
 }
 
 glm::vec2 TouchLayout::canvasSize() const { return Canvas::referenceSize(world().input().screenSize()); }
 
-// The canvas less the screen's notches and rounded corners.
-Rect TouchLayout::safeRect() const
+Rect TouchLayout::safeRect() const { return Canvas::safeRect(world().input().screenSize(), world().input().safeArea()); }
+
+ControlLayout::Screen TouchLayout::screen() const
 {
-    const glm::ivec2 screen = world().input().screenSize();
-    const glm::vec2 canvas = canvasSize();
-    if (screen.x <= 0 || screen.y <= 0)
-        return {glm::vec2(0.0f), canvas};
-    const glm::vec2 perPixel = canvas / glm::vec2(screen);
-    const SafeArea insets = world().input().safeArea();
-    return {glm::vec2(insets.left, insets.bottom) * perPixel, canvas - glm::vec2(insets.right, insets.top) * perPixel};
+    ControlLayout::Screen s{standard_, canvasSize(), safeRect(), {}};
+    // Kept clear whether shown now or not: a layout is the same in every kind of match.
+    for (const KeptClear& k : keptClear)
+        if (k.widget)
+            s.fixed.push_back({k.label, RectTransform::placementOf(*k.widget).rect()});
+    return s;
 }
 
 void TouchLayout::collect()
@@ -158,28 +172,41 @@ void TouchLayout::measureStandard()
     standard_.clear();
     for (const Built& b : built_)
         if (b.object)
-            standard_.push_back({b.name, standardRect(b)});
+            standard_.push_back({b.name, standardRect(b), RectTransform::placementOf(*b.object).rect()});
 }
 
-std::vector<ControlLayout::Fixed> TouchLayout::keptClearRects() const
+const ControlLayout::Laid* TouchLayout::laidOf(std::string_view name) const
 {
-    std::vector<ControlLayout::Fixed> rects;
-    for (const KeptClear& k : keptClear)
-        if (k.widget)
-            rects.push_back({k.label, RectTransform::placementOf(*k.widget).rect()});
-    return rects;
+    for (std::size_t i = 0; i < standard_.size() && i < laid_.size(); ++i)
+        if (standard_[i].name == name)
+            return &laid_[i];
+    return nullptr;
 }
 
 Rect TouchLayout::shownRect(std::string_view name) const
 {
-    const std::vector<Rect> rects = layout_.arrange(standard_, canvasSize(), safeRect());
-    for (std::size_t i = 0; i < standard_.size(); ++i)
-        if (standard_[i].name == name)
-            return rects[i];
-    return {};
+    const ControlLayout::Laid* laid = laidOf(name);
+    return laid ? laid->shown : Rect{};
 }
 
-void TouchLayout::apply()
+Rect TouchLayout::touchRect(std::string_view name) const
+{
+    const ControlLayout::Laid* laid = laidOf(name);
+    return laid ? laid->touch : Rect{};
+}
+
+// Told once: the same controls going back again on the next laying say nothing new.
+void TouchLayout::tell(const std::vector<std::string_view>& labels)
+{
+    const bool news = !labels.empty() && labels != wentBack_;
+    wentBack_ = labels;
+    if (!news || !notice)
+        return;
+    notice->text = ControlLayout::wentBackNotice(labels);
+    noticeLeft_ = noticeSeconds;
+}
+
+void TouchLayout::apply(bool check)
 {
     if (!collected_)
         collect();
@@ -187,9 +214,11 @@ void TouchLayout::apply()
     laidInsets_ = world().input().safeArea();
     restore();
     measureStandard();
-    const std::vector<ControlLayout::Control>& controls = standard_;
-    const glm::vec2 canvas = canvasSize();
-    const std::vector<Rect> rects = layout_.arrange(controls, canvas, safeRect());
+    const ControlLayout::Screen here = screen();
+    layout_ = wanted_;
+    if (check)
+        tell(layout_.fit(here));
+    laid_ = layout_.arrange(here);
 
     // A control the player never moved keeps the scene's anchoring, so it follows the screen's
     // edges on any shape; a moved one keeps its share of the screen.
@@ -199,20 +228,26 @@ void TouchLayout::apply()
             continue;
         if (layout_.leftHanded())
             mirror(b);
-        const Rect& standard = controls[i].standard;
-        const Rect& target = rects[i++];
-        if (!layout_.edited(b.name))
-            continue;
-        const float scale = standard.size().x > 0.0f ? target.size().x / standard.size().x : 1.0f;
+        const Rect& standard = here.controls[i].standard;
+        const Rect& target = laid_[i++].shown;
         Object& o = *b.object;
         RectTransform& rt = *o.get<RectTransform>();
+        if (!layout_.edited(b.name)) {
+            // Kept inside the safe area (a no-op where the scene's place already is).
+            rt.setCanvasPosition(rt.canvasPosition() + target.center() - standardRect(b).center());
+            continue;
+        }
+        const float scale = standard.size().x > 0.0f ? target.size().x / standard.size().x : 1.0f;
         // The widget's pivot goes where the control's own centre must land; for the joystick
         // that is the area's centre, the ring's rest offset (scaled) away from the ring.
         const glm::vec2 offset = RectTransform::placementOf(o).rect().center() - standardRect(b).center();
         const glm::vec2 centre = target.center() + offset * scale;
+        const Rect within = o.transform().parent() ? RectTransform::placementOf(*o.transform().parent()).rect()
+                                                   : Rect{glm::vec2(0.0f), here.canvas};
+        const glm::vec2 span = within.size();
         rt.pivot = glm::vec2(0.5f);
         rt.anchoredPosition = glm::vec2(0.0f);
-        rt.anchorMin = rt.anchorMax = canvas.x > 0.0f && canvas.y > 0.0f ? centre / canvas : glm::vec2(0.5f);
+        rt.anchorMin = rt.anchorMax = span.x > 0.0f && span.y > 0.0f ? (centre - within.min) / span : glm::vec2(0.5f);
         o.transform().setLocalScale(b.scale * scale);
     }
     for (const Tint& t : tints_)

@@ -15,36 +15,47 @@
 namespace tb {
 
 class Graphic;
+class Text;
 
 // Lays the fight's on-screen joystick and buttons out as the player arranged them (the stored
 // `ControlLayout`): read once when the fight starts, laid again whenever the screen changes
-// shape, so a touch is hit-tested where the player sees the control. The scene's own places
-// are the standard layout. Sits on the object that holds the controls.
+// shape or safe area, so a touch is hit-tested where the player sees the control. The scene's
+// own places are the standard layout. Every time it lays a layout it checks it whole, by the
+// areas that take touches, against the widgets kept clear: a moved control that no longer fits
+// goes back to its standard place and the player is told once, on `notice`. The player's own
+// arrangement is kept, so a screen it fits again shows it again. Sits on the object that holds
+// the controls.
 class TouchLayout : public Behaviour {
 public:
-    // Widgets that stay where they are and that no control may cover, with what the player
-    // reads on them.
+    // The fight's other touch targets, which stay where they are and which no control may
+    // cover, with what the player reads on them.
     struct KeptClear {
         Ref<Object> widget;
         std::string label;
     };
     std::vector<KeptClear> keptClear;
+    Ref<Text> notice;           // where the player is told what went back, if anywhere
+    float noticeSeconds = 0.0f; // real seconds it stays in sight; 0 keeps it until the next notice
 
-    // The layout now in force, and a new one for this fight (the controls screen's preview).
+    // The layout now in force (the player's, less what does not fit this screen), and a new
+    // one for this fight, checked before it is laid.
     const ControlLayout& layout() const { return layout_; }
     void setLayout(const ControlLayout& layout);
+    // Lays a layout as it stands, unchecked: a control the player is still carrying.
+    void showCarried(const ControlLayout& layout);
+    // What went back when the layout was last checked, by label.
+    const std::vector<std::string_view>& wentBack() const { return wentBack_; }
 
-    // The standard rectangles of the movable controls on this screen, reference units, as
-    // measured when the controls were last laid (what a layout is checked against), with the
-    // canvas size and the safe area they are laid in.
+    // The screen the controls are laid on now: their standard rectangles and touch areas as
+    // measured when they were last laid, the canvas, the safe area and the widgets kept clear.
+    ControlLayout::Screen screen() const;
     const std::vector<ControlLayout::Control>& standardControls() const { return standard_; }
     glm::vec2 canvasSize() const;
     Rect safeRect() const;
     // Where the control of that name is shown now, reference units (the joystick's ring at
-    // rest); empty for a name it does not lay.
+    // rest), and where it takes touches; empty for a name it does not lay.
     Rect shownRect(std::string_view name) const;
-    // Where the widgets kept clear stand now, reference units.
-    std::vector<ControlLayout::Fixed> keptClearRects() const;
+    Rect touchRect(std::string_view name) const;
 
     void start() override;
     void update() override;
@@ -72,9 +83,15 @@ private:
     Rect standardRect(const Built& built) const;
     void measureStandard();
     static void mirror(const Built& built);
-    void apply();
+    void apply(bool check);
+    void tell(const std::vector<std::string_view>& labels);
+    const ControlLayout::Laid* laidOf(std::string_view name) const;
 
-    ControlLayout layout_;
+    ControlLayout wanted_; // the player's arrangement
+    ControlLayout layout_; // the one in force on this screen
+    std::vector<ControlLayout::Laid> laid_;
+    std::vector<std::string_view> wentBack_;
+    float noticeLeft_ = 0.0f; // real seconds the notice stays shown, when it clears
     std::vector<Built> built_;
     std::vector<Tint> tints_;
     std::vector<ControlLayout::Control> standard_;

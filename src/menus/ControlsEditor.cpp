@@ -59,7 +59,12 @@ void ControlsEditor::Done()
 {
     if (!isOpen())
         return;
+    // A control still held (DONE by another finger, or the back key) is not dropped: it
+    // goes back where it stood, and the layout is checked whole before it is kept.
+    if (dragging_)
+        lay(gesture_.before);
     dragging_ = false;
+    lay(layout_);
     layout_.save(world().prefs());
     if (fightControls)
         fightControls->setLayout(layout_);
@@ -96,9 +101,7 @@ void ControlsEditor::SetHaptics(const std::string& strength)
 
 void ControlsEditor::show(const ControlLayout& layout)
 {
-    layout_ = layout;
-    if (preview)
-        preview->setLayout(layout_);
+    lay(layout);
     if (opacitySlider) {
         opacitySlider->setMinValue(ControlLayout::kMinOpacity);
         opacitySlider->setMaxValue(1.0f);
@@ -106,6 +109,15 @@ void ControlsEditor::show(const ControlLayout& layout)
         opacityShown_ = opacitySlider->value();
     }
     refreshLooks();
+}
+
+// The preview checks what it lays; the screen edits what it shows.
+void ControlsEditor::lay(const ControlLayout& layout)
+{
+    if (!preview)
+        return;
+    preview->setLayout(layout);
+    layout_ = preview->layout();
 }
 
 void ControlsEditor::select(std::string_view control)
@@ -164,8 +176,7 @@ ControlLayout::Place ControlsEditor::placeAt(glm::vec2 centre, float scale) cons
 std::string ControlsEditor::refusalOf(const ControlLayout& base, std::string_view control,
                                       ControlLayout::Place place) const
 {
-    return base.refusal(preview->standardControls(), preview->canvasSize(), preview->safeRect(), control, place,
-                        preview->keptClearRects());
+    return base.refusal(preview->screen(), control, place);
 }
 
 // The size slider moved: the selected control takes the new size where it stands, unless
@@ -181,8 +192,9 @@ void ControlsEditor::resizeSelected(float scale)
         return;
     }
     say("");
-    layout_.place(selected_, wanted);
-    preview->setLayout(layout_);
+    ControlLayout resized = layout_;
+    resized.place(selected_, wanted);
+    lay(resized);
     sizeShown_ = sizeSlider->value();
 }
 
@@ -251,7 +263,7 @@ void ControlsEditor::carry()
     ControlLayout carried = gesture_.before;
     carried.place(gesture_.control, placeAt(gesture_.centre, gesture_.scale));
     layout_ = carried;
-    preview->setLayout(layout_);
+    preview->showCarried(layout_);
     if (gesture_.control == selected_ && sizeSlider) {
         sizeSlider->setValue(gesture_.scale);
         sizeShown_ = sizeSlider->value();
@@ -267,12 +279,12 @@ void ControlsEditor::letGo(const PointerEvent& e)
         return; // a tap: the control is selected, nothing moved
     const ControlLayout::Place dropped = placeAt(gesture_.centre, gesture_.scale);
     const std::string refused = refusalOf(gesture_.before, gesture_.control, dropped);
-    layout_ = gesture_.before; // a refused drop snaps back
+    ControlLayout decided = gesture_.before; // a refused drop snaps back
     if (refused.empty())
-        layout_.place(gesture_.control, dropped);
+        decided.place(gesture_.control, dropped);
     else
         say(refused);
-    preview->setLayout(layout_);
+    lay(decided);
     select(gesture_.control);
 }
 
@@ -281,9 +293,10 @@ void ControlsEditor::update()
     if (!isOpen() || !preview)
         return;
     if (opacitySlider && std::abs(opacitySlider->value() - opacityShown_) > kSliderSlack) {
-        layout_.setOpacity(opacitySlider->value());
+        ControlLayout faded = layout_;
+        faded.setOpacity(opacitySlider->value());
         opacityShown_ = opacitySlider->value();
-        preview->setLayout(layout_);
+        lay(faded);
     }
     if (sizeSlider && !dragging_ && std::abs(sizeSlider->value() - sizeShown_) > kSliderSlack)
         resizeSelected(sizeSlider->value());

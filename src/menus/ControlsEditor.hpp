@@ -25,8 +25,9 @@ class TouchLayout;
 // preview laid by the fight's own TouchLayout), each dragged to a new place or pinched to a
 // new size by touch or mouse; a slider sizes the selected control and another sets the whole
 // set's opacity; a left-handed switch, the haptics strength, RESET back to the standard
-// layout and DONE, which saves and leaves. A drop the layout refuses (off
-// the safe area, over another control, too small) snaps back and the screen says why.
+// layout and DONE, which saves and leaves. A drop the layout refuses (off the safe area, its
+// touch area over another control's or a fixed target's, too small) snaps back and the screen
+// says why; a layout that does not fit this screen is shown with what went back.
 //
 // Sits on an object that stays shown; `screen` is what it shows while open.
 class ControlsEditor : public Behaviour {
@@ -84,6 +85,7 @@ private:
     };
 
     void show(const ControlLayout& layout);
+    void lay(const ControlLayout& layout);
     void select(std::string_view control);
     void refreshLooks();
     void say(std::string words);

@@ -16,13 +16,17 @@ std::string_view actionLabel(KeyBindings::Action action)
     return KeyBindings::kActions[static_cast<std::size_t>(action)].label;
 }
 
-// The action other than `mine` that holds `key`, if any.
-std::optional<KeyBindings::Action> holderOf(const KeyBindings& b, Key key, KeyBindings::Action mine)
+// Where an action other than `mine` holds `key`, if one does.
+struct Holder {
+    KeyBindings::Action action;
+    std::size_t slot;
+};
+std::optional<Holder> holderOf(const KeyBindings& b, Key key, KeyBindings::Action mine)
 {
     for (const KeyBindings::Named& a : KeyBindings::kActions)
         for (std::size_t slot = 0; slot < KeyBindings::kSlots; ++slot)
             if (a.action != mine && b.key(a.action, slot) == key)
-                return a.action;
+                return Holder{a.action, slot};
     return std::nullopt;
 }
 
@@ -95,14 +99,24 @@ void KeysEditor::update()
         if (k == KeyBindings::kBackKey || !input.getKeyDown(k))
             continue;
         const Cell& c = cells[static_cast<std::size_t>(waiting_)];
+        const std::string pressed(keyLabel(k));
+        // Still waiting: another key may do.
+        if (const std::optional<KeyBindings::Action> keyless = bindings_.leftWithoutKey(c.action, c.slot, k)) {
+            say(pressed + " is " + std::string(actionLabel(*keyless)) + "'s only key: press another for " +
+                std::string(actionLabel(c.action)) + "  (ESC keeps it)");
+            return;
+        }
         KeyBindings changed = bindings_;
-        const std::optional<KeyBindings::Action> holder = holderOf(bindings_, k, c.action);
+        const std::optional<Holder> holder = holderOf(bindings_, k, c.action);
         if (!changed.bind(c.action, c.slot, k))
             continue;
         waiting_ = -1;
-        std::string words = std::string(keyLabel(k)) + " is " + std::string(actionLabel(c.action));
-        if (holder)
-            words += "; " + std::string(actionLabel(*holder)) + " takes what it gave up";
+        std::string words = pressed + " is " + std::string(actionLabel(c.action));
+        if (holder) {
+            const std::string other(actionLabel(holder->action));
+            const std::optional<Key> taken = changed.key(holder->action, holder->slot);
+            words += taken ? "; " + other + " takes " + std::string(keyLabel(*taken)) : ", no longer " + other;
+        }
         say(std::move(words));
         use(changed);
         return;

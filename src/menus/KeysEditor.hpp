@@ -18,8 +18,9 @@ class FightKeys;
 
 // The CONTROLS screen's KEYS page: each fight action with its two keys and its gamepad
 // button. Tapping one waits for the next key or pad button pressed, which takes its place (a
-// key another action holds is swapped, and the page says so); BACK or the back key while
-// waiting leaves the key as it was. RESET brings back the standard keys. Every change is stored
+// key another action holds is swapped, and the page says so; one that is another action's
+// only key is refused, and the page waits for another); BACK or the back key while waiting
+// leaves the key as it was. RESET brings back the standard keys. Every change is stored
 // at once and put in force at once, in the paused fight too.
 class KeysEditor : public Behaviour {
 public:

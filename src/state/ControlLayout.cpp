@@ -92,32 +92,60 @@ void ControlLayout::reset()
     opacity_ = 1.0f;
 }
 
-Rect ControlLayout::placed(const Control& control, glm::vec2 canvas, const Rect& safe) const
+// A control's rectangles follow one move: the touch area keeps its offset from the face
+// (mirrored with it) and grows with it; together they are kept inside the safe area.
+ControlLayout::Laid ControlLayout::placed(const Control& control, const Screen& screen) const
 {
     const glm::vec2 standardSize = control.standard.size();
     glm::vec2 centre = control.standard.center();
-    glm::vec2 size = standardSize;
+    float scale = 1.0f;
+    // Mirrored, a moved control flips across the screen (its place is a share of it), a
+    // standard one across the safe area it is anchored in.
+    float mirrorLine = screen.safe.min.x + screen.safe.max.x;
     if (const auto it = places_.find(control.name); it != places_.end()) {
-        centre = it->second.centre * canvas;
-        size = standardSize * std::clamp(it->second.scale, minScale(standardSize), kMaxScale);
+        centre = it->second.centre * screen.canvas;
+        scale = std::clamp(it->second.scale, minScale(standardSize), kMaxScale);
+        mirrorLine = screen.canvas.x;
     }
-    if (leftHanded_)
-        centre.x = canvas.x - centre.x;
-    return keptInside(around(centre, size), safe);
+    glm::vec2 touchOffset = control.touch.center() - control.standard.center();
+    if (leftHanded_) {
+        centre.x = mirrorLine - centre.x;
+        touchOffset.x = -touchOffset.x;
+    }
+    Laid laid{around(centre, standardSize * scale), around(centre + touchOffset * scale, control.touch.size() * scale)};
+    const Rect both{glm::min(laid.shown.min, laid.touch.min), glm::max(laid.shown.max, laid.touch.max)};
+    const glm::vec2 shift = keptInside(both, screen.safe).min - both.min;
+    for (Rect* r : {&laid.shown, &laid.touch}) {
+        r->min += shift;
+        r->max += shift;
+    }
+    return laid;
 }
 
-std::vector<Rect> ControlLayout::arrange(const std::vector<Control>& controls, glm::vec2 canvas, const Rect& safe) const
+std::vector<ControlLayout::Laid> ControlLayout::arrange(const Screen& screen) const
 {
-    std::vector<Rect> rects;
-    rects.reserve(controls.size());
-    for (const Control& c : controls)
-        rects.push_back(placed(c, canvas, safe));
-    return rects;
+    std::vector<Laid> laid;
+    laid.reserve(screen.controls.size());
+    for (const Control& c : screen.controls)
+        laid.push_back(placed(c, screen));
+    return laid;
 }
 
-std::string ControlLayout::refusal(const std::vector<Control>& controls, glm::vec2 canvas, const Rect& safe,
-                                   std::string_view name, Place place, const std::vector<Fixed>& keptClear) const
+std::string_view ControlLayout::clash(const Screen& screen, const std::vector<Laid>& laid, std::size_t index)
 {
+    const Rect& mine = laid[index].touch;
+    for (std::size_t i = 0; i < laid.size(); ++i)
+        if (i != index && overlaps(mine, laid[i].touch))
+            return labelOf(screen.controls[i].name);
+    for (const Fixed& f : screen.fixed)
+        if (overlaps(mine, f.rect))
+            return f.label;
+    return {};
+}
+
+std::string ControlLayout::refusal(const Screen& screen, std::string_view name, Place place) const
+{
+    const auto& controls = screen.controls;
     const auto moving = std::find_if(controls.begin(), controls.end(), [&](const Control& c) { return c.name == name; });
     if (moving == controls.end())
         return "That is not one of the fight's controls";
@@ -126,20 +154,47 @@ std::string ControlLayout::refusal(const std::vector<Control>& controls, glm::ve
         return std::string(kTooSmall);
     if (place.scale > kMaxScale + 1e-3f)
         return std::string(kTooBig);
-    const Rect wanted = around(place.centre * canvas, standardSize * place.scale);
-    if (!inside(wanted, safe))
+    if (!inside(around(place.centre * screen.canvas, standardSize * place.scale), screen.safe))
         return std::string(kOffScreen);
     ControlLayout tried = *this;
     tried.place(name, place);
-    const std::vector<Rect> rects = tried.arrange(controls, canvas, safe);
-    const Rect& mine = rects[static_cast<std::size_t>(moving - controls.begin())];
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        if (controls[i].name != name && overlaps(mine, rects[i]))
-            return std::string(kCovers) + std::string(labelOf(controls[i].name));
-    for (const Fixed& f : keptClear)
-        if (overlaps(mine, f.rect))
-            return std::string(kCovers) + std::string(f.label);
-    return {};
+    const std::string_view covered =
+        clash(screen, tried.arrange(screen), static_cast<std::size_t>(moving - controls.begin()));
+    return covered.empty() ? std::string() : std::string(kCovers) + std::string(covered);
+}
+
+std::vector<std::string_view> ControlLayout::fit(const Screen& screen)
+{
+    std::vector<bool> sentBack(screen.controls.size(), false);
+    // Of two moved controls over each other, the later one goes back (the stick and the
+    // strikes come first). Each sent back may land on another moved one: judge again until
+    // all fit.
+    for (bool changed = true; changed;) {
+        changed = false;
+        const std::vector<Laid> laid = arrange(screen);
+        for (std::size_t i = screen.controls.size(); i-- > 0 && !changed;) {
+            const std::string_view name = screen.controls[i].name;
+            if (edited(name) && !clash(screen, laid, i).empty()) {
+                places_.erase(places_.find(name));
+                sentBack[i] = changed = true;
+            }
+        }
+    }
+    std::vector<std::string_view> labels;
+    for (std::size_t i = 0; i < sentBack.size(); ++i)
+        if (sentBack[i])
+            labels.push_back(labelOf(screen.controls[i].name));
+    return labels;
+}
+
+std::string ControlLayout::wentBackNotice(const std::vector<std::string_view>& labels)
+{
+    if (labels.empty())
+        return {};
+    std::string names;
+    for (std::string_view label : labels)
+        names += (names.empty() ? "" : ", ") + std::string(label);
+    return "Your layout did not fit this screen: " + names + " went back";
 }
 
 std::string ControlLayout::encode() const

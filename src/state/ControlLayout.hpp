@@ -21,7 +21,8 @@ class Preferences;
 // size as a multiple of its standard size, so a layout made on one screen shape lands inside
 // any other. Controls never moved stay where the scene puts them. Mirroring flips every
 // centre left to right, edited or standard. What is stored reads back as the default when it
-// is absent or damaged, control by control.
+// is absent or damaged, control by control; whether it fits the screen it is laid on is
+// `fit`'s to judge, every time it is laid.
 class ControlLayout {
 public:
     // The controls a player may move: their objects' names in the fight scene, and what the
@@ -53,11 +54,28 @@ public:
         float scale = 1.0f;     // of the control's standard size
     };
 
-    // One control as the scene builds it on the current screen: its standard rectangle on
-    // the canvas, reference units.
+    // One control as the scene builds it on the current screen, reference units: its standard
+    // rectangle on the canvas (what the player sees and moves: a button's face, the stick's
+    // ring at rest) and the area that takes its touches there (the stick's whole area; a
+    // button's face).
     struct Control {
         std::string_view name;
         Rect standard;
+        Rect touch;
+    };
+    // A touch target of the fight's screen that stays where it is and that no control's area
+    // may cover (the pause button, the portraits), with what the player reads on it.
+    struct Fixed {
+        std::string_view label;
+        Rect rect;
+    };
+    // The whole screen a layout is laid on: its controls, the canvas size, the safe area (the
+    // canvas less the screen's notches and rounded corners) and the fixed targets.
+    struct Screen {
+        std::vector<Control> controls;
+        glm::vec2 canvas{0.0f};
+        Rect safe;
+        std::vector<Fixed> fixed;
     };
 
     static ControlLayout load(const Preferences& prefs);
@@ -76,24 +94,31 @@ public:
     // Back to the standard arrangement, opacity and handedness.
     void reset();
 
-    // Where each control lands on a canvas of `canvas` size, reference units, kept inside
-    // `safe` (the canvas less the screen's notches and rounded corners): in the order given.
-    std::vector<Rect> arrange(const std::vector<Control>& controls, glm::vec2 canvas, const Rect& safe) const;
+    // Where each control lands on that screen, kept inside its safe area: what is shown and
+    // what takes touches, in the order of `screen.controls`.
+    struct Laid {
+        Rect shown;
+        Rect touch;
+    };
+    std::vector<Laid> arrange(const Screen& screen) const;
 
     // Why `name` may not be dropped at `place`: "" when it may. A control must stay inside
-    // the safe area, keep a tappable size and not overlap another control ("It would cover
-    // " and the other's label).
+    // the safe area, keep a tappable size, and its touch area may not meet another control's
+    // or a fixed target ("It would cover " and the other's label).
     static constexpr std::string_view kTooSmall = "Too small to tap";
     static constexpr std::string_view kTooBig = "Too big";
     static constexpr std::string_view kOffScreen = "Keep it on the screen";
     static constexpr std::string_view kCovers = "It would cover ";
-    // `keptClear`: widgets no control may cover either (the pause button).
-    struct Fixed {
-        std::string_view label;
-        Rect rect;
-    };
-    std::string refusal(const std::vector<Control>& controls, glm::vec2 canvas, const Rect& safe,
-                        std::string_view name, Place place, const std::vector<Fixed>& keptClear = {}) const;
+    std::string refusal(const Screen& screen, std::string_view name, Place place) const;
+
+    // The whole layout checked on this screen: every moved control whose touch area meets
+    // another control's or a fixed target goes back to its standard place (of two moved ones,
+    // the later in kControls). The labels of
+    // those that went back, in the order of `screen.controls`; none when all fit.
+    std::vector<std::string_view> fit(const Screen& screen);
+    // What the player is told when controls went back ("Your layout did not fit this screen:
+    // PUNCH went back"); "" for none.
+    static std::string wentBackNotice(const std::vector<std::string_view>& labels);
 
     // The smallest and largest scale of a control of this standard size.
     static float minScale(glm::vec2 standardSize);
@@ -104,7 +129,9 @@ public:
     static ControlLayout decode(std::string_view text);
 
 private:
-    Rect placed(const Control& control, glm::vec2 canvas, const Rect& safe) const;
+    Laid placed(const Control& control, const Screen& screen) const;
+    // The label of what the touch area of control `index` meets when laid as `laid`; "" for nothing.
+    static std::string_view clash(const Screen& screen, const std::vector<Laid>& laid, std::size_t index);
 
     std::map<std::string, Place, std::less<>> places_;
     bool leftHanded_ = false;

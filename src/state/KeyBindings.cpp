@@ -71,14 +71,17 @@ std::optional<Key> KeyBindings::key(Action action, std::size_t slot) const
     return slots_[indexOf(action)][slot];
 }
 
-bool KeyBindings::bind(Action action, std::size_t slot, Key key)
+std::size_t KeyBindings::slotFor(std::size_t slot, Key key)
 {
-    if (indexOf(action) >= kActionCount || slot >= kSlots || key == kBackKey || key == Key::Count)
-        return false;
+    if (slot >= kSlots || key == kBackKey || key == Key::Count)
+        return kSlots;
     if (isGamepadButton(key))
-        slot = kPadSlot;
-    else if (slot == kPadSlot)
-        slot = 0;
+        return kPadSlot;
+    return slot == kPadSlot ? 0 : slot;
+}
+
+void KeyBindings::swapIn(Action action, std::size_t slot, Key key)
+{
     std::optional<Key>& target = slots_[indexOf(action)][slot];
     const std::optional<Key> given = target;
     for (Slots& slots : slots_)
@@ -86,6 +89,35 @@ bool KeyBindings::bind(Action action, std::size_t slot, Key key)
             if (other == key)
                 other = given;
     target = key;
+}
+
+bool KeyBindings::hasKeyboardKey(Action action) const
+{
+    for (std::size_t slot = 0; slot < kKeySlots; ++slot)
+        if (key(action, slot))
+            return true;
+    return false;
+}
+
+std::optional<KeyBindings::Action> KeyBindings::leftWithoutKey(Action action, std::size_t slot, Key key) const
+{
+    slot = slotFor(slot, key);
+    if (indexOf(action) >= kActionCount || slot >= kSlots)
+        return std::nullopt;
+    KeyBindings changed = *this;
+    changed.swapIn(action, slot, key);
+    for (const Named& a : kActions)
+        if (hasKeyboardKey(a.action) && !changed.hasKeyboardKey(a.action))
+            return a.action;
+    return std::nullopt;
+}
+
+bool KeyBindings::bind(Action action, std::size_t slot, Key key)
+{
+    slot = slotFor(slot, key);
+    if (indexOf(action) >= kActionCount || slot >= kSlots || leftWithoutKey(action, slot, key))
+        return false;
+    swapIn(action, slot, key);
     return true;
 }
 
@@ -215,7 +247,56 @@ KeyBindings KeyBindings::decode(std::string_view text)
                 else
                     taken.push_back(*k);
             }
-    return b;
+    return b.giveEveryActionAKey() ? b : defaults();
+}
+
+bool KeyBindings::giveEveryActionAKey()
+{
+    const KeyBindings standard = defaults();
+    // The action holding `k` at a keyboard slot: its index, or kActionCount for none.
+    const auto holderOf = [&](Key k) {
+        for (std::size_t a = 0; a < kActionCount; ++a)
+            for (std::size_t slot = 0; slot < kKeySlots; ++slot)
+                if (slots_[a][slot] == k)
+                    return a;
+        return kActionCount;
+    };
+    const auto firstFree = [&](const std::vector<Key>& keys) {
+        const auto free = std::find_if(keys.begin(), keys.end(), [&](Key k) { return holderOf(k) == kActionCount; });
+        return free == keys.end() ? std::optional<Key>() : std::optional<Key>(*free);
+    };
+    std::vector<Key> everyDefault;
+    for (const Named& other : kActions)
+        for (std::size_t slot = 0; slot < kKeySlots; ++slot)
+            if (const std::optional<Key> k = standard.key(other.action, slot))
+                everyDefault.push_back(*k);
+    for (const Named& a : kActions) {
+        if (hasKeyboardKey(a.action))
+            continue;
+        std::optional<Key>& empty = slots_[indexOf(a.action)][0];
+        std::vector<Key> own;
+        for (std::size_t slot = 0; slot < kKeySlots; ++slot)
+            if (const std::optional<Key> k = standard.key(a.action, slot))
+                own.push_back(*k);
+        // Its own default key: free, or from an action that keeps another; else any default
+        // key nobody holds.
+        empty = firstFree(own);
+        for (std::size_t i = 0; i < own.size() && !empty; ++i) {
+            const std::size_t holder = holderOf(own[i]);
+            Slots& theirs = slots_[holder];
+            if (!theirs[0] || !theirs[1])
+                continue; // the holder's only key
+            for (std::size_t at = 0; at < kKeySlots; ++at)
+                if (theirs[at] == own[i])
+                    theirs[at].reset();
+            empty = own[i];
+        }
+        if (!empty)
+            empty = firstFree(everyDefault);
+        if (!empty)
+            return false;
+    }
+    return true;
 }
 
 KeyBindings KeyBindings::load(const Preferences& prefs) { return decode(prefs.getString(keys::ControlsKeys)); }

@@ -14,15 +14,18 @@ class Input;
 class Preferences;
 
 // The keys and gamepad buttons the player chose for the fight's actions: each action has two
-// keyboard keys and one gamepad button, any of them may be empty. A key is never bound twice:
-// binding a key another action holds swaps the two, so that action takes the key this one
-// gave up. Escape is the back key and stays it whatever is bound: it cannot be bound, and it
-// always pauses the fight beside the keys chosen for "Pause".
+// keyboard keys and one gamepad button, and at least one keyboard key (in the keyboard scheme
+// nothing else works it). A key is never bound twice: binding a key another action holds
+// swaps the two, so that action takes the key this one gave up; a swap that would leave that
+// action without a keyboard key is refused. Escape is the back key and stays it whatever is
+// bound: it cannot be bound, and it always pauses the fight beside the keys chosen for "Pause".
 //
 // The defaults are the game's input map as `Input` starts with it. What is stored reads back
 // action by action: an unknown action or key name is skipped and leaves the default, and a
 // default that would double a stored key gives way, so a saved choice survives an update
-// that adds actions or changes their keys.
+// that adds actions or changes their keys. An action the store leaves with no keyboard key
+// takes a default key nobody holds (its own first), else its own from an action that keeps
+// another; failing both, the whole store reads as the defaults.
 class KeyBindings {
 public:
     enum class Action : std::size_t { Left, Right, Up, Down, Punch, Kick, Block, Dodge, Combo, Throw, Hammer, Partner, Pause, Count };
@@ -68,6 +71,10 @@ public:
     // takes the one it replaces. False, and nothing changes, for the back key, Key::Count or
     // a slot past kSlots.
     bool bind(Action action, std::size_t slot, Key key);
+    // The action that binding `key` there would leave with no keyboard key, if any: such a
+    // bind is refused.
+    std::optional<Action> leftWithoutKey(Action action, std::size_t slot, Key key) const;
+    bool hasKeyboardKey(Action action) const;
     void reset() { *this = defaults(); }
 
     // The input map's axes and buttons as bound here.
@@ -87,6 +94,11 @@ public:
 
 private:
     using Slots = std::array<std::optional<Key>, kSlots>;
+    // Which slot `bind` puts `key` in; kSlots when it cannot go anywhere.
+    static std::size_t slotFor(std::size_t slot, Key key);
+    void swapIn(Action action, std::size_t slot, Key key);
+    // Gives every action the store left with no keyboard key one; false when that cannot be done.
+    bool giveEveryActionAKey();
     std::array<Slots, kActionCount> slots_{};
 };
 

@@ -41,17 +41,19 @@ void slide(World& w, glm::vec2 from, glm::vec2 to, Pointer by = Pointer::Finger)
     w.tick(1.0 / 60.0);
 }
 
-// A tap on a slider where it reads `value`.
-void setSlider(World& w, Object& o, float value)
+// Where a slider's bar reads `value`, reference units.
+glm::vec2 sliderSpot(const Object& o, float value)
 {
     const Slider& s = *o.get<Slider>();
     const Rect r = RectTransform::placementOf(o).rect();
     const float t = (value - s.minValue()) / (s.maxValue() - s.minValue());
-    const glm::vec2 at{r.min.x + t * r.size().x, r.center().y};
-    w.input().touchDown(kOneFinger, toPixels(w, at));
-    w.tick(1.0 / 60.0);
-    w.input().touchUp(kOneFinger, toPixels(w, at));
-    w.tick(1.0 / 60.0);
+    return {r.min.x + t * r.size().x, r.center().y};
+}
+
+// A finger on a slider's bar where it reads now, dragged to where it reads `value`.
+void setSlider(World& w, Object& o, float value)
+{
+    slide(w, sliderSpot(o, o.get<Slider>()->value()), sliderSpot(o, value));
 }
 
 Object* objectIn(World& w, std::string_view name)
@@ -196,8 +198,107 @@ INSTANTIATE_TEST_SUITE_P(
                       // The pause button stands under the clock, top middle: no control covers it.
                       Refusal{"PunchOverThePause", false, "PunchButton", "", {960.0f, 1080.0f - 210.0f - 48.0f}, 0.0f,
                               "It would cover PAUSE"},
-                      Refusal{"KickPinchedTooSmall", false, "KickButton", "", {}, 0.3f, "Too small to tap"}),
+                      Refusal{"KickPinchedTooSmall", false, "KickButton", "", {}, 0.3f, "Too small to tap"},
+                      // The ring clear of the pause button, the stick's area (where the thumb
+                      // lands) over it.
+                      Refusal{"StickBesideThePause", false, "JoystickArea", "", {700.0f, 560.0f}, 0.0f,
+                              "It would cover PAUSE"},
+                      // The partner's portrait is the finger's way to tag in.
+                      Refusal{"BlockOntoThePartnersPortrait", false, "BlockButton", "", {110.0f, 828.0f}, 0.0f,
+                              "It would cover TAG PORTRAIT"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// DONE tapped by a second finger, or the back key, while the first still holds a control over
+// another: the control goes back where it stood and the spot is not saved.
+class ControlsScreenLeavesWhileHeld : public ControlsScreenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ControlsScreenLeavesWhileHeld, OnARefusedSpotWithoutSavingIt)
+{
+    const bool byBackKey = GetParam();
+    openFromSettings();
+    if (HasFatalFailure())
+        return;
+    const glm::vec2 from = centreOf(must("PunchButton"));
+    const glm::vec2 onto = centreOf(must("KickButton"));
+    world.input().touchDown(kOneFinger, pixels(from));
+    frames(1);
+    for (int i = 1; i <= kSlideSteps; ++i) {
+        world.input().touchMove(kOneFinger, pixels(from + (onto - from) * (static_cast<float>(i) / kSlideSteps)));
+        frames(1);
+    }
+    if (byBackKey) {
+        pressBack();
+    } else {
+        const glm::vec2 done = centreOf(must("ControlsDone"));
+        world.input().touchDown(kOtherFinger, pixels(done));
+        frames(1);
+        world.input().touchUp(kOtherFinger, pixels(done));
+        frames(1);
+    }
+    EXPECT_FALSE(shown("ControlsScreen"));
+    world.input().touchUp(kOneFinger, pixels(onto));
+    frames(1);
+    EXPECT_FALSE(saved().edited("PunchButton")) << "the refused spot is not kept";
+
+    intoTheFight();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(hits(kPunchCorner, "PunchButton"));
+    EXPECT_TRUE(hits(centreOf(must("KickButton")), "KickButton"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, ControlsScreenLeavesWhileHeld, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("BackKey") : std::string("DoneBySecondFinger"); });
+
+// A stored layout that does not fit the screen the CONTROLS screen opens on: what does not fit
+// shows back in its place, the screen says so, and DONE keeps what it showed.
+TEST_F(ControlsScreenTest, AStoredLayoutThatDoesNotFitOpensWithWhatWentBack)
+{
+    prefs().setString(keys::ControlsLayout, "PunchButton 500 500 100;KickButton 500 500 100;BlockButton 500 760 100");
+    openFromSettings();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(message(), "Your layout did not fit this screen: KICK, BLOCK went back");
+    EXPECT_NEAR(rectOf("PunchButton").center().x, 960.0f, 1.0f) << "what fits stays";
+    ASSERT_TRUE(tap("ControlsDone"));
+    EXPECT_TRUE(saved().edited("PunchButton"));
+    EXPECT_FALSE(saved().edited("KickButton"));
+    EXPECT_FALSE(saved().edited("BlockButton"));
+}
+
+// The size slider: a press on its bar leaves the size as it is; a drag from anywhere on the
+// bar carries the size from where it stands, and the label names the control it sizes, also
+// after the switch to the left hand.
+TEST_F(ControlsScreenTest, TheSizeSliderIsCarriedFromWhereItStandsAndNamesItsControl)
+{
+    openFromSettings();
+    if (HasFatalFailure())
+        return;
+    const auto label = [&] { return must("ControlSizeLabel").get<Text>()->text; };
+    Object& size = must("ControlSizeSlider");
+    const float punch = rectOf("PunchButton").size().x;
+    EXPECT_EQ(label(), "PUNCH SIZE");
+
+    // A press at the bar's left end, meant to start a drag that grows PUNCH.
+    const glm::vec2 leftEnd = sliderSpot(size, size.get<Slider>()->minValue());
+    world.input().touchDown(kOneFinger, pixels(leftEnd));
+    frames(2);
+    EXPECT_NEAR(rectOf("PunchButton").size().x, punch, 0.5f) << "the press alone changes nothing";
+    const float perUnit = RectTransform::placementOf(size).rect().size().x /
+                          (size.get<Slider>()->maxValue() - size.get<Slider>()->minValue());
+    world.input().touchMove(kOneFinger, pixels(leftEnd + glm::vec2(0.2f * perUnit, 0.0f)));
+    frames(1);
+    world.input().touchUp(kOneFinger, pixels(leftEnd + glm::vec2(0.2f * perUnit, 0.0f)));
+    frames(1);
+    EXPECT_NEAR(rectOf("PunchButton").size().x, punch * 1.2f, 1.0f) << "the drag grew it by what it moved";
+
+    slide(world, centreOf(must("KickButton")), centreOf(must("KickButton"))); // a tap selects it
+    EXPECT_EQ(label(), "KICK SIZE");
+    ASSERT_TRUE(tap("LeftHandedSwitch"));
+    EXPECT_EQ(label(), "KICK SIZE") << "the mirrored screen still names the control";
+    ASSERT_TRUE(tap("ControlsReset"));
+    EXPECT_EQ(label(), "KICK SIZE");
+}
 
 TEST_F(ControlsScreenTest, TheLeftHandedSwitchMirrorsTheFightsHitAreas)
 {

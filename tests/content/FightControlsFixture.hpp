@@ -50,7 +50,8 @@ protected:
         return done();
     }
 
-    // From the line-up to the bell, the on-screen controls shown on a touch screen.
+    // From the line-up to the bell, the controls on screen: the touch ones, or the keys' hints
+    // without a touch screen.
     void intoTheFight()
     {
         open(scenes::GamePlay);
@@ -58,7 +59,7 @@ protected:
         ASSERT_TRUE(tap("LetsFightButton"));
         FKManage& match = *must("GameSettings").get<FKManage>();
         ASSERT_TRUE(runUntil([&] { return match.RoundStarted; }, kLongestEntry)) << "the round never started";
-        ASSERT_EQ(shown("TouchControls"), world.input().hasTouchScreen());
+        ASSERT_TRUE(shown(world.input().hasTouchScreen() ? "TouchControls" : "KeyboardHints"));
     }
 
     // Into the fight, paused, with the CONTROLS screen open over it.

@@ -109,6 +109,60 @@ TEST_F(KeysPageTest, AKeyOrPadButtonPressedTakesTheTappedPlaceAndAKeyInUseIsSwap
     EXPECT_TRUE(shown("ControlsScreen"));
 }
 
+// What the page says after each press is what happened, and no press leaves an action without
+// a key: one that is another action's only key is refused, and the page waits for another.
+TEST_F(KeysPageTest, NoPressLeavesAnActionWithoutAKeyAndThePageSaysWhatHappened)
+{
+    open(scenes::MainMenu);
+    ASSERT_TRUE(tap("Settings"));
+    ASSERT_TRUE(tap("Settings Controls"));
+    ASSERT_TRUE(tap("ControlsKeys"));
+    struct Step {
+        const char* cell; // tapped first, when set
+        Key key;
+        const char* says;
+        const char* shows; // the tapped cell afterwards
+    };
+    const Step steps[] = {
+        {"KeyKick2", Key::J, "J is PUNCH's only key: press another for KICK  (ESC keeps it)", "PRESS..."},
+        {nullptr, Key::Y, "Y is KICK", "Y"},
+        {"KeyKick1", Key::Space, "SPACE is KICK; DODGE takes K", "SPACE"},
+        {"KeyPunch2", Key::Left, "LEFT is PUNCH, no longer WALK LEFT", "LEFT"},
+        {"KeyDodge2", Key::A, "A is WALK LEFT's only key: press another for DODGE  (ESC keeps it)", "PRESS..."},
+    };
+    std::string lastCell;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.says);
+        if (step.cell) {
+            ASSERT_TRUE(tap(step.cell));
+            lastCell = step.cell;
+        }
+        press(step.key);
+        EXPECT_EQ(said(), step.says);
+        EXPECT_EQ(caption(lastCell), step.shows);
+    }
+    for (const KeyBindings::Named& a : KeyBindings::kActions)
+        EXPECT_TRUE(stored().hasKeyboardKey(a.action)) << a.label << " has no key";
+    EXPECT_EQ(caption("KeyPunch1"), "J");
+    EXPECT_EQ(caption("KeyLeft2"), "A");
+    EXPECT_EQ(caption("KeyDodge1"), "K");
+}
+
+// A stored choice from a damaged or older store that left punch with no key: the page shows
+// the key it was given, and that key is the one in force.
+TEST_F(KeysPageTest, AStoreThatLeftAnActionWithoutAKeyReadsWithOne)
+{
+    prefs().setString(keys::ControlsKeys, "Punch - - PadA;Kick J");
+    open(scenes::MainMenu);
+    ASSERT_TRUE(tap("Settings"));
+    ASSERT_TRUE(tap("Settings Controls"));
+    ASSERT_TRUE(tap("ControlsKeys"));
+    EXPECT_EQ(caption("KeyKick1"), "J") << "the stored choice stands";
+    EXPECT_EQ(caption("KeyPunch1"), "K") << "punch takes the key kick gave up";
+    for (const KeyBindings::Named& a : KeyBindings::kActions)
+        EXPECT_TRUE(stored().hasKeyboardKey(a.action)) << a.label << " has no key";
+}
+
 // From the pause panel: the new key works the paused fight as soon as the screen is left, the
 // old one no longer does, and the fight's hints say it.
 TEST_F(KeysPageTest, TheKeysChosenOverThePausedFightWorkItAtOnce)

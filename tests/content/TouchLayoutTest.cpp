@@ -7,13 +7,16 @@
 #include "fight/TouchLayout.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
 #include "state/ControlLayout.hpp"
 #include "state/Keys.hpp"
 #include "state/LevelManager.hpp"
 #include "state/SceneNames.hpp"
 
 #include <functional>
+#include <algorithm>
 #include <map>
+#include <ostream>
 #include <string>
 
 namespace tb::test {
@@ -102,6 +105,212 @@ TEST_F(TouchLayoutTest, TheFightTakesTheStoredLayoutAndItsOpacity)
     EXPECT_NEAR(rectOf("BlockButton").center().x, 0.4f * 1920.0f, 1.0f);
     EXPECT_TRUE(hits(rectOf("BlockButton").center(), "BlockButton"));
     EXPECT_NEAR(must("PunchButton").get<Image>()->colour.a, 0.5f, 1e-3f) << "the whole set takes the opacity";
+}
+
+// Every touch target of the fight: the controls by the areas that take their touches, the
+// pause button and the four portraits.
+const char* const kTargets[] = {"JoystickArea", "PunchButton", "KickButton", "BlockButton", "DodgeButton",
+                                "ComboButton", "ObjectButton", "HammerButton", "PauseButton", "PlayerPortrait",
+                                "PartnerPortrait", "EnemyPortrait", "SecondEnemyPortrait"};
+
+// The screens a layout must survive: 4:3 to 21:9 and a tall window, each bare and with 130
+// pixels taken at both sides (a notch and rounded corners).
+constexpr glm::ivec2 kShapes[] = {{1440, 1080}, {1920, 1080}, {2340, 1080}, {2400, 1080},
+                                  {2560, 1080}, {3440, 1440}, {1080, 1920}};
+constexpr float kSideInset = 130.0f;
+constexpr float kProbeStep = 20.0f;   // reference units between the probe's points
+constexpr float kFingertip = 115.0f;  // reference units: 44 CSS pixels on a phone of pixel ratio 2.6
+
+// The layouts a player can bring to the fight.
+enum class Brought { Standard, Mirrored, EditedAt2340, EditedAt2560, Stored, DamagedStore };
+struct LayoutCase {
+    const char* what;
+    Brought brought;
+};
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.what; }
+
+// KICK beside PUNCH on a 19.5:9 phone; PUNCH and KICK either side of the pause button on 64:27.
+ControlLayout editedAt2340()
+{
+    ControlLayout l;
+    l.place("KickButton", {{1966.0f / 2340.0f, 145.0f / 1080.0f}, 1.0f});
+    return l;
+}
+ControlLayout editedAt2560()
+{
+    ControlLayout l;
+    l.place("PunchButton", {{1080.0f / 2560.0f, 810.0f / 1080.0f}, 1.0f});
+    l.place("KickButton", {{1480.0f / 2560.0f, 810.0f / 1080.0f}, 1.0f});
+    l.place("JoystickArea", {{0.25f, 0.3f}, 1.2f});
+    return l;
+}
+
+class EveryTargetReachable : public TouchLayoutTest, public ::testing::WithParamInterface<LayoutCase> {
+protected:
+    // A tag match, so the partner's portrait takes the finger that tags in.
+    void SetUp() override
+    {
+        TouchLayoutTest::SetUp();
+        prefs().setInt(keys::Players, keys::TagMatch);
+        prefs().setString(keys::Enemy2, "E3");
+    }
+
+    bool reaches(glm::vec2 at, const Object& target)
+    {
+        for (Object* o = world.events().raycast(at); o; o = o->transform().parent())
+            if (o == &target)
+                return true;
+        return false;
+    }
+
+    // A finger anywhere on a target lands on it: every point of a grid over its rectangle.
+    void expectReachable(std::string_view name)
+    {
+        const Object& target = must(name);
+        const Rect r = RectTransform::placementOf(target).rect();
+        const Rect safe = Canvas::safeRect(world.input().screenSize(), world.input().safeArea());
+        EXPECT_GE(std::min(r.size().x, r.size().y), kFingertip) << name << " is smaller than a fingertip";
+        EXPECT_TRUE(r.min.x >= safe.min.x - 0.5f && r.max.x <= safe.max.x + 0.5f && r.min.y >= safe.min.y - 0.5f &&
+                    r.max.y <= safe.max.y + 0.5f)
+            << name << " reaches under the notch or a rounded corner";
+        int missed = 0, probed = 0;
+        for (float x = r.min.x + 1.0f; x < r.max.x; x += kProbeStep)
+            for (float y = r.min.y + 1.0f; y < r.max.y; y += kProbeStep) {
+                ++probed;
+                missed += reaches({x, y}, target) ? 0 : 1;
+            }
+        EXPECT_EQ(missed, 0) << name << ": " << missed << " of " << probed << " points land elsewhere";
+    }
+};
+
+TEST_P(EveryTargetReachable, OnEveryScreenShapeWithAndWithoutNotches)
+{
+    const Brought brought = GetParam().brought;
+    if (brought == Brought::Stored)
+        editedAt2340().save(prefs());
+    if (brought == Brought::DamagedStore) // two controls on one spot and one on the pause button
+        prefs().setString(keys::ControlsLayout, "PunchButton 500 500 100;KickButton 500 500 100;BlockButton 500 760 100;"
+                                                "HammerButton 30 970 100;DodgeButton x y;Nothing 1 2 3");
+    intoTheFight();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(must("PartnerPortrait").get<Image>()->raycastTarget) << "the partner's portrait takes the finger";
+
+    ControlLayout made;
+    made.setLeftHanded(brought == Brought::Mirrored);
+    glm::ivec2 madeOn{1920, 1080};
+    if (brought == Brought::EditedAt2340 || brought == Brought::EditedAt2560) {
+        madeOn = brought == Brought::EditedAt2340 ? glm::ivec2(2340, 1080) : glm::ivec2(2560, 1080);
+        made = brought == Brought::EditedAt2340 ? editedAt2340() : editedAt2560();
+    }
+    if (brought != Brought::Stored && brought != Brought::DamagedStore) {
+        world.input().setScreenSize(madeOn);
+        frames(1);
+        layout().setLayout(made);
+        EXPECT_TRUE(layout().wentBack().empty()) << "the layout fits the screen it was made on";
+    }
+
+    for (const glm::ivec2 shape : kShapes)
+        for (const float inset : {0.0f, kSideInset}) {
+            SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y << " insets " << inset);
+            world.input().setScreenSize(shape);
+            world.input().setSafeArea({inset, inset, 0.0f, 0.0f});
+            frames(1);
+            // The exchange buttons each show at their moment (the hammer's when a hammer is at
+            // hand): all shown at once here, the most crowded screen.
+            for (const char* exchange : {"ComboButton", "ObjectButton", "HammerButton"})
+                must(exchange).setActive(true);
+            for (const char* target : kTargets)
+                expectReachable(target);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, EveryTargetReachable,
+                         ::testing::Values(LayoutCase{"Standard", Brought::Standard}, LayoutCase{"Mirrored", Brought::Mirrored},
+                                           LayoutCase{"EditedAt2340", Brought::EditedAt2340},
+                                           LayoutCase{"EditedAt2560", Brought::EditedAt2560},
+                                           LayoutCase{"Stored", Brought::Stored},
+                                           LayoutCase{"DamagedStore", Brought::DamagedStore}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A layout made on a wide phone, read from the store on a squarer screen: what no longer fits
+// goes back and the fight says so once, for a few seconds; a screen it fits again shows the
+// player's layout again, and the next one it does not fit tells again.
+TEST_F(TouchLayoutTest, TheFightTellsOnceWhatDidNotFitAndKeepsThePlayersLayout)
+{
+    editedAt2340().save(prefs());
+    world.input().setScreenSize({1440, 1080});
+    const auto notice = [&] { return must("LayoutNotice").get<Text>()->text; };
+    const std::string told = "Your layout did not fit this screen: KICK went back";
+    open(scenes::GamePlay);
+    ASSERT_TRUE(tap("DoneButton"));
+    ASSERT_TRUE(tap("LetsFightButton"));
+    ASSERT_TRUE(runUntil([&] { return shown("TouchControls"); }, kLongestEntry));
+    frames(1);
+    EXPECT_EQ(notice(), told) << "said as the fight's screen shows";
+    intoTheFight();
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(layout().layout().edited("KickButton"));
+    EXPECT_TRUE(hits(rectOf("PunchButton").center(), "PunchButton"));
+
+    world.input().setScreenSize({2340, 1080});
+    frames(1);
+    EXPECT_TRUE(layout().layout().edited("KickButton")) << "the player's layout fits here";
+    EXPECT_NEAR(rectOf("KickButton").center().x, 1966.0f, 1.0f);
+    world.input().setScreenSize({1920, 1080});
+    frames(1);
+    EXPECT_EQ(notice(), told);
+    EXPECT_FALSE(layout().layout().edited("KickButton"));
+    world.input().setSafeArea({0.0f, 0.0f, 10.0f, 0.0f}); // laid again, the same went back: nothing new
+    frames(1);
+    advance(6.0);
+    EXPECT_EQ(notice(), "") << "it clears after a few seconds and is not said again";
+    EXPECT_TRUE(ControlLayout::load(prefs()).edited("KickButton")) << "the stored layout is the player's";
+}
+
+// The keyboard scheme's screen: each exchange button's key cap sits on its button and shows
+// with it, and the hint lines sit on a backing clear of every button, however the layout has
+// them and on any screen shape.
+TEST_F(TouchLayoutTest, TheKeyCapsRideTheirButtonsAndTheHintsKeepClearOfThem)
+{
+    world.input().setTouchScreen(false);
+    intoTheFight();
+    if (HasFatalFailure())
+        return;
+    ControlLayout movedCombo;
+    movedCombo.place("ComboButton", {{0.3f, 0.12f}, 1.2f});
+    ControlLayout mirrored;
+    mirrored.setLeftHanded(true);
+    struct Case {
+        const char* what;
+        ControlLayout layout;
+    };
+    const Case cases[] = {{"standard", ControlLayout{}}, {"left-handed", mirrored}, {"combo moved bottom left", movedCombo}};
+    const std::pair<const char*, const char*> caps[] = {
+        {"ComboButton", "ComboKey"}, {"ObjectButton", "ObjectKey"}, {"HammerButton", "HammerKey"}};
+    for (const Case& c : cases)
+        for (const glm::ivec2 shape : {glm::ivec2(1440, 1080), glm::ivec2(1920, 1080), glm::ivec2(2400, 1080), glm::ivec2(1080, 1920)}) {
+            SCOPED_TRACE(testing::Message() << c.what << " " << shape.x << "x" << shape.y);
+            world.input().setScreenSize(shape);
+            layout().setLayout(c.layout);
+            frames(2);
+            const Rect backing = rectOf("KeyboardHintsBacking");
+            const Rect safe = Canvas::safeRect(world.input().screenSize(), world.input().safeArea());
+            EXPECT_TRUE(backing.min.x >= safe.min.x && backing.max.x <= safe.max.x && backing.min.y >= safe.min.y)
+                << "the hints stay on the screen";
+            for (const auto& [button, cap] : caps) {
+                SCOPED_TRACE(button);
+                // The throw and the hammer show only with a weapon at hand.
+                ASSERT_EQ(must(cap).activeInHierarchy(), must(button).activeInHierarchy()) << "shown with its button";
+                const Rect b = rectOf(button);
+                const Rect k = rectOf(cap);
+                EXPECT_TRUE(b.contains(k.center())) << "the cap sits on its button";
+                EXPECT_FALSE(backing.min.x < b.max.x && b.min.x < backing.max.x && backing.min.y < b.max.y &&
+                             b.min.y < backing.max.y)
+                    << "the hints are clear of the button";
+            }
+        }
 }
 
 } // namespace

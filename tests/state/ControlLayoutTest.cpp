@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -19,18 +20,33 @@ using Place = ControlLayout::Place;
 // bottom-right side by side.
 constexpr glm::vec2 kCanvas{1920.0f, 1080.0f};
 const Rect kSafe{glm::vec2(0.0f), kCanvas};
+// The stick is moved by its ring and takes touches over its whole area, which reaches past it.
 const std::vector<ControlLayout::Control> kControls{
-    {"JoystickArea", {{110.0f, 90.0f}, {410.0f, 390.0f}}},
-    {"KickButton", {{1436.0f, 40.0f}, {1646.0f, 250.0f}}},
-    {"PunchButton", {{1670.0f, 40.0f}, {1880.0f, 250.0f}}},
+    {"JoystickArea", {{110.0f, 90.0f}, {410.0f, 390.0f}}, {{0.0f, 0.0f}, {480.0f, 560.0f}}},
+    {"KickButton", {{1436.0f, 40.0f}, {1646.0f, 250.0f}}, {{1436.0f, 40.0f}, {1646.0f, 250.0f}}},
+    {"PunchButton", {{1670.0f, 40.0f}, {1880.0f, 250.0f}}, {{1670.0f, 40.0f}, {1880.0f, 250.0f}}},
 };
+const Rect kPause{{912.0f, 774.0f}, {1008.0f, 870.0f}};
 
+ControlLayout::Screen screenOf(glm::vec2 canvas, const Rect& safe, std::vector<ControlLayout::Fixed> fixed = {})
+{
+    return {kControls, canvas, safe, std::move(fixed)};
+}
+const ControlLayout::Screen kScreen = screenOf(kCanvas, kSafe, {{"PAUSE", kPause}});
+
+std::vector<Rect> shown(const ControlLayout& layout, const ControlLayout::Screen& screen)
+{
+    std::vector<Rect> rects;
+    for (const ControlLayout::Laid& l : layout.arrange(screen))
+        rects.push_back(l.shown);
+    return rects;
+}
 glm::vec2 centreOf(const std::vector<Rect>& rects, std::size_t i) { return rects.at(i).center(); }
 
 TEST(ControlLayout, AStandardLayoutLeavesEveryControlWhereTheSceneHasIt)
 {
     const ControlLayout standard;
-    const std::vector<Rect> rects = standard.arrange(kControls, kCanvas, kSafe);
+    const std::vector<Rect> rects = shown(standard, kScreen);
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         EXPECT_EQ(rects[i].min, kControls[i].standard.min) << kControls[i].name;
         EXPECT_EQ(rects[i].max, kControls[i].standard.max) << kControls[i].name;
@@ -43,7 +59,7 @@ TEST(ControlLayout, AMovedControlKeepsItsPlaceAsAShareOfAnyScreen)
     layout.place("PunchButton", {{0.5f, 0.5f}, 1.5f});
     for (const glm::vec2 canvas : {kCanvas, glm::vec2(1440.0f, 1080.0f), glm::vec2(2520.0f, 1080.0f)}) {
         SCOPED_TRACE(canvas.x);
-        const std::vector<Rect> rects = layout.arrange(kControls, canvas, {glm::vec2(0.0f), canvas});
+        const std::vector<Rect> rects = shown(layout, screenOf(canvas, {glm::vec2(0.0f), canvas}));
         EXPECT_FLOAT_EQ(centreOf(rects, 2).x, canvas.x * 0.5f);
         EXPECT_FLOAT_EQ(centreOf(rects, 2).y, canvas.y * 0.5f);
         EXPECT_FLOAT_EQ(rects[2].size().x, 315.0f);
@@ -51,7 +67,7 @@ TEST(ControlLayout, AMovedControlKeepsItsPlaceAsAShareOfAnyScreen)
     // A place at the very edge of a narrower screen is pulled in whole, never left hanging off.
     layout.place("KickButton", {{1.0f, 0.0f}, 1.0f});
     const glm::vec2 narrow{1200.0f, 1080.0f};
-    const Rect kick = layout.arrange(kControls, narrow, {glm::vec2(0.0f), narrow})[1];
+    const Rect kick = shown(layout, screenOf(narrow, {glm::vec2(0.0f), narrow}))[1];
     EXPECT_FLOAT_EQ(kick.max.x, narrow.x);
     EXPECT_FLOAT_EQ(kick.min.y, 0.0f);
 }
@@ -61,16 +77,16 @@ TEST(ControlLayout, LeftHandedMirrorsTheStandardAndTheMovedControls)
     ControlLayout layout;
     layout.place("PunchButton", {{0.6f, 0.4f}, 1.0f});
     layout.setLeftHanded(true);
-    const std::vector<Rect> rects = layout.arrange(kControls, kCanvas, kSafe);
+    const std::vector<Rect> rects = shown(layout, kScreen);
     EXPECT_FLOAT_EQ(centreOf(rects, 0).x, kCanvas.x - kControls[0].standard.center().x) << "the stick goes right";
     EXPECT_FLOAT_EQ(centreOf(rects, 1).x, kCanvas.x - kControls[1].standard.center().x) << "kick goes left";
     EXPECT_FLOAT_EQ(centreOf(rects, 2).x, kCanvas.x * 0.4f) << "a moved control mirrors too";
 
     // While mirrored, a control is placed where the player sees it.
     layout.place("KickButton", {{0.2f, 0.5f}, 1.0f});
-    EXPECT_FLOAT_EQ(centreOf(layout.arrange(kControls, kCanvas, kSafe), 1).x, kCanvas.x * 0.2f);
+    EXPECT_FLOAT_EQ(centreOf(shown(layout, kScreen), 1).x, kCanvas.x * 0.2f);
     layout.setLeftHanded(false);
-    EXPECT_FLOAT_EQ(centreOf(layout.arrange(kControls, kCanvas, kSafe), 1).x, kCanvas.x * 0.8f);
+    EXPECT_FLOAT_EQ(centreOf(shown(layout, kScreen), 1).x, kCanvas.x * 0.8f);
 }
 
 TEST(ControlLayout, ADropThatWouldHideOrCoverAControlIsRefusedAndSaysWhy)
@@ -86,6 +102,10 @@ TEST(ControlLayout, ADropThatWouldHideOrCoverAControlIsRefusedAndSaysWhy)
         {"bigger, in the middle", "PunchButton", {{0.5f, 0.5f}, 1.8f}, ""},
         {"onto kick", "PunchButton", {{0.79f, 0.13f}, 1.0f}, "It would cover KICK"},
         {"onto the stick", "KickButton", {{0.14f, 0.22f}, 1.0f}, "It would cover STICK"},
+        {"beside the ring, on the stick's area", "KickButton", {{540.0f / 1920.0f, 0.22f}, 1.0f}, "It would cover STICK"},
+        {"the ring clear of the pause button, its area over it", "JoystickArea", {{700.0f / 1920.0f, 600.0f / 1080.0f}, 1.0f},
+         "It would cover PAUSE"},
+        {"onto the pause button", "PunchButton", {{0.5f, 0.76f}, 1.0f}, "It would cover PAUSE"},
         {"grown over kick", "PunchButton", {{0.88f, 0.2f}, 1.8f}, "It would cover KICK"},
         {"half off the right edge", "PunchButton", {{0.99f, 0.5f}, 1.0f}, "Keep it on the screen"},
         {"under the bottom", "PunchButton", {{0.5f, 0.02f}, 1.0f}, "Keep it on the screen"},
@@ -95,11 +115,57 @@ TEST(ControlLayout, ADropThatWouldHideOrCoverAControlIsRefusedAndSaysWhy)
     };
     const ControlLayout layout;
     for (const Case& c : cases)
-        EXPECT_EQ(layout.refusal(kControls, kCanvas, kSafe, c.name, c.place), c.why) << c.what;
+        EXPECT_EQ(layout.refusal(kScreen, c.name, c.place), c.why) << c.what;
 
     // The safe area counts, not the whole screen: a notch on the right takes 120 units.
     const Rect notched{glm::vec2(0.0f), kCanvas - glm::vec2(120.0f, 0.0f)};
-    EXPECT_EQ(layout.refusal(kControls, kCanvas, notched, "PunchButton", {{0.91f, 0.5f}, 1.0f}), "Keep it on the screen");
+    EXPECT_EQ(layout.refusal(screenOf(kCanvas, notched), "PunchButton", {{0.91f, 0.5f}, 1.0f}), "Keep it on the screen");
+}
+
+// The whole layout judged on one screen: what no longer fits goes back to its standard place,
+// and one line tells the player which.
+TEST(ControlLayout, AControlThatNoLongerFitsGoesBackAndThePlayerIsToldWhich)
+{
+    const Rect middle{{860.0f, 440.0f}, {1060.0f, 640.0f}}; // a target where a moved control sits
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, Place>> moved;
+        std::vector<ControlLayout::Fixed> fixed;
+        std::vector<std::string_view> wentBack;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"every control clear", {{"PunchButton", {{0.5f, 0.5f}, 1.0f}}}, {{"PAUSE", kPause}}, {}, ""},
+        {"a moved control over a target", {{"PunchButton", {{0.5f, 0.5f}, 1.0f}}}, {{"TAG PORTRAIT", middle}}, {"PUNCH"},
+         "Your layout did not fit this screen: PUNCH went back"},
+        // The later of the two on the screen's list goes back.
+        {"two moved controls over each other", {{"PunchButton", {{0.5f, 0.5f}, 1.0f}}, {"KickButton", {{0.52f, 0.5f}, 1.0f}}},
+         {}, {"PUNCH"}, "Your layout did not fit this screen: PUNCH went back"},
+        {"the stick's area, not its ring, over a target", {{"JoystickArea", {{0.4f, 0.45f}, 1.0f}}},
+         {{"PAUSE", {{740.0f, 700.0f}, {780.0f, 740.0f}}}}, {"STICK"},
+         "Your layout did not fit this screen: STICK went back"},
+        // KICK goes back to its corner, where PUNCH was moved: PUNCH follows it back.
+        {"one sent back lands on another moved one",
+         {{"KickButton", {{0.5f, 0.5f}, 1.0f}}, {"PunchButton", {{1541.0f / 1920.0f, 145.0f / 1080.0f}, 1.0f}}},
+         {{"PAUSE", middle}}, {"KICK", "PUNCH"}, "Your layout did not fit this screen: KICK, PUNCH went back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ControlLayout layout;
+        for (const auto& [name, place] : c.moved)
+            layout.place(name, place);
+        const ControlLayout::Screen screen = screenOf(kCanvas, kSafe, c.fixed);
+        const std::vector<std::string_view> wentBack = layout.fit(screen);
+        EXPECT_EQ(wentBack, c.wentBack);
+        EXPECT_EQ(ControlLayout::wentBackNotice(wentBack), c.told);
+        for (const ControlLayout::Named& n : ControlLayout::kControls) {
+            const bool back = std::find(wentBack.begin(), wentBack.end(), n.label) != wentBack.end();
+            if (back) {
+                EXPECT_FALSE(layout.edited(n.name)) << n.label;
+            }
+        }
+        EXPECT_TRUE(layout.fit(screen).empty()) << "what is left fits";
+    }
 }
 
 TEST(ControlLayout, NoControlShrinksBelowATappableSize)
@@ -138,7 +204,7 @@ TEST(ControlLayout, TheStoredTextReadsBackAndDamageLeavesOnlyThatControlStandard
     }
     // A scale out of range is brought into it rather than dropped.
     const ControlLayout huge = ControlLayout::decode("PunchButton 500 500 9000");
-    EXPECT_FLOAT_EQ(huge.arrange(kControls, kCanvas, kSafe)[2].size().x, 210.0f * ControlLayout::kMaxScale);
+    EXPECT_FLOAT_EQ(shown(huge, kScreen)[2].size().x, 210.0f * ControlLayout::kMaxScale);
 }
 
 TEST(ControlLayout, TheStoreKeepsItAndBadValuesReadAsTheDefault)

@@ -94,6 +94,45 @@ TEST(KeyBindings, AKeyInUseIsSwapped)
     EXPECT_EQ(b.key(Action::Punch, 0), Key::J);
 }
 
+// A swap that would leave the other action with no keyboard key is refused: in the keyboard
+// scheme nothing else would work it.
+TEST(KeyBindings, NoSwapLeavesAnActionWithoutAKey)
+{
+    struct Bind {
+        Action action;
+        std::size_t slot;
+        Key key;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Bind> before; // taken first
+        Bind tried;
+        std::optional<Action> keyless; // the action it would leave with none; refused when set
+    };
+    const Case cases[] = {
+        {"J into kick's empty slot: punch's only key", {}, {Action::Kick, 1, Key::J}, Action::Punch},
+        {"J over kick's K: punch takes K", {}, {Action::Kick, 0, Key::J}, std::nullopt},
+        {"W into punch's empty slot: up keeps its arrow", {}, {Action::Punch, 1, Key::W}, std::nullopt},
+        {"walk left's arrow, then its A", {{Action::Kick, 1, Key::Left}}, {Action::Punch, 1, Key::A}, Action::Left},
+        {"J to punch's own second slot", {}, {Action::Punch, 1, Key::J}, std::nullopt},
+        {"a pad button leaves the keys alone", {}, {Action::Kick, 1, Key::PadA}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyBindings b = KeyBindings::defaults();
+        for (const Bind& first : c.before)
+            ASSERT_TRUE(b.bind(first.action, first.slot, first.key));
+        const KeyBindings before = b;
+        EXPECT_EQ(b.leftWithoutKey(c.tried.action, c.tried.slot, c.tried.key), c.keyless);
+        EXPECT_EQ(b.bind(c.tried.action, c.tried.slot, c.tried.key), !c.keyless);
+        if (c.keyless) {
+            EXPECT_EQ(b, before) << "nothing changes";
+        }
+        for (const KeyBindings::Named& a : KeyBindings::kActions)
+            EXPECT_TRUE(b.hasKeyboardKey(a.action)) << a.label;
+    }
+}
+
 // Escape is the way out of every screen: it cannot be taken, and it pauses the fight whatever
 // pause is bound to.
 TEST(KeyBindings, EscapeStaysTheBackKey)
@@ -185,14 +224,19 @@ TEST(KeyBindings, DamagedStoredTextKeepsWhatReads)
         {"an unknown action beside it", "Taunt G - -;Punch F - PadA", Action::Punch, 0, Key::F},
         {"an unknown key keeps the default", "Punch Banana - PadA", Action::Punch, 0, Key::J},
         {"and the rest of its entry", "Punch Banana Y PadA", Action::Punch, 1, Key::Y},
-        {"an empty slot stays empty", "Punch - - PadA", Action::Punch, 0, std::nullopt},
+        {"an empty slot stays empty", "Punch J - PadA", Action::Punch, 1, std::nullopt},
+        // No action is left without a keyboard key: in the keyboard scheme nothing else works it.
+        {"an action emptied takes its key back", "Punch - - PadA", Action::Punch, 0, Key::J},
+        {"a stored key wins over a default, which takes a free one", "Kick J", Action::Punch, 0, Key::K},
+        {"or its own, from an action that keeps another", "Kick J K", Action::Punch, 0, Key::J},
+        {"that action keeps the other", "Kick J K", Action::Kick, 1, Key::K},
+        {"the walk emptied on one side", "Left - -;Punch Left A", Action::Left, 0, Key::Left},
         {"escape cannot be bound", "Punch Escape - PadA", Action::Punch, 0, Key::J},
         {"a pad button in a key slot", "Punch PadB - PadA", Action::Punch, 0, Key::J},
         {"a key in the pad slot", "Punch J - F", Action::Punch, kPad, Key::PadA},
         {"a short entry", "Kick Q", Action::Kick, 0, Key::Q},
         {"extra fields", "Kick Q R PadB PadX", Action::Kick, 1, Key::R},
-        {"a stored key wins over a default", "Kick J", Action::Punch, 0, std::nullopt},
-        {"the first of two stored wins", "Kick Q;Block Q", Action::Block, 0, std::nullopt},
+        {"the first of two stored wins, the other takes its own back", "Kick Q;Block Q", Action::Block, 0, Key::L},
         {"separators only", ";;; ;", Action::Dodge, 0, Key::Space},
         {"nonsense", "\x01\xff garbage;;Punch", Action::Punch, 0, Key::J},
     };
@@ -207,6 +251,8 @@ TEST(KeyBindings, DamagedStoredTextKeepsWhatReads)
                     EXPECT_EQ(std::count(seen.begin(), seen.end(), *k), 0) << keyName(*k) << " is bound twice";
                     seen.push_back(*k);
                 }
+        for (const KeyBindings::Named& a : KeyBindings::kActions)
+            EXPECT_TRUE(b.hasKeyboardKey(a.action)) << a.label << " has no key";
         EXPECT_EQ(KeyBindings::decode(b.encode()), b) << "what is read writes back the same";
     }
 }

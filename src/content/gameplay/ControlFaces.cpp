@@ -1,6 +1,7 @@
 #include "content/gameplay/ControlFaces.hpp"
 
 #include "content/gameplay/Widgets.hpp"
+#include "fight/TouchLayout.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -12,7 +13,10 @@ using namespace controlPlaces;
 
 // Sizes and places, reference units: the stick under the left thumb, the fight buttons under
 // the right one.
-constexpr glm::vec2 kJoystickArea{760.0f, 560.0f};
+// The stick's area: the thumb lands anywhere in it (the ring comes to the thumb). No control
+// may be moved over it, so it is only as wide as a thumb's roaming needs, leaving the middle
+// of the screen free for the player's own arrangement.
+constexpr glm::vec2 kJoystickArea{480.0f, 560.0f};
 constexpr glm::vec2 kJoystickRing{300.0f, 300.0f};
 constexpr glm::vec2 kJoystickKnob{130.0f, 130.0f};
 constexpr glm::vec2 kJoystickRest{260.0f, 240.0f}; // centre of the stick at rest, from the area's corner
@@ -24,10 +28,31 @@ constexpr glm::vec4 kExchangeColour{0.95f, 0.55f, 0.05f, 1.0f};
 constexpr glm::vec4 kReadyColour{0.98f, 0.86f, 0.25f, 1.0f};
 constexpr glm::vec4 kInk{0.05f, 0.06f, 0.10f, 1.0f}; // dark words on bright bands
 constexpr glm::vec2 kReadySize{170.0f, 30.0f};
-constexpr glm::vec2 kPauseSize{96.0f, 96.0f};
+constexpr glm::vec2 kPauseSize{120.0f, 120.0f}; // a fingertip's size on a phone
 constexpr float kPauseTop = -(24.0f + 170.0f + 16.0f); // under the clock's dial: its margin, its height, a gap
 constexpr float kPauseFont = 48.0f;
 constexpr glm::vec4 kPauseColour{0.30f, 0.34f, 0.42f, 1.0f};
+constexpr glm::vec4 kPortraitSpotColour{0.78f, 0.80f, 0.86f, 0.35f}; // a portrait's place, on the controls screen
+constexpr float kPortraitSpotFont = 28.0f;
+
+// The portraits' places, what the controls screen writes on them, and what a control that
+// would cover one is told.
+struct PortraitSpot {
+    const char* name;
+    Object* PortraitSpots::*field;
+    Anchor anchor;
+    glm::vec2 offset;
+    glm::vec2 size;
+    const char* caption;
+    const char* label;
+};
+const PortraitSpot kPortraitSpots[] = {
+    {"PlayerPortrait", &PortraitSpots::player, kTopLeft, {kPortraitEdge, -kPortraitEdge}, kPortraitSize, "YOU", "YOUR PORTRAIT"},
+    {"PartnerPortrait", &PortraitSpots::partner, kTopLeft, {kPortraitEdge, kPartnerTop}, kPartnerSize, "TAG", "TAG PORTRAIT"},
+    {"EnemyPortrait", &PortraitSpots::enemy, kTopRight, {-kPortraitEdge, -kPortraitEdge}, kPortraitSize, "RIVAL", "RIVAL'S PORTRAIT"},
+    {"SecondEnemyPortrait", &PortraitSpots::secondEnemy, kTopRight, {-kPortraitEdge, kPartnerTop}, kPartnerSize, "TAG",
+     "RIVAL'S PARTNER"},
+};
 
 // The four fight buttons. The strikes are the big pair nearest the corner; block and dodge
 // sit above them.
@@ -63,6 +88,26 @@ Object& face(Scene& scene, Object& parent, const char* name, Anchor anchor, glm:
 Object& buildPauseFace(Scene& scene, Object& parent, FaceKind kind)
 {
     return face(scene, parent, "PauseButton", kTop, {0.0f, kPauseTop}, kPauseSize, "II", kPauseColour, kPauseFont, kind);
+}
+
+PortraitSpots buildPortraitSpots(Scene& scene, Object& parent, FaceKind kind)
+{
+    PortraitSpots spots;
+    for (const PortraitSpot& p : kPortraitSpots) {
+        Image& spot = kind == FaceKind::Buttons
+                          ? image(scene, parent, p.name, p.anchor, p.offset, p.size, kInvisible)
+                          : plate(scene, parent, p.name, p.anchor, p.offset, p.size, p.caption, kPortraitSpotColour, kPortraitSpotFont);
+        spot.raycastTarget = false; // the fight's portraits take touches only while the fight lets them
+        spots.*p.field = &spot.object();
+    }
+    return spots;
+}
+
+void keepClear(TouchLayout& layout, Object& pause, const PortraitSpots& portraits)
+{
+    layout.keptClear.push_back({Ref<Object>(pause), "PAUSE"});
+    for (const PortraitSpot& p : kPortraitSpots)
+        layout.keptClear.push_back({Ref<Object>(*(portraits.*p.field)), p.label});
 }
 
 ControlFaces buildControlFaces(Scene& scene, Object& strikes, Object& exchanges, FaceKind kind)

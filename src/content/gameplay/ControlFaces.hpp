@@ -7,6 +7,10 @@
 
 #include <array>
 
+namespace tb {
+class TouchLayout;
+}
+
 // The fight's on-screen joystick and buttons as the fight scene puts them: built by the fight
 // and, without their bindings, by the controls screen's preview, so both show the same set in
 // the same standard places.
@@ -20,6 +24,14 @@ inline constexpr float kExchangeRight = -508.0f;
 inline constexpr glm::vec2 kComboCorner{kExchangeRight, 40.0f};
 inline constexpr glm::vec2 kObjectCorner{kExchangeRight, 194.0f};
 inline constexpr glm::vec2 kHammerCorner{kExchangeRight, 348.0f};
+
+// The portraits in the top corners: the player's and the partner's on the left, the
+// opponents' on the right, each partner's under its side's first. The partner's is the
+// finger's way to tag in: over 44 CSS pixels on a phone of pixel ratio 2.6.
+inline constexpr float kPortraitEdge = 24.0f;
+inline constexpr glm::vec2 kPortraitSize{150.0f, 150.0f};
+inline constexpr glm::vec2 kPartnerSize{124.0f, 124.0f};
+inline constexpr float kPartnerTop = -(kPortraitEdge + kPortraitSize.y + 16.0f);
 } // namespace controlPlaces
 
 struct ControlFaces {
@@ -42,6 +54,15 @@ struct ControlFaces {
     Object* hammer = nullptr;
 };
 
+// The portraits' places, which take the touches on the fight's screen (the pictures are the
+// wrestlers' own, drawn under them).
+struct PortraitSpots {
+    Object* player = nullptr;
+    Object* partner = nullptr;
+    Object* enemy = nullptr;
+    Object* secondEnemy = nullptr;
+};
+
 // Whether the faces are the fight's buttons (a Button on each, for the caller to bind) or
 // pictures of them.
 enum class FaceKind { Buttons, Pictures };
@@ -49,6 +70,13 @@ enum class FaceKind { Buttons, Pictures };
 // The pause button, under the clock at the top middle of the screen, where no control may
 // cover it; "PauseButton" under `parent` (a full-screen rectangle).
 Object& buildPauseFace(Scene& scene, Object& parent, FaceKind kind);
+
+// The four portraits' places under `parent` (a full-screen rectangle): unseen on the fight's
+// screen, faint frames on the controls screen.
+PortraitSpots buildPortraitSpots(Scene& scene, Object& parent, FaceKind kind);
+
+// The fight's touch targets that no control may cover, for a layout of those controls.
+void keepClear(TouchLayout& layout, Object& pause, const PortraitSpots& portraits);
 
 // The joystick and the four fight buttons under `strikes`, the combo, object and hammer
 // buttons under `exchanges` (each may be the same object); every one is shown.

@@ -43,9 +43,6 @@ using namespace controlPlaces;
 // the clock between them; the stick sits under the left thumb, the fight buttons under the
 // right one.
 constexpr float kEdge = 24.0f;
-constexpr glm::vec2 kPortraitSize{150.0f, 150.0f};
-constexpr glm::vec2 kPartnerSize{100.0f, 100.0f};
-constexpr float kPartnerTop = -(kEdge + kPortraitSize.y + 16.0f);
 constexpr float kBarsLeft = kEdge + kPortraitSize.x + 16.0f; // from the portrait's side of the screen
 constexpr glm::vec2 kBarSize{600.0f, 40.0f};
 constexpr glm::vec2 kStaminaSize{480.0f, 18.0f};
@@ -60,11 +57,13 @@ constexpr float kTimerFont = 64.0f;
 constexpr float kMaxStickDistance = 120.0f;
 constexpr float kRingScale = 1.0f;
 constexpr float kKnobScale = 1.0f;
-constexpr glm::vec2 kHintsSize{1100.0f, 64.0f};
+constexpr glm::vec2 kHintsSize{840.0f, 72.0f};
+constexpr glm::vec2 kHintsPadding{16.0f, 8.0f};
 constexpr float kHintsFont = 28.0f;
-constexpr glm::vec2 kKeyCapSize{56.0f, 56.0f}; // a key's letter beside its exchange button
-constexpr float kKeyCapGap = 8.0f;
-constexpr float kKeyCapFont = 40.0f;
+constexpr glm::vec4 kHintsBackingColour{0.05f, 0.06f, 0.10f, 0.75f};
+constexpr glm::vec2 kKeyCapSize{44.0f, 44.0f}; // a key's letter on its exchange button's top corner
+constexpr float kKeyCapOut = 16.0f; // how far the cap stands out of the button's corner, each way
+constexpr float kKeyCapFont = 32.0f;
 constexpr glm::vec4 kInvisible{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr glm::vec4 kHealthColour{0.85f, 0.1f, 0.1f, 1.0f};
 constexpr glm::vec4 kDialColour{0.13f, 0.15f, 0.22f, 0.9f};
@@ -75,6 +74,10 @@ constexpr glm::vec4 kFadeColour{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kPortraitFrame = 6.0f; // the edge round a portrait
 constexpr int kPortraitCanvasOrder = -1; // under the fight's canvas, so its panels cover them
 constexpr float kKnockOutFont = 180.0f;
+constexpr glm::vec2 kNoticeSize{1400.0f, 60.0f}; // what went back from the player's layout, under the pause button
+constexpr float kNoticeTop = -350.0f;
+constexpr float kNoticeFont = 36.0f;
+constexpr float kNoticeSeconds = 5.0f;
 constexpr float kCounterFont = 216.0f;
 
 // The result and pause dialogs: a box over a veil, its buttons in a grid along the bottom.
@@ -143,17 +146,20 @@ private:
     void gameScreen(Object& root)
     {
         FKManage& m = *stage_.match;
+        // Everything on it keeps clear of the screen's notches and rounded corners.
         Object& screen = fill(scene_, root, "GameScreen");
+        screen.get<RectTransform>()->keepsToSafeArea = true;
         m.GameScreenUI = screen;
 
         // The portraits' places: they take the touches; the pictures are the wrestlers'
         // own (see portraits()), drawn under them.
-        level_->p1 = image(scene_, screen, "PlayerPortrait", kTopLeft, {kEdge, -kEdge}, kPortraitSize, kInvisible);
-        level_->E1 = image(scene_, screen, "EnemyPortrait", kTopRight, {-kEdge, -kEdge}, kPortraitSize, kInvisible);
-        level_->E2 = image(scene_, screen, "SecondEnemyPortrait", kTopRight, {-kEdge, kPartnerTop}, kPartnerSize, kInvisible);
+        portraitSpots_ = buildPortraitSpots(scene_, screen, FaceKind::Buttons);
+        level_->p1 = *portraitSpots_.player->get<Image>();
+        level_->E1 = *portraitSpots_.enemy->get<Image>();
+        level_->E2 = *portraitSpots_.secondEnemy->get<Image>();
         // Touching the partner's portrait tags the partner in; it takes touches only during the
         // normal fight of a tag match.
-        Image& partner = image(scene_, screen, "PartnerPortrait", kTopLeft, {kEdge, kPartnerTop}, kPartnerSize, kInvisible);
+        Image& partner = *portraitSpots_.partner->get<Image>();
         partner.object().add<Button>().onClick(Ref<Behaviour>(*stage_.combo), "SecondPlayerCall");
         level_->p2 = partner;
 
@@ -191,6 +197,9 @@ private:
         Button& pause = *buildPauseFace(scene_, screen, FaceKind::Buttons).get<Button>();
         pause.onClick(Ref<Behaviour>(*ui_), "onPause");
         pause_ = &pause;
+        Text& notice = text(scene_, screen, "LayoutNotice", kTop, {0.0f, kNoticeTop}, kNoticeSize, "", kNoticeFont);
+        notice.colour = kReadyColour;
+        notice_ = &notice;
         partner_ = partner.object().get<Button>();
     }
 
@@ -206,13 +215,13 @@ private:
         }
         for (std::size_t i = 0; i < roster.playerSelector.size(); ++i) {
             const int number = static_cast<int>(i) + 1;
-            portrait(roster.playerSelector[i], number, kTopLeft, {kEdge, -kEdge}, kPortraitSize, layout::kPlayerCornerColour, nullptr);
-            portrait(roster.s_Player[i], number, kTopLeft, {kEdge, kPartnerTop}, kPartnerSize, kPartnerFrame, "TAG");
+            portrait(roster.playerSelector[i], number, kTopLeft, {kPortraitEdge, -kPortraitEdge}, kPortraitSize, layout::kPlayerCornerColour, nullptr);
+            portrait(roster.s_Player[i], number, kTopLeft, {kPortraitEdge, kPartnerTop}, kPartnerSize, kPartnerFrame, "TAG");
         }
         for (std::size_t j = 0; j < roster.enemySelector.size(); ++j) {
             const int number = static_cast<int>(j) + 1;
-            portrait(roster.enemySelector[j], number, kTopRight, {-kEdge, -kEdge}, kPortraitSize, layout::kEnemyCornerColour, nullptr);
-            portrait(roster.s_Enemy[j], number, kTopRight, {-kEdge, kPartnerTop}, kPartnerSize, kPartnerFrame, nullptr);
+            portrait(roster.enemySelector[j], number, kTopRight, {-kPortraitEdge, -kPortraitEdge}, kPortraitSize, layout::kEnemyCornerColour, nullptr);
+            portrait(roster.s_Enemy[j], number, kTopRight, {-kPortraitEdge, kPartnerTop}, kPartnerSize, kPartnerFrame, nullptr);
         }
     }
 
@@ -225,6 +234,7 @@ private:
         follow.leader = stage_.match->GameScreenUI;
         follow.shown = layer;
         Image& frame = image(scene_, layer, "PortraitFrame", anchor, offset, size, edge);
+        frame.object().get<RectTransform>()->keepsToSafeArea = true; // where the fight screen's portrait is
         Image& face = image(scene_, frame.object(), "Portrait", kCentre, glm::vec2(0.0f), size - 2.0f * kPortraitFrame,
                             glm::vec4(1.0f));
         face.picture = roster::portraitPicture(number);
@@ -249,6 +259,9 @@ private:
         Object& fightControls = fill(scene_, *m.GameScreenUI, "FightControls");
         // Laid out as the player arranged them once every control below exists.
         fightLayout_ = &fightControls.add<TouchLayout>();
+        keepClear(*fightLayout_, pause_->object(), portraitSpots_);
+        fightLayout_->notice = *notice_;
+        fightLayout_->noticeSeconds = kNoticeSeconds;
         level_->mobileController = fightControls;
         level_->mobileControllerDummy = image(scene_, root, "FightControlsDummy", kBottomRight, {-40.0f, 40.0f}, {200.0f, 60.0f}, kInvisible).object();
 
@@ -282,17 +295,26 @@ private:
         Object& keys = fill(scene_, *m.GameScreenUI, "KeyboardHints");
         FightKeys& fightKeys = root.add<FightKeys>();
         fightKeys_ = &fightKeys;
-        Text& hints = text(scene_, keys, "KeyboardHintsLine", kBottomLeft, {40.0f, kEdge}, kHintsSize, "", kHintsFont);
+        // The hint lines on a backing of their own, so the ring's ropes never run through them.
+        Image& backing = image(scene_, keys, "KeyboardHintsBacking", kBottomLeft, {kEdge, kEdge},
+                               kHintsSize + 2.0f * kHintsPadding, kHintsBackingColour);
+        Text& hints = text(scene_, backing.object(), "KeyboardHintsLine", kCentre, glm::vec2(0.0f), kHintsSize, "", kHintsFont);
         hints.alignment = TextAlignment::MiddleLeft;
         fightKeys.hints = hints;
-        const float capRight = kExchangeRight - kExchangeButton.x - kKeyCapGap;
-        for (auto [name, action, corner] : {std::tuple{"ComboKey", KeyBindings::Action::Combo, kComboCorner},
-                                            {"ObjectKey", KeyBindings::Action::Throw, kObjectCorner},
-                                            {"HammerKey", KeyBindings::Action::Hammer, kHammerCorner}}) {
-            Text& cap = text(scene_, keys, name, kBottomRight, {capRight, corner.y + (kExchangeButton.y - kKeyCapSize.y) / 2.0f},
-                             kKeyCapSize, "", kKeyCapFont);
+        fightKeys.hintsBacking = backing.object();
+        // Each exchange button's key on the button, shown with it and with the hints.
+        for (auto [name, action, button] : {std::tuple{"ComboKey", KeyBindings::Action::Combo, faces.combo},
+                                            {"ObjectKey", KeyBindings::Action::Throw, faces.object},
+                                            {"HammerKey", KeyBindings::Action::Hammer, faces.hammer}}) {
+            Image& badge = image(scene_, *button, std::string(name) + " Badge", kTopLeft, {-kKeyCapOut, kKeyCapOut},
+                                 kKeyCapSize, kHintsBackingColour);
+            Text& cap = text(scene_, badge.object(), name, kCentre, glm::vec2(0.0f), kKeyCapSize, "", kKeyCapFont);
             cap.colour = kReadyColour;
             fightKeys.caps.push_back({action, cap});
+            fightKeys.keptClearOf.push_back(Ref<Object>(*button));
+            ShownWith& follow = button->add<ShownWith>();
+            follow.leader = keys;
+            follow.shown = badge.object();
         }
         m.ControlSchemeOBJ = keys;
 
@@ -473,6 +495,8 @@ private:
     UI* ui_ = nullptr;
     LevelSelection* level_ = nullptr;
     Button* pause_ = nullptr;
+    Text* notice_ = nullptr;
+    PortraitSpots portraitSpots_;
     Button* partner_ = nullptr;
     ButtonKeys* keys_ = nullptr;
     TouchLayout* fightLayout_ = nullptr;

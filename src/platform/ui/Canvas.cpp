@@ -44,6 +44,13 @@ glm::vec2 Canvas::toReference(glm::vec2 pixels, glm::ivec2 screenPixels) { retur
 
 glm::vec2 Canvas::toPixels(glm::vec2 reference, glm::ivec2 screenPixels) { return reference * scaleFactor(screenPixels); }
 
+Rect Canvas::safeRect(glm::ivec2 screenPixels, SafeArea insets)
+{
+    const float perUnit = scaleFactor(screenPixels);
+    const glm::vec2 canvas = referenceSize(screenPixels);
+    return {glm::vec2(insets.left, insets.bottom) / perUnit, canvas - glm::vec2(insets.right, insets.top) / perUnit};
+}
+
 glm::vec2 Canvas::size() const { return referenceSize(world().input().screenSize()); }
 
 void Canvas::visit(const std::function<void(Object&, const Placement&)>& each) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 #include <glm/glm.hpp>
@@ -35,6 +36,8 @@ public:
     static glm::vec2 referenceSize(glm::ivec2 screenPixels);
     static glm::vec2 toReference(glm::vec2 pixels, glm::ivec2 screenPixels);
     static glm::vec2 toPixels(glm::vec2 reference, glm::ivec2 screenPixels);
+    // The canvas of such a screen less the safe area's insets (screen pixels), reference units.
+    static Rect safeRect(glm::ivec2 screenPixels, SafeArea insets);
 
     // This canvas on the current screen, reference units.
     glm::vec2 size() const;

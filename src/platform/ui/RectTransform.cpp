@@ -13,13 +13,29 @@ struct Anchoring {
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{0.0f};
     glm::vec2 pivot{0.5f};
+    bool keepsToSafeArea = false;
 };
 
 Anchoring anchoringOf(const Object& object)
 {
     if (const auto* r = object.get<RectTransform>())
-        return {r->anchorMin, r->anchorMax, r->anchoredPosition, r->sizeDelta, r->pivot};
+        return {r->anchorMin, r->anchorMax, r->anchoredPosition, r->sizeDelta, r->pivot, r->keepsToSafeArea};
     return {}; // fills the parent
+}
+
+// What the widget is anchored within, in the parent's units: the parent's rectangle, or the
+// part of it inside the screen's safe area.
+Rect withinOf(const Object& object, const Anchoring& a, const Placement& parent)
+{
+    if (!a.keepsToSafeArea || parent.scale == 0.0f)
+        return parent.local;
+    const Input& device = object.world().input();
+    const Rect safe = Canvas::safeRect(device.screenSize(), device.safeArea());
+    const glm::vec2 lo = parent.toLocal(safe.min);
+    const glm::vec2 hi = parent.toLocal(safe.max);
+    Rect within{glm::max(parent.local.min, glm::min(lo, hi)), glm::min(parent.local.max, glm::max(lo, hi))};
+    within.max = glm::max(within.min, within.max);
+    return within;
 }
 
 // The anchors' point for the pivot, in the parent's units.
@@ -51,7 +67,7 @@ Placement RectTransform::root(glm::vec2 size) { return Placement{Rect{glm::vec2(
 Placement RectTransform::place(const Object& object, const Placement& parent)
 {
     const Anchoring a = anchoringOf(object);
-    const Rect& within = parent.local;
+    const Rect within = withinOf(object, a, parent);
     const glm::vec2 lo = within.min + within.size() * a.anchorMin;
     const glm::vec2 hi = within.min + within.size() * a.anchorMax;
     const glm::vec2 size = hi - lo + a.sizeDelta;
@@ -84,7 +100,7 @@ void RectTransform::setCanvasPosition(glm::vec2 point)
     if (parent.scale == 0.0f)
         return;
     const Anchoring a = anchoringOf(object());
-    anchoredPosition = parent.toLocal(point) - anchorPoint(a, parent.local);
+    anchoredPosition = parent.toLocal(point) - anchorPoint(a, withinOf(object(), a, parent));
 }
 
 } // namespace tb

@@ -49,6 +49,9 @@ public:
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f};
     glm::vec2 pivot{0.5f};
+    // Set, the widget is anchored within the part of its parent's rectangle that lies in the
+    // screen's safe area (clear of notches and rounded corners) instead of the whole of it.
+    bool keepsToSafeArea = false;
 
     // On the canvas now, reference units.
     Rect canvasRect() const;

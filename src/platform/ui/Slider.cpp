@@ -35,10 +35,20 @@ float Slider::normalizedValue() const { return max_ == min_ ? 0.0f : (value_ - m
 
 void Slider::setNormalizedValue(float t) { setValue(min_ + (max_ - min_) * std::clamp(t, 0.0f, 1.0f)); }
 
+void Slider::pressed(const PointerEvent& e)
+{
+    pressedAt_ = normalizedValue();
+    follow(e);
+}
+
 void Slider::follow(const PointerEvent& e)
 {
     const Rect r = RectTransform::placementOf(object()).rect();
-    if (r.size().x > 0.0f)
+    if (r.size().x <= 0.0f)
+        return;
+    if (dragsFromValue)
+        setNormalizedValue(pressedAt_ + (e.position.x - e.pressPosition.x) / r.size().x);
+    else
         setNormalizedValue((e.position.x - r.min.x) / r.size().x);
 }
 

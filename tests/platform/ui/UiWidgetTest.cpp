@@ -92,6 +92,27 @@ TEST_F(UiFixture, SliderAndScrollbarFollowTheFinger)
         up(0, {k.xs.back(), k.y});
         EXPECT_FLOAT_EQ(k.value(), k.expected) << k.y << " " << k.xs.back();
     }
+
+    // Carried from its value: a press anywhere on the bar changes nothing, a drag moves the
+    // value by the distance dragged (500 units are the whole range).
+    bar.interactable = true;
+    bar.dragsFromValue = true;
+    struct Carried {
+        float from;
+        std::vector<float> xs;
+        float expected;
+    };
+    const Carried carried[] = {
+        {40, {450}, 40}, {40, {150, 250}, 60}, {40, {450, 350}, 20}, {80, {300, 900}, 100}, {10, {500, 100}, 0},
+    };
+    for (const Carried& k : carried) {
+        bar.setValue(k.from);
+        down(0, {k.xs[0], 25});
+        for (std::size_t i = 1; i < k.xs.size(); ++i)
+            move(0, {k.xs[i], 25});
+        up(0, {k.xs.back(), 25});
+        EXPECT_FLOAT_EQ(bar.value(), k.expected) << k.from << " " << k.xs.front() << " " << k.xs.back();
+    }
 }
 
 } // namespace
