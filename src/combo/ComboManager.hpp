@@ -109,6 +109,8 @@ public:
 
     // Combo duel.
     void OnComboClick(const std::string& _comboPerson);
+    // An exchange control ("Combo", "Hammer", "Throw", "Partner") pressed when it cannot act.
+    void ExchangeRefused(const std::string& control);
     void onAnimationComplete();
     void CameraZoomIn();
     void CameraZoomOut();
@@ -172,6 +174,7 @@ private:
     void enemySpotWatch();
     void enemyEntryWatch();
 
+    void reportExchange(const std::string& side, std::string_view what);
     Routine comboStart(std::string attacker);
     Routine comboButtonLock(float lockSeconds);
 
