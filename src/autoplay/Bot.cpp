@@ -15,11 +15,13 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Scrollbar.hpp"
+#include "platform/ui/Text.hpp"
 #include "state/Keys.hpp"
 #include "state/LevelManager.hpp"
 #include "state/SceneNames.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace tb::autoplay {
@@ -69,6 +71,8 @@ constexpr double kTagFirstMin = 12.0, kTagFirstMax = 25.0; // first look after t
 constexpr double kTagGapMin = 20.0, kTagGapMax = 35.0;
 constexpr float kStickThrow = 0.9f;    // of MaxStickDistance
 constexpr float kStrafeChance = 0.08f; // a side step after a strike
+constexpr double kNoviceLookMin = 0.25, kNoviceLookMax = 0.5;   // a new player reads the screen again
+constexpr double kNoviceGuardMin = 0.6, kNoviceGuardMax = 1.0;  // a guard or dodge held when told
 // Now and then a walk to the hammer or an object, once they can be used.
 constexpr double kErrandGapMin = 8.0, kErrandGapMax = 16.0; // between two thoughts of it
 constexpr float kErrandChance = 0.35f;
@@ -259,6 +263,9 @@ void Bot::beforeTick()
         nextErrand_ = nextTagCall_ = tagCalled_ = 0;
         tagExchange_ = false;
         comboSeen_ = offerSeen_ = 0;
+        promptSeen_ = cueSeen_ = Ref<Object>();
+        following_.clear();
+        holdUntil_ = noviceLook_ = 0;
         wait(kLookMin, kLookMax);
         return;
     }
@@ -414,8 +421,123 @@ void Bot::fight()
         return;
     }
     entryWalkSeen_ = false;
+    if (goal_.novice) {
+        noviceStep(v);
+        return;
+    }
     fightStep(v);
     fightButtons(v);
+}
+
+std::string Bot::shownWords(std::string_view objectName, Ref<Object>& seen)
+{
+    if (!seen)
+        seen = world_.scene().find(objectName);
+    const Text* words = seen ? seen->get<Text>() : nullptr;
+    return words && seen->activeInHierarchy() ? words->text : std::string();
+}
+
+// A new player reads the coach's board and the cue line under it, as a player reads the
+// screen, and does what they say; once told to strike it keeps striking, and otherwise it
+// waits. It never looks at where the fighters stand or at the game's flags.
+void Bot::noviceStep(const FightView& v)
+{
+    const std::uint64_t now = frame();
+    if (attackKey_ && now >= attackKeyUp_) {
+        setKey(*attackKey_, false);
+        attackKey_.reset();
+    }
+    if (now < noviceLook_)
+        return;
+    noviceLook_ = now + framesFor(seconds(kNoviceLookMin, kNoviceLookMax));
+
+    const std::string prompt = shownWords("CoachPrompt", promptSeen_);
+    const std::string cue = shownWords("CueLine", cueSeen_);
+    // Read as a person reads: whatever the letters' case.
+    const auto says = [](const std::string& text, std::string_view words) {
+        return std::search(text.begin(), text.end(), words.begin(), words.end(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               }) != text.end();
+    };
+    // Each prompt it acts on, once as it appears.
+    const auto follow = [&] {
+        if (prompt.empty() || prompt == following_)
+            return;
+        following_ = prompt;
+        say_("follows the coach: \"" + prompt + "\"");
+    };
+
+    const bool holding = now < holdUntil_;
+    const bool walkIn = says(prompt, "walk to him") || says(prompt, "step in") || says(cue, "step in");
+    move(v, walkIn && !holding ? glm::vec2(0.0f, 1.0f) : glm::vec2(0.0f));
+    if (walkIn && (says(prompt, "walk to him") || says(prompt, "step in")))
+        follow();
+    if (holding)
+        return;
+
+    if (says(prompt, "block") || says(cue, "breathe")) {
+        if (says(prompt, "block"))
+            follow();
+        noviceHold("BlockFunc", "Block", Key::L, seconds(kNoviceGuardMin, kNoviceGuardMax));
+        return;
+    }
+    if (says(prompt, "dodge")) {
+        follow();
+        noviceHold("DodgeFunc", "Dodge", Key::Space, seconds(kNoviceGuardMin, kNoviceGuardMax));
+        return;
+    }
+    if (says(prompt, "combo is ready")) {
+        follow();
+        useButton("OnComboClick", "Player", boundKey("Combo", 0, Key::U));
+        return;
+    }
+    if (says(prompt, "tag your partner")) {
+        follow();
+        useButton("SecondPlayerCall", "", boundKey("Partner", 0, Key::T));
+        return;
+    }
+    if (says(prompt, "punch")) {
+        follow();
+        taughtToStrike_ = true;
+    }
+    if (taughtToStrike_ && !walkIn)
+        noviceStrike(now);
+}
+
+void Bot::noviceStrike(std::uint64_t now)
+{
+    if (now < nextAttack_ || attackKey_)
+        return;
+    const bool kick = kickNext_;
+    kickNext_ = !kickNext_;
+    if (goal_.mobile) {
+        if (auto p = findButton(world_, kick ? "KickFunc" : "PunchFunc")) {
+            holdTouch(nextTouchId_, p->point, seconds(kStrikeHoldMin, kStrikeHoldMax));
+            nextTouchId_ = nextTouchId_ % 9 + 1;
+        }
+        nextAttack_ = now + framesFor(seconds(kButtonGapMin, kButtonGapMax));
+        return;
+    }
+    const Key k = kick ? boundKey("Kick", 0, Key::K) : boundKey("Punch", 0, Key::J);
+    setKey(k, true);
+    attackKey_ = k;
+    attackKeyUp_ = now + std::max<std::uint64_t>(1, framesFor(seconds(kStrikeHoldMin, kStrikeHoldMax)));
+    nextAttack_ = now + framesFor(seconds(kStrikeGapMin, kStrikeGapMax));
+}
+
+void Bot::noviceHold(std::string_view operation, std::string_view input, Key standard, double holdSeconds)
+{
+    holdUntil_ = frame() + framesFor(holdSeconds);
+    if (attackKey_)
+        setKey(*attackKey_, false), attackKey_.reset();
+    if (!goal_.mobile) {
+        pressKey(boundKey(input, 0, standard), holdSeconds);
+        return;
+    }
+    if (auto p = findButton(world_, operation)) {
+        holdTouch(nextTouchId_, p->point, holdSeconds);
+        nextTouchId_ = nextTouchId_ % 9 + 1;
+    }
 }
 
 // Before the bell: pick an entry on the line-up, confirm, and perhaps skip the entry.

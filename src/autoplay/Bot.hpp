@@ -30,6 +30,9 @@ public:
         int level = 1;    // 1..10
         int wrestler = 0; // 1..11, 0 plays the stored choice
         bool mobile = false;
+        // A new player: after the bell it does only what the coach's prompt on screen asks
+        // (and keeps doing what it was taught), and otherwise waits.
+        bool novice = false;
     };
 
     // What a caller wants to hear about (the account prints it).
@@ -93,6 +96,11 @@ private:
     glm::vec2 steer(glm::vec2 local, float stopAt) const;
     std::optional<glm::vec3> errandPoint(const FightView& v);
     void fightButtons(const FightView& v);
+    // The novice's fight: what the coach's board and the cue line say.
+    void noviceStep(const FightView& v);
+    std::string shownWords(std::string_view objectName, Ref<Object>& seen);
+    void noviceStrike(std::uint64_t now);
+    void noviceHold(std::string_view operation, std::string_view input, Key standard, double holdSeconds);
     void steerJoystick(const FightView& v, glm::vec2 stick);
     bool scrollTowards(Object& card, int levelIndex);
     void giveUp(std::string why);
@@ -147,6 +155,14 @@ private:
     std::uint64_t nextErrand_ = 0;
     bool resultHandled_ = false;
     bool entryWalkSeen_ = false; // a walk back in from the apron is on, and noted
+    // The novice: the prompt it follows now, and what the coach taught it so far.
+    Ref<Object> promptSeen_;
+    Ref<Object> cueSeen_;
+    std::string following_;
+    bool taughtToStrike_ = false;
+    std::uint64_t noviceLook_ = 0; // when it reads the screen again
+    std::uint64_t holdUntil_ = 0;  // a guard or a dodge held until then
+    bool kickNext_ = false;
     // The line-up and the entry before the fight.
     bool entryChosen_ = false;
     bool entryStarted_ = false;

@@ -44,6 +44,7 @@ constexpr std::uint64_t kSettle = 40;
 constexpr std::uint64_t kEntryLook = 80;
 constexpr std::uint64_t kIntroLook = 90;
 constexpr std::uint64_t kFightLook = 60;
+constexpr std::uint64_t kCoachLook = 30; // a prompt up this long is read
 constexpr std::uint64_t kRoundEndLook = 120;
 constexpr std::uint64_t kCirclingLook = 110;
 constexpr std::uint64_t kResultLook = 60;
@@ -81,7 +82,7 @@ const std::vector<std::string>& ScreenshotScript::moments()
         "level_screen",   "lineup",    "dance_entry",    "car_entry",     "run_entry",       "intro_player",
         "intro_opponent", "fight",     "fight_tall",     "fight_4x3",     "mirror_match",    "keyboard_hints",
         "combo",          "weapon",    "tag_call",       "circling",      "round_end",       "result",
-        "controls-moved", "controls-refused"};
+        "controls-moved", "controls-refused", "coach"};
     return kMoments;
 }
 
@@ -282,6 +283,9 @@ std::optional<std::string> ScreenshotScript::gamePlayMoment()
         return moment;
     const MatchRecord& m = matches.back();
     due(heldFor(fight_, m.roundStart && v.fighting(), kFightLook), "fight");
+    if (!coachBoard_)
+        coachBoard_ = world_.scene().find("CoachBoard");
+    due(heldFor(coach_, m.roundStart && v.fighting() && shown(coachBoard_), kCoachLook), "coach");
     if (moment && *moment == "fight")
         startOwnShots({{"fight_tall", kTall}, {"fight_4x3", kFourThree}});
     const bool mirror = v.roster && !m.tag && v.roster->playerRand == v.roster->enemyRand_1;
@@ -432,10 +436,12 @@ std::string ScreenshotScript::fightLayout() const
         for (const auto& [name, portrait] : {std::pair{"player_portrait", &hud->p1}, std::pair{"enemy_portrait", &hud->E1}})
             if (Image* image = portrait->get(); image && image->enabled())
                 put(name, &image->object());
-    if (auto p = findButton(const_cast<World&>(world_), "PunchFunc"))
-        put("punch_button", p->object);
-    if (auto p = findButton(const_cast<World&>(world_), "KickFunc"))
-        put("kick_button", p->object);
+    for (auto [name, operation] : {std::pair{"punch_button", "PunchFunc"}, {"kick_button", "KickFunc"},
+                                   {"block_button", "BlockFunc"}, {"dodge_button", "DodgeFunc"},
+                                   {"combo_button", "OnComboClick"}})
+        if (auto p = findButton(const_cast<World&>(world_), operation))
+            put(name, p->object);
+    put("coach_board", coachBoard_.get());
     return out;
 }
 

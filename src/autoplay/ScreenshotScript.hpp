@@ -93,6 +93,8 @@ private:
     Phase result_;
     Phase mirror_;
     Phase keyboardFight_;
+    Phase coach_;
+    Ref<Object> coachBoard_; // the coach's prompt, in the fight
     Phase message_;
     bool touch_ = true;
     std::vector<OwnShot> ownShots_;

@@ -1,5 +1,8 @@
 #include "combo/ComboManager.hpp"
 
+#include "fight/FightEvents.hpp"
+#include "platform/services/Preferences.hpp"
+
 #include "combo/OnComboEnemy.hpp"
 
 #include "ambience/RotateArounds.hpp"
@@ -33,7 +36,6 @@ constexpr float kNarrowestView = 45.0f;      // degrees; zooming in steps only f
 constexpr float kViewStep = 1.0f;            // degrees per zoom call
 constexpr int kFightFraming = 1;             // the pivot's "Zoom"
 constexpr int kExchangeFraming = 2;
-constexpr int kOpponentHitsPerRoll = 2;
 
 // Scripted-attack gate: both fighters' health strictly above this.
 constexpr float kScriptedAttackHealth = 8.0f;
@@ -79,6 +81,17 @@ const glm::vec3 kSideViewAngles{7.6f, -0.4f, -1.076f};   // degrees about x, y, 
 
 const std::string kPlayer = "Player";
 const std::string kEnemy = "Enemy";
+// The exchanges as the fight's events name them.
+constexpr std::string_view kComboExchange = "Combo";
+constexpr std::string_view kComboOverExchange = "ComboOver";
+constexpr std::string_view kHammerExchange = "Hammer";
+constexpr std::string_view kThrowExchange = "Throw";
+constexpr std::string_view kTagExchange = "Tag";
+// The exchange controls, as their refusals name them.
+const std::string kComboControl = "Combo";
+const std::string kHammerControl = "Hammer";
+const std::string kThrowControl = "Throw";
+const std::string kPartnerControl = "Partner";
 
 LevelManager* roster() { return LevelManager::level_Manager.get(); }
 
@@ -270,6 +283,7 @@ std::array<ObjectWatch, 3> objectWatches(const Ref<Object>& chair, const Ref<Obj
 void ComboManager::declare(Operations& ops)
 {
     ops.on("OnComboClick", &ComboManager::OnComboClick);
+    ops.on("ExchangeRefused", &ComboManager::ExchangeRefused);
     ops.on("onAnimationComplete", &ComboManager::onAnimationComplete);
     ops.on("CameraZoomIn", &ComboManager::CameraZoomIn);
     ops.on("CameraZoomOut", &ComboManager::CameraZoomOut);
@@ -487,7 +501,7 @@ void ComboManager::comboMeeting()
 
 void ComboManager::opponentComboRoll()
 {
-    if (enemyComboCounter != kOpponentHitsPerRoll)
+    if (enemyComboCounter != kOpponentHitsPerCombo)
         return;
     enemyComboCounter = 0;
     if (!active(enemyFighter()))
@@ -510,8 +524,39 @@ void ComboManager::OnComboClick(const std::string& _comboPerson)
     // else may take the doubles in it.
     if (!takeDoubles(Exchange::Combo))
         return;
+    reportExchange(_comboPerson, kComboExchange);
     resetFighterTaunts();
     startRoutine(comboStart(_comboPerson));
+}
+
+void ComboManager::reportExchange(const std::string& side, std::string_view what)
+{
+    if (side == kPlayer || side == kEnemy)
+        FightEvents::report(world(), FightEvents::Kind::Exchange,
+                            side == kPlayer ? FightEvents::Side::Player : FightEvents::Side::Enemy, std::string(what));
+}
+
+// A press of an exchange control that cannot act now: the reason, in the player's words.
+void ComboManager::ExchangeRefused(const std::string& control)
+{
+    if (world().time().timeScale() <= 0.0f)
+        return; // paused: the press went to the panel, not the fight
+    const char* reason = "Not now";
+    if (control == kPartnerControl && world().prefs().getInt(keys::Players) != keys::TagMatch)
+        reason = "No partner in this match";
+    else if (!doublesFree())
+        reason = isComboActive || holdsDoubles(Exchange::Combo) ? "Not now: a combo is on" : "Not now: an exchange is on";
+    else if (!healthyForScriptedAttack(playerFighter(), enemyFighter()))
+        reason = "Not now: too hurt for that";
+    else if (control == kHammerControl)
+        reason = hammerOnGround && hammerOnGround->activeSelf() ? "The hammer: walk to it" : "The hammer is gone";
+    else if (control == kThrowControl)
+        reason = "Nothing to throw: walk to a chair, table or stair";
+    else if (isPlayerInside && isEnemyInside)
+        reason = "Not now: step apart";
+    else if (control == kComboControl && !ComboDisabler)
+        reason = "COMBO is charging";
+    FightEvents::report(world(), FightEvents::Kind::Refused, FightEvents::Side::Player, reason);
 }
 
 void ComboManager::resetFighterTaunts()
@@ -597,6 +642,7 @@ void ComboManager::onAnimationComplete()
         return;
     isComboOver = true;
     isComboActive = false;
+    reportExchange(comboPerson, kComboOverExchange);
     cameraViewValue = kFightFieldOfView;
     zoom(kFightFraming, false);
     lowerVictimDouble();
@@ -786,6 +832,7 @@ void ComboManager::ChairTableAttack(const std::string& HammerAttackPerson)
     if ((HammerAttackPerson != kPlayer && HammerAttackPerson != kEnemy) || !takeDoubles(Exchange::Object))
         return;
     chairTablePerson = HammerAttackPerson;
+    reportExchange(HammerAttackPerson, kThrowExchange);
     if (HammerAttackPerson == kPlayer) {
         startPlayerObjectAttack();
         return;
@@ -936,6 +983,7 @@ void ComboManager::HammerAttack(const std::string& HammerAttackPerson)
 void ComboManager::startPlayerHammer()
 {
     takeDoubles(Exchange::Hammer);
+    reportExchange(kPlayer, kHammerExchange);
     hammerPerson = kPlayer;
     hammerButtonClick = hammerButtonClickByPlayer = hammerAttackHappening = isHammerAttackHappend = true;
     hammerAttackGreater1 = false;
@@ -1205,6 +1253,7 @@ void ComboManager::SecondPlayerCall()
         return;
     }
     playerCallWaiting = false;
+    reportExchange(kPlayer, kTagExchange);
     if (LevelManager* r = roster())
         choosePartner(r->playerRand, r->s_playerRand, TempValue1st, TempValuse2nd, &world().log());
     swapIn();

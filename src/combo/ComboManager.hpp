@@ -114,6 +114,8 @@ public:
 
     // Combo duel.
     void OnComboClick(const std::string& _comboPerson);
+    // An exchange control ("Combo", "Hammer", "Throw", "Partner") pressed when it cannot act.
+    void ExchangeRefused(const std::string& control);
     void onAnimationComplete();
     void CameraZoomIn();
     void CameraZoomOut();
@@ -181,6 +183,7 @@ private:
     // holds the doubles.
     bool callWaits() const;
 
+    void reportExchange(const std::string& side, std::string_view what);
     Routine comboStart(std::string attacker);
     Routine comboButtonLock(float lockSeconds);
 

@@ -76,7 +76,7 @@ void buildMainMenu(Scene& scene, const LinkSettings& links)
                at(anchor::BottomRight, {-kEdge - 2.0f * (kCornerButton.x + 24.0f), kEdge}, kCornerButton), "RATE US",
                menu, "RateUs", {}, colour::Steel);
 
-    // The settings: music and sound, each on or off.
+    // The settings: music, sound and the fight's coach, each on or off.
     const Kit::Dialog settings = kit.dialog(canvas, "Setting Panel", kSettingsSize);
     settings.veil.setActive(false);
     kit.text(settings.box, "Settings Title", at(anchor::Top, {0.0f, -40.0f}, {800.0f, 90.0f}), "SETTINGS",
@@ -87,9 +87,11 @@ void buildMainMenu(Scene& scene, const LinkSettings& links)
         const char* on;
         const char* off;
         std::string_view key;
+        bool onUnlessOff = false;
     };
-    const Switch switches[] = {{"Music", 90.0f, "MusicOn", "MusicOff", keys::Music},
-                               {"Sound", -50.0f, "SoundOn", "SoundOff", keys::Sound}};
+    const Switch switches[] = {{"Music", 130.0f, "MusicOn", "MusicOff", keys::Music},
+                               {"Sound", 15.0f, "SoundOn", "SoundOff", keys::Sound},
+                               {"Coach", -100.0f, "CoachOn", "CoachOff", keys::Coach, true}};
     for (const Switch& s : switches) {
         const std::string label = s.label;
         kit.text(settings.box, label + " Label", centred({-260.0f, s.y}, {300.0f, 90.0f}), label, font::Heading,
@@ -98,6 +100,7 @@ void buildMainMenu(Scene& scene, const LinkSettings& links)
         Button& off = kit.button(settings.box, label + " Off", centred({300.0f, s.y}, kSwitchSize), "OFF", menu, s.off);
         auto& look = on.object().add<SettingSwitch>();
         look.key = std::string(s.key);
+        look.onUnlessOff = s.onUnlessOff;
         look.onFace = Ref<Image>(*on.object().get<Image>());
         look.offFace = Ref<Image>(*off.object().get<Image>());
         look.onColour = colour::Green;

@@ -15,6 +15,8 @@ namespace tb {
 class ExchangeState : public Behaviour {
 public:
     static inline Ref<ExchangeState> instance;
+    // The opponent's landed hits that roll for its combo (`enemyComboCounter` counts them).
+    static constexpr int kOpponentHitsPerCombo = 2;
 
     Ref<Object> cameraPivot;
     float cameraViewValue = 45.0f; // degrees, the fight's field of view

@@ -3,6 +3,7 @@
 #include "ambience/RotateArounds.hpp"
 #include "fight/CameraRig.hpp"
 #include "fight/ExchangeState.hpp"
+#include "fight/FightEvents.hpp"
 #include "fight/UI.hpp"
 #include "fight/User_Stats.hpp"
 #include "fight/VFXManager.hpp"
@@ -144,8 +145,12 @@ void HitReaction::HitReact(int HitID)
     const glm::vec3 offset = target.transform().position() - transform().position();
     User_Stats* victim = target.get<User_Stats>();
     Animator* victimAnim = target.get<Animator>();
-    if (!(glm::dot(offset, offset) < DistanceToReact * DistanceToReact) || !victim || !victimAnim || !AllowHit ||
-        !victim->Alive)
+    const FightEvents::Side side = FightEvents::sideOf(object());
+    if (!(glm::dot(offset, offset) < DistanceToReact * DistanceToReact)) {
+        FightEvents::report(world(), FightEvents::Kind::OutOfReach, side);
+        return;
+    }
+    if (!victim || !victimAnim || !AllowHit || !victim->Alive)
         return;
 
     Random& random = world().random();
@@ -156,6 +161,7 @@ void HitReaction::HitReact(int HitID)
             playEffectAt(world(), *clip, here, kBlockVolume);
         if (!Online)
             victim->Stamina -= kBlockStaminaPerDamage * Damage;
+        FightEvents::report(world(), FightEvents::Kind::Blocked, side);
         return;
     }
 
@@ -190,6 +196,7 @@ void HitReaction::HitReact(int HitID)
         }
         victim->Health -= Damage;
         HapticFeedback::feel(world(), HapticFeedback::Feel::Blow);
+        FightEvents::report(world(), FightEvents::Kind::Landed, side);
     }
 
     CameraRig* rig = U_S->UserCam ? U_S->UserCam->get<CameraRig>() : nullptr;

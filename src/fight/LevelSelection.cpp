@@ -3,6 +3,7 @@
 #include "fight/ExchangeState.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/World.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/Preferences.hpp"
 #include "state/Keys.hpp"
@@ -61,9 +62,16 @@ void LevelSelection::update()
     if (isActive(fade))
         fade->setActive(false);
     const bool on = normalFightOn();
-    for (const Ref<Image>* portrait : {&p1, &p2, &E1, &E2})
+    for (const Ref<Image>* portrait : {&p1, &E1, &E2})
         if (*portrait)
             (*portrait)->raycastTarget = on;
+    // The partner's portrait takes every touch of a tag match: out of the normal fight it
+    // cannot act, looks it, and a tap says why.
+    if (p2) {
+        p2->raycastTarget = world().prefs().getInt(keys::Players) == keys::TagMatch;
+        if (Button* tag = p2->object().get<Button>())
+            tag->interactable = on;
+    }
     if (!on || enemyIsCalled)
         return;
     const LevelManager* roster = LevelManager::level_Manager.get();

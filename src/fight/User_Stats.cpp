@@ -1,6 +1,7 @@
 #include "fight/User_Stats.hpp"
 
 #include "fight/ExchangeState.hpp"
+#include "fight/FightEvents.hpp"
 #include "fight/HitReaction.hpp"
 #include "platform/PerFrame.hpp"
 #include "platform/World.hpp"
@@ -107,6 +108,8 @@ void User_Stats::AssignStats()
     anim->setFloat("Y", sign * Dir);
     anim->setBool("Dodge", stateInfo.isName(kLocomotion));
     anim->setBool("Block", Block); // the guard the hit handler tests, shown
+    if ((Punch && !anim->getBool("Punch")) || (Kick && !anim->getBool("Kick")))
+        FightEvents::report(world(), FightEvents::Kind::Thrown, FightEvents::sideOf(object()));
     anim->setBool("Punch", Punch);
     anim->setBool("Kick", Kick);
     anim->setFloat("Style", static_cast<float>(styleID));
@@ -171,6 +174,9 @@ void User_Stats::InputStats()
         return;
     stateInfo = anim->currentState();
     if (anim->getFloat("Attacking") == 1.0f || Stamina <= kExhaustedStamina) {
+        // A press the fighter is too spent to answer is refused where the player sees it.
+        if ((punchPressed || kickPressed) && Stamina <= kExhaustedStamina)
+            FightEvents::report(world(), FightEvents::Kind::Tired, FightEvents::sideOf(object()));
         Punch = false;
         Kick = false;
         return;

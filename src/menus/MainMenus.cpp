@@ -1,5 +1,7 @@
 #include "menus/MainMenus.hpp"
 
+#include "fight/Coach.hpp"
+
 #include "platform/World.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/services/Advertising.hpp"
@@ -29,6 +31,8 @@ void MainMenus::declare(Operations& ops)
     ops.on("MusicOn", &MainMenus::MusicOn);
     ops.on("MusicOff", &MainMenus::MusicOff);
     ops.on("SoundOn", &MainMenus::SoundOn);
+    ops.on("CoachOn", &MainMenus::CoachOn);
+    ops.on("CoachOff", &MainMenus::CoachOff);
     ops.on("SoundOff", &MainMenus::SoundOff);
     ops.on("onClickExit", &MainMenus::onClickExit);
     ops.on("onClickYes", &MainMenus::onClickYes);
@@ -107,6 +111,15 @@ void MainMenus::MusicOff() { world().prefs().setString(keys::Music, keys::Off); 
 void MainMenus::SoundOn() { world().prefs().setString(keys::Sound, keys::On); }
 
 void MainMenus::SoundOff() { world().prefs().setString(keys::Sound, keys::Off); }
+
+// Turning the coach on brings every prompt back, for a player who wants the lessons again.
+void MainMenus::CoachOn()
+{
+    world().prefs().setString(keys::Coach, keys::On);
+    Coach::forgetAll(world().prefs());
+}
+
+void MainMenus::CoachOff() { world().prefs().setString(keys::Coach, keys::Off); }
 
 void MainMenus::onClickExit()
 {

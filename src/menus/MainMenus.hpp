@@ -35,6 +35,8 @@ public:
     void MusicOff();
     void SoundOn();
     void SoundOff();
+    void CoachOn();
+    void CoachOff();
     void onClickExit();
     void onClickYes();
     void onClickNo();

@@ -10,8 +10,10 @@ void SettingSwitch::update()
 {
     if (!onFace || !offFace)
         return;
-    // Anything but "On" plays nothing, so it shows as Off.
-    const bool on = world().prefs().getString(key) == keys::On;
+    // Anything but "On" plays nothing, so it shows as Off; a switch that is on until turned
+    // off shows On for anything but "Off".
+    const std::string stored = world().prefs().getString(key);
+    const bool on = onUnlessOff ? stored != keys::Off : stored == keys::On;
     onFace->colour = on ? onColour : idleColour;
     offFace->colour = on ? idleColour : offColour;
 }

@@ -15,6 +15,7 @@ namespace tb {
 class SettingSwitch : public Behaviour {
 public:
     std::string key;   // a string key that reads "On" or "Off"
+    bool onUnlessOff = false; // the switch is on while the key is absent (the coach)
     Ref<Image> onFace; // the On button's face
     Ref<Image> offFace;
     glm::vec4 onColour{1.0f};   // On, when the switch is on

@@ -5,6 +5,7 @@
 
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -22,11 +23,25 @@ namespace {
 constexpr float kOverlayTextPixels = 20.0f; // the frame-time panel's text at 720 lines
 constexpr float kHeldScale = 0.94f;         // a held button's face, of its size
 constexpr float kHeldShade = 0.7f;          // and of its colour
+constexpr float kRefusedFade = 0.4f;        // a button that cannot act now: its face and label, of their opacity
 constexpr int kPieSteps = 48;               // a full round gauge's slices
 constexpr glm::vec4 kTrackColour{0.15f, 0.15f, 0.18f, 0.85f};
 constexpr glm::vec4 kFillColour{0.95f, 0.75f, 0.2f, 1.0f};
 constexpr glm::vec4 kPanelColour{0.0f, 0.0f, 0.0f, 0.82f};
 constexpr glm::vec4 kPanelTextColour{0.85f, 1.0f, 0.85f, 1.0f};
+
+// A button that cannot act now looks it: the button itself or, for its label and face
+// pieces, the button it belongs to is not interactable.
+bool refusing(const Object& o)
+{
+    for (const Object* at = &o; at; at = at->transform().parent()) {
+        if (const Button* b = at->get<Button>())
+            return !b->interactable;
+        if (at->get<Canvas>())
+            return false;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -107,15 +122,16 @@ bool UiDrawer::canvases(Scene& scene, FlatBatch& batch)
             const Rect whole = place.rect();
             const glm::vec2 inset = held ? whole.size() * (1.0f - kHeldScale) * 0.5f : glm::vec2(0.0f);
             const Rect r{whole.min + inset, whole.max - inset};
+            const glm::vec4 fade{1.0f, 1.0f, 1.0f, refusing(o) ? kRefusedFade : 1.0f};
             for (const auto& component : o.components()) {
                 if (component->destroyed() || !component->enabled())
                     continue;
                 if (const auto* img = dynamic_cast<const Image*>(component.get()))
-                    image(*img, r, held ? glm::vec4(glm::vec3(img->colour) * kHeldShade, img->colour.a) : img->colour, batch);
+                    image(*img, r, (held ? glm::vec4(glm::vec3(img->colour) * kHeldShade, img->colour.a) : img->colour) * fade, batch);
                 else if (const auto* s = dynamic_cast<const Slider*>(component.get()))
                     slider(*s, o, r, batch);
                 else if (const auto* txt = dynamic_cast<const Text*>(component.get()))
-                    text(txt->text, txt->fontSize * place.scale, r, static_cast<int>(txt->alignment), txt->colour, batch);
+                    text(txt->text, txt->fontSize * place.scale, r, static_cast<int>(txt->alignment), txt->colour * fade, batch);
             }
         });
     }

@@ -42,6 +42,10 @@ inline constexpr std::string_view ControlsLayout = "ControlsLayout"; // string, 
 inline constexpr std::string_view ControlsLeftHanded = "ControlsLeftHanded"; // int, 1 mirrored
 inline constexpr std::string_view ControlsOpacity = "ControlsOpacity"; // int, percent 20..100; absent 100
 inline constexpr std::string_view ControlsKeys = "ControlsKeys"; // string, the fight's keys and pad buttons
+// The coach's prompts in the fight, of our own: the switch (absent reads On) and the lessons
+// the player has done, one bit each (absent: none).
+inline constexpr std::string_view Coach = "Coach";               // string, On or Off
+inline constexpr std::string_view CoachLearned = "CoachLearned"; // int, bits of Coach::Lesson
 // int, the percent of the screen's pixels (per side) the 3D is drawn at, one of RenderScales;
 // absent or any other value: chosen automatically from the frame times.
 inline constexpr std::string_view RenderScale = "RenderScale";

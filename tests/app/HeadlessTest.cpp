@@ -323,6 +323,40 @@ TEST_F(Headless, EveryMatchOverManySeedsEndsAndKeepsTheRules)
     }
 }
 
+// A new player who only does what the coach's prompts ask wins its first fight, whatever the
+// seed, at the keys and by touch; the account names each prompt it followed, from the walk at
+// the bell on.
+TEST_F(Headless, ANoviceFollowingTheCoachWinsItsFirstFight)
+{
+    struct Case {
+        const char* seed;
+        bool mobile;
+    };
+    const Case cases[] = {{"1", false}, {"2", false}, {"3", false}, {"4", false}, {"5", false}, {"6", false},
+                          {"7", false}, {"8", false}, {"9", true},  {"10", true}, {"11", true}, {"12", true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string("seed ") + k.seed + (k.mobile ? " by touch" : " at the keys"));
+        std::vector<std::string> args{"--headless", "--novice", "--seed", k.seed};
+        if (k.mobile)
+            args.push_back("--mobile");
+        const Ran r = run(args);
+        ASSERT_EQ(r.exitCode, 0) << tail(r);
+        EXPECT_NE(r.out.find("\nresult: win\n"), std::string::npos) << tail(r);
+        const std::string walk = k.mobile ? "follows the coach: \"Walk to him: drag the stick\""
+                                          : "follows the coach: \"Walk to him: ARROWS / WASD\"";
+        const std::string strike = k.mobile ? "follows the coach: \"Tap PUNCH or KICK\""
+                                            : "follows the coach: \"Press J to punch, K to kick\"";
+        const std::size_t bell = r.out.find("the bell rings");
+        const std::size_t walked = r.out.find(walk);
+        const std::size_t struck = r.out.find(strike);
+        ASSERT_NE(bell, std::string::npos) << tail(r);
+        ASSERT_NE(walked, std::string::npos) << r.out;
+        ASSERT_NE(struck, std::string::npos) << r.out;
+        EXPECT_LT(bell, walked);
+        EXPECT_LT(walked, struck);
+    }
+}
+
 // Two matches that once never ended: two worn-out wrestlers at Hard level 1, and a repeat
 // tag-in at Hard level 9 after which a wrestler came back in jabbing without end.
 struct Stalled {
@@ -465,6 +499,7 @@ TEST_P(HeadlessBadOptions, ExitTwoWithAClearMessage)
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeadlessBadOptions,
     ::testing::Values(BadOption{{"--headless", "--bogus"}, "unknown option '--bogus'"},
+                      BadOption{{"--headless", "--novice", "--prefs", kNoStore}, "--novice plays one new player's fights on a fresh save"},
                       BadOption{{"--headless", "--seed", "abc"}, "--seed takes a whole number"},
                       BadOption{{"--headless", "--seed"}, "--seed takes a whole number"},
                       BadOption{{"--headless", "--level", "11"}, "--level takes a level card number 1..10"},

@@ -145,6 +145,8 @@ TEST_F(ButtonFeedbackTest, EveryMenuButtonAnswersATap)
           {"Music Off", {Answer::Nothing}},
           {"Sound On", {Answer::Nothing}},
           {"Sound Off", change},
+          {"Coach On", {Answer::Nothing}}, // the coach is on in a new store
+          {"Coach Off", change},
           {"Settings Close", change},
           {"Settings Controls", change},
           {"Settings Detail", change}, // its caption shows the next choice

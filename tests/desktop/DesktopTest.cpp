@@ -144,7 +144,7 @@ bool reddish(glm::vec3 c) { return c.r > 120.0f && c.r > c.g + 60.0f && c.r > c.
 // entries, the intro's shots of both fighters, the fight (also tall and at 4:3), the mirror
 // match, the keys' hints of a keyboard fight, a combo, a weapon attack, a partner called in a
 // tag match, the camera circling the winner, the match's end on the winner's shot, the
-// result, and the CONTROLS screen with a control moved and a drop refused.
+// result, the CONTROLS screen with a control moved and a drop refused, and the coach's prompt.
 struct Moment {
     const char* name;
     int width = 1280, height = 720;
@@ -157,7 +157,7 @@ const std::vector<Moment> kMoments{{"splash"},         {"main_menu"},           
                                    {"fight_4x3", 1440, 1080}, {"mirror_match"}, {"keyboard_hints"},
                                    {"combo"},          {"weapon"},              {"tag_call"},
                                    {"circling"},       {"round_end"},           {"result"},
-                                   {"controls-moved"}, {"controls-refused"}};
+                                   {"controls-moved"}, {"controls-refused"}, {"coach"}};
 
 TEST(Desktop, ScreenshotScriptUnderXvfb)
 {
@@ -215,6 +215,20 @@ TEST(Desktop, ScreenshotScriptUnderXvfb)
         ASSERT_NE(it, layout.end()) << name << " is not in fight.layout";
         const Box& b = it->second;
         EXPECT_GT(fight.variance(b.x + 2, b.y + 2, b.w - 4, b.h - 4), 200.0) << name << " shows a flat colour";
+    }
+
+    // The coach's prompt shows its words on its board, and the board covers no control, no
+    // portrait, no bar and neither fighter.
+    const std::map<std::string, Box> coached = readLayout(dir / "coach.layout");
+    const auto board = coached.find("coach_board");
+    ASSERT_NE(board, coached.end()) << "coach_board is not in coach.layout";
+    const Box& c = board->second;
+    EXPECT_GT(images["coach"].variance(c.x + 2, c.y + 2, c.w - 4, c.h - 4), 200.0) << "the board shows no words";
+    for (const auto& [name, b] : coached) {
+        if (name == "coach_board" || name == "screen")
+            continue;
+        const bool apart = b.x >= c.x + c.w || c.x >= b.x + b.w || b.y >= c.y + c.h || c.y >= b.y + b.h;
+        EXPECT_TRUE(apart) << "the coach's board " << c.x << "," << c.y << " " << c.w << "x" << c.h << " covers " << name;
     }
 
     // The mirror match: one wrestler on both sides, and still the two figures' trunks differ in

@@ -89,7 +89,7 @@ int ScreenshotRun::run()
                 }
                 std::printf("screenshot %s (frame %llu, scene %s)\n", path.c_str(),
                             static_cast<unsigned long long>(frame), world.scene().name().c_str());
-                if (*moment == "fight" || *moment == "mirror_match") {
+                if (*moment == "fight" || *moment == "mirror_match" || *moment == "coach") {
                     std::ofstream layout(fs::path(options_.out) / (*moment + ".layout"));
                     layout << "screen " << d.x << ' ' << d.y << '\n' << script.fightLayout();
                 }

@@ -78,6 +78,7 @@ const char* usageText()
            "  --trace FILE      write every input event with its frame number\n"
            "  --replay FILE     feed a trace back instead of the bot\n"
            "  --mobile          play with the on-screen joystick and buttons\n"
+           "  --novice          play as a new player on a fresh save: after the bell only what the coach asks\n"
            "  --screen WxH      screen size in pixels (default 1920x1080)\n"
            "  --runs N          --report: fights per level (default 3)\n"
            "  --match-cap S     game seconds a match may last before the run gives up (default 600)\n"
@@ -114,6 +115,8 @@ Parsed parseOptions(const std::vector<std::string>& args)
             dump = true;
         } else if (arg == "--mobile") {
             o.mobile = true;
+        } else if (arg == "--novice") {
+            o.novice = true;
         } else if (arg == "--quiet") {
             o.quiet = true;
         } else if (arg == "--prefs") {
@@ -194,6 +197,9 @@ Parsed parseOptions(const std::vector<std::string>& args)
     if (secondsGiven && o.replay)
         return fail("--seconds belongs to the plain runner; --replay runs as long as its trace");
 
+    if (o.novice && (report || dump || secondsGiven || o.replay || o.prefs))
+        return fail("--novice plays one new player's fights on a fresh save of its own; drop --prefs, --report, --replay and --seconds");
+
     const bool soak = o.soak > 0;
     if (soak && (report || dump || secondsGiven || o.replay || o.trace || o.prefs))
         return fail("--soak plays its own matches on fresh stores; it takes only --seed, --screen and --match-cap");
@@ -206,7 +212,7 @@ Parsed parseOptions(const std::vector<std::string>& args)
         o.task = Task::Report;
     else if (secondsGiven)
         o.task = Task::Frames; // the plain runner, with or without --headless
-    else if (headless || o.replay)
+    else if (headless || o.replay || o.novice)
         o.task = Task::Play;
     else
         o.task = Task::Frames;

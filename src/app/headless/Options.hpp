@@ -30,6 +30,7 @@ struct Options {
     int reportRuns = 3;     // Report only: fights per level
     int soak = 0;           // Soak only: matches
     bool mobile = false;
+    bool novice = false;    // Play only: a new player who follows the coach, on a fresh save
     bool quiet = false;     // the summary only, no running account
     std::optional<std::string> trace;
     std::optional<std::string> replay;

@@ -114,12 +114,12 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
     recording.store = world.prefs().entries();
 
     autoplay::InputPort port(world.input());
-    autoplay::Bot::Goal goal{options.mode, options.level, options.wrestler, mobile};
+    autoplay::Bot::Goal goal{options.mode, options.level, options.wrestler, mobile, options.novice};
     autoplay::Bot bot(world, port, goal, seed, [&watched](const std::string& text) { watched.note(text); });
     if (out)
-        std::fprintf(out, "headless: seed %llu, %s level %d, %s scheme, %d match%s, screen %dx%d%s\n",
+        std::fprintf(out, "headless: seed %llu, %s level %d, %s, %d match%s, screen %dx%d%s\n",
                      static_cast<unsigned long long>(seed), modeName(options.mode), options.level,
-                     mobile ? "mobile" : "keyboard", options.matches, options.matches == 1 ? "" : "es", screen.x, screen.y,
+                     options.novice ? (mobile ? "mobile scheme as a novice" : "keyboard scheme as a novice") : mobile ? "mobile scheme" : "keyboard scheme", options.matches, options.matches == 1 ? "" : "es", screen.x, screen.y,
                      replay ? " (replay)" : "");
 
     tb::addBuild(world);

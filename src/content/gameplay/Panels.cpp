@@ -13,7 +13,10 @@
 #include "content/gameplay/ControlFaces.hpp"
 #include "content/gameplay/Sounds.hpp"
 #include "content/gameplay/Widgets.hpp"
+#include "fight/Coach.hpp"
 #include "fight/FKManage.hpp"
+#include "fight/FightCue.hpp"
+#include "fight/FightEvents.hpp"
 #include "fight/FightKeys.hpp"
 #include "fight/TouchLayout.hpp"
 #include "fight/LeftAndroidController.hpp"
@@ -73,6 +76,19 @@ constexpr glm::vec4 kReadyColour{0.98f, 0.86f, 0.25f, 1.0f};
 constexpr glm::vec4 kFadeColour{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kPortraitFrame = 6.0f; // the edge round a portrait
 constexpr int kPortraitCanvasOrder = -1; // under the fight's canvas, so its panels cover them
+// The coach's prompt and the cue line under it, centred under the clock: above the ring,
+// clear of the bars, the portraits and every control.
+constexpr float kCoachTop = -(kEdge + 170.0f + 12.0f); // under the clock's dial
+constexpr glm::vec2 kCoachSize{980.0f, 72.0f};
+constexpr float kCoachFont = 42.0f;
+constexpr glm::vec2 kCueSize{980.0f, 56.0f};
+constexpr float kCueFont = 34.0f;
+constexpr float kCueGap = 8.0f;
+constexpr glm::vec4 kCoachBoard{0.05f, 0.06f, 0.10f, 0.78f};
+constexpr glm::vec4 kCueColour{1.0f, 0.62f, 0.22f, 1.0f};
+constexpr glm::vec2 kCountSize{600.0f, 40.0f};
+constexpr float kCountTop = -156.0f; // under the opponent's name
+constexpr float kCountFont = 32.0f;
 constexpr float kKnockOutFont = 180.0f;
 constexpr glm::vec2 kNoticeSize{1400.0f, 60.0f}; // what went back from the player's layout, under the pause button
 constexpr float kNoticeTop = -350.0f;
@@ -128,6 +144,7 @@ public:
         gameScreen(root);
         portraits();
         controls(root);
+        coach();
         endOfRound(root);
         controlsScreen();
         panels(root);
@@ -288,6 +305,12 @@ private:
         hammer.onClick(combo, "HammerAttack", "Player");
         hammer.object().setActive(false); // shown at the hammer
         cm.hammerAttackButton = hammer.object();
+        // An exchange control that cannot act now says why when pressed.
+        for (auto [refusing, control] : {std::pair{&comboButton, "Combo"}, {&object, "Throw"}, {&hammer, "Hammer"}})
+            refusing->onRefused(combo, "ExchangeRefused", control);
+        partner_->onRefused(combo, "ExchangeRefused", "Partner");
+        comboButton_ = &comboButton;
+        hammer_ = &hammer;
 
         // The keyboard scheme's keys, shown while it is on and with the fight screen: the fight's
         // in two lines, and each exchange button's letter beside it.
@@ -323,6 +346,38 @@ private:
         ButtonKeys& bound = root.add<ButtonKeys>();
         bound.bindings = {{"Combo", comboButton}, {"Throw", object}, {"Hammer", hammer}};
         keys_ = &bound;
+    }
+
+    // The coach's board and the cue line under it; the opponent's combo count by its portrait.
+    void coach()
+    {
+        FKManage& m = *stage_.match;
+        Object& screen = *m.GameScreenUI;
+        Object& events = scene_.create("FightEvents", stage_.gameplay);
+        events.add<FightEvents>();
+
+        Image& board = image(scene_, screen, "CoachBoard", kTop, {0.0f, kCoachTop}, kCoachSize, kCoachBoard);
+        Text& prompt = text(scene_, board.object(), "CoachPrompt", kCentre, glm::vec2(0.0f), kCoachSize, "", kCoachFont);
+        Coach& coach = events.add<Coach>();
+        coach.match = m;
+        coach.board = board.object();
+        coach.line = prompt;
+        coach.comboReady = stage_.combo->fillButton;
+        coach.comboButton = *comboButton_;
+        coach.partnerButton = *partner_;
+        coach.hammerButton = hammer_->object();
+        coach.hammerOnGround = stage_.combo->hammerOnGround;
+
+        Image& cueBoard = image(scene_, screen, "CueBoard", kTop, {0.0f, kCoachTop - kCoachSize.y - kCueGap}, kCueSize, kCoachBoard);
+        Text& cueLine = text(scene_, cueBoard.object(), "CueLine", kCentre, glm::vec2(0.0f), kCueSize, "", kCueFont);
+        cueLine.colour = kCueColour;
+        FightCue& cue = events.add<FightCue>();
+        cue.board = cueBoard.object();
+        cue.line = cueLine;
+        Text& count = text(scene_, screen, "OpponentComboCount", kTopRight, {-kBarsLeft, kCountTop}, kCountSize, "", kCountFont);
+        count.alignment = TextAlignment::MiddleRight;
+        count.colour = kCueColour;
+        cue.opponentCount = count;
     }
 
     void joystick(const ControlFaces& faces)
@@ -498,6 +553,8 @@ private:
     Text* notice_ = nullptr;
     PortraitSpots portraitSpots_;
     Button* partner_ = nullptr;
+    Button* comboButton_ = nullptr;
+    Button* hammer_ = nullptr;
     ButtonKeys* keys_ = nullptr;
     TouchLayout* fightLayout_ = nullptr;
     FightKeys* fightKeys_ = nullptr;

@@ -34,6 +34,11 @@ void Button::onClick(Ref<Behaviour> target, std::string_view operation, CallArg 
     bind(click_, target, operation, std::move(arg));
 }
 
+void Button::onRefused(Ref<Behaviour> target, std::string_view operation, CallArg arg)
+{
+    bind(refused_, target, operation, std::move(arg));
+}
+
 void Button::bind(std::vector<ButtonCall>& calls, Ref<Behaviour> target, std::string_view operation, CallArg arg)
 {
     const std::string where = "Button '" + object().name() + "' calls '" + std::string(operation) + "'";

@@ -43,6 +43,9 @@ public:
     void onPress(Ref<Behaviour> target, std::string_view operation, CallArg arg = {});
     void onRelease(Ref<Behaviour> target, std::string_view operation, CallArg arg = {});
     void onClick(Ref<Behaviour> target, std::string_view operation, CallArg arg = {});
+    // Run when a finger or a key presses the button while it cannot act (not interactable,
+    // or, for a key, hidden): the place to say why.
+    void onRefused(Ref<Behaviour> target, std::string_view operation, CallArg arg = {});
 
     // A key held for this button works it as a finger would: the press calls, then on the
     // key's release the release calls and (unless the key was taken away) the click calls.
@@ -54,6 +57,8 @@ public:
             this->click();
     }
 
+    void refuseByKey() { run(refused_); }
+
     const std::vector<ButtonCall>& pressCalls() const { return press_; }
     const std::vector<ButtonCall>& releaseCalls() const { return release_; }
     const std::vector<ButtonCall>& clickCalls() const { return click_; }
@@ -62,6 +67,7 @@ protected:
     void pressed(const PointerEvent&) override { run(press_); }
     void released(const PointerEvent&) override { run(release_); }
     void clicked(const PointerEvent&) override { click(); }
+    void refused(const PointerEvent&) override { run(refused_); }
 
 private:
     // The click calls, when this is the screen's first click of the frame (see
@@ -73,6 +79,7 @@ private:
     std::vector<ButtonCall> press_;
     std::vector<ButtonCall> release_;
     std::vector<ButtonCall> click_;
+    std::vector<ButtonCall> refused_;
 };
 
 } // namespace tb

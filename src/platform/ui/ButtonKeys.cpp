@@ -37,6 +37,21 @@ void ButtonKeys::update()
             b.button->pressByKey();
         }
     }
+    // A key none of whose buttons could act is not lost: its buttons say why they cannot.
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        const Binding& b = bindings[i];
+        if (!b.button || !input.getButtonDown(b.input) || actedOn(b.input))
+            continue;
+        b.button->refuseByKey();
+    }
+}
+
+bool ButtonKeys::actedOn(const std::string& name) const
+{
+    for (std::size_t i = 0; i < bindings.size(); ++i)
+        if (held_[i] && bindings[i].input == name)
+            return true;
+    return false;
 }
 
 void ButtonKeys::onDisable()

@@ -15,8 +15,12 @@ bool Selectable::holds(int pointerId) const
 
 void Selectable::pointerDown(const PointerEvent& e)
 {
-    if (!interactable || holds(e.pointerId))
+    if (holds(e.pointerId))
         return;
+    if (!interactable) {
+        refused(e);
+        return;
+    }
     presses_.push_back(e.pointerId);
     pressed(e);
 }

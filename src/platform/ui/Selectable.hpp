@@ -27,6 +27,8 @@ protected:
     virtual void released(const PointerEvent&) {}
     // Released over the widget while interactable.
     virtual void clicked(const PointerEvent&) {}
+    // Pressed while not interactable: the widget may say why it cannot act now.
+    virtual void refused(const PointerEvent&) {}
 
     void onDisable() override;
 

@@ -105,6 +105,46 @@ TEST_F(UiButtonTest, KeysWorkTheButtonsAFingerCouldReach)
     frames(1);
 }
 
+// A press is never lost: a button that cannot act now (not interactable, or for a key hidden)
+// runs its refusal calls and nothing else; one that acts does not run them.
+TEST_F(UiButtonTest, APressThatCannotActRunsTheRefusalInstead)
+{
+    button.onPress(receiver, "PunchFunc", 1);
+    button.onClick(receiver, "Ping");
+    button.onRefused(receiver, "Load", "Not now");
+    ButtonKeys& keys = make("Keys").add<ButtonKeys>();
+    keys.bindings = {{"Punch", button}};
+    const auto finger = [&] { down(0, kInside), up(0, kInside); };
+    const auto key = [&] {
+        world.input().pressKey(Key::J);
+        frames(1);
+        world.input().releaseKey(Key::J);
+        frames(1);
+    };
+    struct Case {
+        const char* name;
+        bool interactable;
+        bool shown;
+        std::function<void()> press;
+        Journal calls;
+    };
+    const Case cases[] = {
+        {"a finger on a button that can act", true, true, finger, {"PunchFunc 1", "Ping"}},
+        {"a finger on a button that cannot", false, true, finger, {"Load Not now"}},
+        {"its key, when it can act", true, true, key, {"PunchFunc 1", "Ping"}},
+        {"its key, when it cannot", false, true, key, {"Load Not now"}},
+        {"its key, the button hidden", true, false, key, {"Load Not now"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        button.interactable = k.interactable;
+        buttonObject.setActive(k.shown);
+        calls.clear();
+        k.press();
+        EXPECT_EQ(calls, k.calls);
+    }
+}
+
 TEST_F(UiButtonTest, ReleaseAlwaysFollowsThePressButClickNeedsTheFingerStillOnIt)
 {
     button.onPress(receiver, "PunchFunc", 1);

@@ -1,0 +1,222 @@
+#include "FightControlsFixture.hpp"
+
+#include "combo/ComboManager.hpp"
+#include "fight/Coach.hpp"
+#include "fight/FightCue.hpp"
+#include "platform/ui/Text.hpp"
+#include "state/KeyBindings.hpp"
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+namespace tb::test {
+namespace {
+
+using Lesson = Coach::Lesson;
+
+// The fight of a new player's first match, on the touch screen or at the keys, with the
+// coach's board and the cue line read as the screen shows them.
+class CoachTest : public FightControlsFixture {
+protected:
+    static constexpr double kPromptWait = 6.0; // seconds a cause may take to bring its prompt (his swing the longest)
+
+    void atTheKeys() { world.input().setTouchScreen(false); }
+
+    // Every lesson done but these.
+    void learnedAllBut(std::initializer_list<Lesson> left)
+    {
+        for (std::size_t i = 0; i < Coach::kLessons; ++i)
+            Coach::learn(prefs(), static_cast<Lesson>(i));
+        int bits = prefs().getInt(keys::CoachLearned);
+        for (Lesson l : left)
+            bits &= ~(1 << static_cast<int>(l));
+        prefs().setInt(keys::CoachLearned, bits);
+    }
+
+    std::string prompt() { return shown("CoachBoard") ? must("CoachPrompt").get<Text>()->text : std::string(); }
+    std::string cue() { return shown("CueBoard") ? must("CueLine").get<Text>()->text : std::string(); }
+
+    User_Stats& opponent()
+    {
+        LevelManager& roster = *LevelManager::level_Manager;
+        return *LevelManager::at(roster.enemy, roster.enemyRand_1)->get<User_Stats>();
+    }
+    ComboManager& combo() { return *ComboManager::cm_Instance; }
+    // The opponent stands `metres` in front of the player's fighter.
+    void opponentAt(float metres)
+    {
+        const Transform& me = player().transform();
+        opponent().transform().setPosition(me.position() + me.forward() * metres);
+    }
+    void tapKey(Key key)
+    {
+        world.input().pressKey(key);
+        frames(1);
+        world.input().releaseKey(key);
+        frames(1);
+    }
+    bool promptIs(const std::string& words, double seconds) { return runUntil([&] { return prompt() == words; }, seconds); }
+};
+
+// The first steps are taught in turn, in the words of the touch controls: walk to him at the
+// bell, and once the stick has walked him, the next lesson; what was done is kept.
+TEST_F(CoachTest, TheBellAsksForAWalkUntilTheStickWalks)
+{
+    intoTheFight();
+    ASSERT_FALSE(HasFatalFailure());
+    frames(2);
+    EXPECT_EQ(prompt(), "Walk to him: drag the stick");
+
+    const glm::vec2 at = pixels(centreOf(must("JoystickArea")));
+    world.input().touchDown(1, at);
+    frames(1);
+    world.input().touchMove(1, at + glm::vec2(0.0f, -80.0f));
+    frames(10);
+    world.input().touchUp(1, at + glm::vec2(0.0f, -80.0f));
+    frames(2);
+    EXPECT_TRUE(Coach::learned(prefs(), Lesson::Walk));
+    EXPECT_NE(prompt(), "Walk to him: drag the stick");
+    EXPECT_TRUE(Coach::on(prefs())) << "a new store has the coach on";
+}
+
+// Each prompt comes at the moment it helps, worded with the player's own keys, and goes for
+// good once the player has done it. The cue line says why a press did nothing, coach or not.
+TEST_F(CoachTest, EachPromptComesWhenItHelpsAndGoesOnceDone)
+{
+    struct Case {
+        const char* name;
+        Lesson lesson;
+        std::function<void()> cause;
+        const char* prompt;
+        const char* cue;
+        std::function<void()> answer; // the player does it
+    };
+    const Case cases[] = {
+        {"a blow into the air", Lesson::TooFar,
+         [this] { opponentAt(3.0f), tapKey(Key::J); },
+         "Too far: step in", "OUT OF REACH: STEP IN", nullptr},
+        {"a press too tired to strike", Lesson::TooTired,
+         [this] { player().Stamina = 5.0f, tapKey(Key::J); },
+         "Too tired: block and breathe", "TOO TIRED TO STRIKE: BREATHE",
+         [this] { player().Stamina = 60.0f, frames(2); }},
+        {"near him, the punch rebound to X", Lesson::Strike,
+         [this] { opponentAt(1.0f), frames(2); },
+         "Press X to punch, K to kick", "",
+         [this] { tapKey(Key::X), frames(2); }},
+        {"his swing", Lesson::Block, [this] { opponentAt(1.0f); },
+         "He swings: hold L to block", "",
+         [this] { world.input().pressKey(Key::L), frames(3), world.input().releaseKey(Key::L); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        KeyBindings keys = KeyBindings::defaults();
+        if (k.lesson == Lesson::Strike)
+            keys.bind(KeyBindings::Action::Punch, 0, Key::X);
+        keys.save(prefs());
+        learnedAllBut({k.lesson});
+        atTheKeys();
+        intoTheFight();
+        ASSERT_FALSE(HasFatalFailure());
+        k.cause();
+        EXPECT_TRUE(promptIs(k.prompt, kPromptWait)) << "the board says '" << prompt() << "'";
+        if (*k.cue) {
+            EXPECT_EQ(cue(), k.cue);
+        }
+        if (!k.answer)
+            continue;
+        k.answer();
+        EXPECT_TRUE(Coach::learned(prefs(), k.lesson));
+        EXPECT_NE(prompt(), k.prompt);
+    }
+}
+
+// The switch off, or every lesson done: the board never shows.
+TEST_F(CoachTest, AQuietCoachShowsNothing)
+{
+    for (const bool switchedOff : {true, false}) {
+        SCOPED_TRACE(switchedOff ? "the coach switched off" : "every lesson done");
+        prefs().setString(keys::Coach, switchedOff ? keys::Off : keys::On);
+        if (switchedOff)
+            Coach::forgetAll(prefs());
+        else
+            learnedAllBut({});
+        intoTheFight();
+        ASSERT_FALSE(HasFatalFailure());
+        const bool everShown = runUntil([&] { return shown("CoachBoard"); }, 3.0);
+        EXPECT_FALSE(everShown) << prompt();
+    }
+}
+
+// An exchange control that cannot act now, pressed by finger or key, says why;
+// the press starts nothing.
+TEST_F(CoachTest, AnExchangeControlThatCannotActSaysWhy)
+{
+    struct Case {
+        const char* name;
+        bool keys;
+        std::function<void()> press;
+        const char* reason;
+    };
+    const auto locked = [this] { combo().PlayerComboButtonNonIteractive(10.0f), frames(1); };
+    const Case cases[] = {
+        {"COMBO tapped while it charges", false,
+         [&] {
+             locked();
+             EXPECT_TRUE(tap("ComboButton"));
+         }, "COMBO is charging"},
+        {"its key while it charges", true, [&] { locked(), tapKey(Key::U); }, "COMBO is charging"},
+        {"the hammer's key away from it", true,
+         [this] { combo().hammerOnGround->setActive(true), tapKey(Key::H); }, "The hammer: walk to it"},
+        {"the hammer's key once it is gone", true,
+         [this] { combo().hammerOnGround->setActive(false), tapKey(Key::H); }, "The hammer is gone"},
+        {"the throw's key with nothing at hand", true, [this] { tapKey(Key::O); },
+         "Nothing to throw: walk to a chair, table or stair"},
+        {"the partner's key in a match without one", true, [this] { tapKey(Key::T); },
+         "No partner in this match"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        world.input().setTouchScreen(!k.keys);
+        intoTheFight();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string before = combo().comboPerson;
+        k.press();
+        EXPECT_EQ(cue(), k.reason);
+        EXPECT_EQ(combo().comboPerson, before) << "the refused press started an exchange";
+        advance(2.0);
+        EXPECT_EQ(cue(), "") << "the reason goes after a moment";
+    }
+}
+
+// The opponent's count towards its combo shows by its portrait, so the player sees it coming.
+TEST_F(CoachTest, TheOpponentsComboCountShowsByItsPortrait)
+{
+    intoTheFight();
+    ASSERT_FALSE(HasFatalFailure());
+    const Text& count = *must("OpponentComboCount").get<Text>();
+    for (auto [hits, words] : {std::pair{1, "HIS COMBO 1/2"}, {0, ""}}) {
+        combo().enemyComboCounter = hits;
+        frames(1);
+        EXPECT_EQ(count.text, words);
+    }
+}
+
+// The settings' switch: OFF quiets the coach; ON turns it back on with every lesson to learn
+// again.
+TEST_F(CoachTest, TheSettingsSwitchQuietsTheCoachAndBringsItBack)
+{
+    learnedAllBut({Lesson::Tag});
+    open(scenes::MainMenu);
+    ASSERT_TRUE(tap("Settings"));
+    ASSERT_TRUE(tap("Coach Off"));
+    EXPECT_FALSE(Coach::on(prefs()));
+    EXPECT_TRUE(Coach::learned(prefs(), Lesson::Walk)) << "off keeps what was learned";
+    ASSERT_TRUE(tap("Coach On"));
+    EXPECT_TRUE(Coach::on(prefs()));
+    for (std::size_t i = 0; i < Coach::kLessons; ++i)
+        EXPECT_FALSE(Coach::learned(prefs(), static_cast<Lesson>(i))) << "lesson " << i;
+}
+
+} // namespace
+} // namespace tb::test
