@@ -14,7 +14,7 @@
 namespace tb::render {
 namespace {
 
-constexpr glm::vec3 kFloorColour{0.2f, 0.19f, 0.22f};
+constexpr glm::vec3 kFloorColour{0.24f, 0.23f, 0.26f}; // lit by fixed lights: no glancing sheen to lighten it
 constexpr float kFloorHalfSize = 120.0f; // metres
 constexpr float kFloorThickness = 0.05f; // half, metres, its top at 0
 // Round the ring the floor is cut into tiles, so that the pool of light under the ring's
@@ -245,8 +245,8 @@ void ArenaDrawer::car(const glm::mat4& frame, const glm::vec3& c, const glm::vec
             s.tube(glm::scale(glm::rotate(axle, glm::half_pi<float>(), glm::vec3(0, 0, 1)), glm::vec3(wheel, 2.0f * tyre, wheel)), kTyre);
             for (float quarter : {0.0f, 0.25f})
                 s.box(glm::rotate(axle, quarter * glm::pi<float>(), glm::vec3(1, 0, 0)), {side * tyre, 0.0f, 0.0f},
-                      {0.01f, 0.68f * wheel, 0.68f * wheel}, kHubColour);
-            s.box(axle, {side * (tyre + 0.012f), 0.0f, 0.0f}, {0.008f, 0.62f * wheel, 0.09f * wheel}, kSpokeColour);
+                      {0.01f, 0.5f * wheel, 0.5f * wheel}, kHubColour);
+            s.box(axle, {side * (tyre + 0.012f), 0.0f, 0.0f}, {0.008f, 0.58f * wheel, 0.08f * wheel}, kSpokeColour);
         }
 }
 
