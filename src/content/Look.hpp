@@ -17,7 +17,9 @@ class Object;
 // frame, and a piece that hangs inside a figure is held in that figure's hands.
 class Look : public Component {
 public:
-    enum class Kind : std::uint8_t { Figure, Ring, Post, Rope, Hammer, Chair, Table, Stair, Car };
+    // A Stand is a block of tiered seats filled with spectators (x along its rows, +z up the
+    // tiers away from the ring); its animator carries the block's mood, as its crowd state set it.
+    enum class Kind : std::uint8_t { Figure, Ring, Post, Rope, Hammer, Chair, Table, Stair, Car, Stand, Barrier, Ramp, Stage };
 
     Kind kind = Kind::Figure;
     glm::vec3 centre{0.0f};      // a piece's box, metres in its object's frame

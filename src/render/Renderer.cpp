@@ -40,8 +40,8 @@ constexpr std::array<int, render::DetailCount> kTubeSlices{16, 12, 8};
 
 // Solids under the arena's lights: a key light from above, a fill from the camera's side,
 // sky and floor bounce, a rim on the edges, the ring brighter than the hall around it, and
-// a little haze in the distance. The arena is lit per pixel (its large faces need it); the
-// figures, made of many small round pieces, per vertex.
+// a little haze in the distance. The ring's mat is lit per pixel, for its sheen; the figures,
+// made of many small round pieces, per vertex; the rest of the hall by kFixedLitVertex.
 constexpr const char* kLighting = R"(
 uniform vec3 uLightDirection;
 uniform vec3 uEye;
@@ -106,6 +106,29 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vColour = shade(mat3(model) * aNormal, world.xyz, aColour);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// The hall's fixed lights, worked out per vertex for what the eye's place does not change:
+// the key light, a fill from the side the fight is watched from, sky and floor bounce and the
+// pool of light round the ring; only the haze follows the eye.
+constexpr const char* kFixedLitVertex = R"(
+uniform vec3 uLightDirection;
+uniform vec3 uEye;
+uniform vec3 uHaze;
+out vec4 vColour;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(model) * aNormal);
+    float key = max(dot(n, -uLightDirection), 0.0);
+    float fill = max(dot(n, vec3(-0.25, 0.35, -0.9)), 0.0);
+    vec3 ambient = mix(vec3(0.16, 0.14, 0.13), vec3(0.30, 0.32, 0.38), 0.5 + 0.5 * n.y);
+    float spot = 1.0 - smoothstep(4.5, 13.0, length(world.xz));
+    vec3 lit = aColour.rgb * (ambient + (0.7 + 0.3 * spot) * 0.85 * key + 0.25 * fill);
+    float haze = clamp((distance(world.xyz, uEye) - 24.0) / 60.0, 0.0, 0.45);
+    vColour = vec4(mix(lit, uHaze, haze), aColour.a);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -200,7 +223,7 @@ void main() {
 struct Renderer::Impl {
     std::string error;
     render::GlState gl;
-    LitProgram pixelLit, vertexLit;
+    LitProgram pixelLit, vertexLit, fixedLit;
     render::ShaderProgram flat;
     GLint flatMatrix = -1, flatAtlas = -1;
     Mesh cube;
@@ -219,6 +242,7 @@ struct Renderer::Impl {
         const std::string lit = std::string(kInstanced) + kLighting;
         if (!pixelLit.build(header, std::string(kInstanced) + kPixelLitVertex, std::string(kLighting) + kPixelLitFragment, error) ||
             !vertexLit.build(header, lit + kVertexLitVertex, kVertexLitFragment, error) ||
+            !fixedLit.build(header, std::string(kInstanced) + kFixedLitVertex, kVertexLitFragment, error) ||
             !flat.build(header, kFlatVertex, kFlatFragment, error))
             return;
         flatMatrix = flat.uniform("uMatrix");
@@ -267,7 +291,7 @@ struct Renderer::Impl {
         if (flatVao) glDeleteVertexArrays(1, &flatVao);
     }
 
-    bool ok() const { return pixelLit.program.id() && vertexLit.program.id() && flat.id(); }
+    bool ok() const { return pixelLit.program.id() && vertexLit.program.id() && fixedLit.program.id() && flat.id(); }
 
     // In the order they were added, the boxes last (the floor is the arena's last box).
     void drawSolids(const render::Solids& solids)
@@ -290,10 +314,12 @@ struct Renderer::Impl {
         gl.cullFace(GL_BACK);
         gl.blending(false);
         // Front to back, so that hidden pixels fail the depth test before they are shaded:
-        // the figures (nearest first), then the arena with its floor last.
+        // the figures (nearest first), the ring's mat, then the hall with its floor last.
         vertexLit.use(gl, world.view);
         drawSolids(world.figures);
         pixelLit.use(gl, world.view);
+        drawSolids(world.sheen);
+        fixedLit.use(gl, world.view);
         drawSolids(world.arena);
 
         // Shadows and particles blend over the solids without writing depth.

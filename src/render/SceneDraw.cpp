@@ -14,6 +14,7 @@
 #include "platform/camera/Camera.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/tween/PathFollower.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -36,6 +37,8 @@ constexpr float kFigureHeight = 1.9f; // metres at build 1, what its size on scr
 // Figures at least this many pixels tall are cut finely, down to the medium cut; smaller coarsely.
 constexpr float kFinePixels = 360.0f;
 constexpr float kMediumPixels = 150.0f;
+// How far above its box a piece may show: the heads and raised arms of a stand's crowd.
+constexpr float kPieceReachAbove = 1.6f;
 
 constexpr glm::vec3 kExtraSkinLight{0.85f, 0.64f, 0.5f};
 constexpr glm::vec3 kExtraSkinDark{0.45f, 0.3f, 0.2f};
@@ -110,7 +113,9 @@ void SceneDraw::build(Scene& scene, const Camera& camera, int widthPixels, int h
 
     figures.clear();
     arena.clear();
+    sheen.clear();
     blended.clear();
+    spectators = 0;
     shadows_.clear();
     walk(scene);
     // The floor last: what stands on it hides most of it, and those pixels are skipped.
@@ -138,6 +143,7 @@ void SceneDraw::walk(Scene& scene)
     held_.clear();
     propShadows_.clear();
     marks_.clear();
+    ArenaTarget target{arena, sheen, blended, view.right, view.up};
     for (const auto& owned : scene.objects()) {
         const Object& o = *owned;
         if (o.destroyed() || !o.activeInHierarchy())
@@ -160,7 +166,13 @@ void SceneDraw::walk(Scene& scene)
             held_.push_back({&o, owner, look});
             continue;
         }
-        arenaDrawer_.piece(look->kind, frameOf(o), look->centre, look->halfExtents, arena);
+        // A piece is left out when its box, and what stands over it, is out of the view.
+        const float scale = o.transform().lossyScale();
+        if (inView(o.transform().transformPoint(look->centre), glm::length(look->halfExtents) * scale + kPieceReachAbove)) {
+            const PathFollower* drive = o.get<PathFollower>();
+            const PieceMotion motion{o.get<Animator>(), drive ? drive->travelled() : 0.0f};
+            spectators += arenaDrawer_.piece(look->kind, frameOf(o), look->centre, look->halfExtents, motion, target);
+        }
         // What rests solid in the arena: a spot under a weapon, a top to stand on if flat.
         if (const Collider* c = solidBox(o)) {
             const glm::vec3 centre = o.transform().transformPoint(c->center);
@@ -190,11 +202,12 @@ void SceneDraw::walk(Scene& scene)
     }
     figures.detail = Fine;
 
-    // What a figure holds goes with it; out of view with it too.
+    // What a figure holds goes with it, lit like it; out of view with it too.
+    ArenaTarget held{figures, figures, blended, view.right, view.up};
     for (const Held& h : held_)
         for (const Grip& g : grips_)
             if (g.figure == h.owner)
-                arenaDrawer_.piece(h.look->kind, g.frame, h.look->centre, h.look->halfExtents, figures);
+                arenaDrawer_.piece(h.look->kind, g.frame, h.look->centre, h.look->halfExtents, {}, held);
 }
 
 void SceneDraw::particles(Scene& scene)

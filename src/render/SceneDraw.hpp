@@ -45,8 +45,10 @@ public:
 
     View view;
     Solids figures;
-    Solids arena;
+    Solids arena; // lit by the hall's fixed lights, per vertex
+    Solids sheen; // lit per pixel: the ring's mat
     FlatBatch blended;
+    int spectators = 0; // seated in the stands in view
 
 private:
     void walk(Scene& scene);

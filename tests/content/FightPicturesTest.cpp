@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(GamePlay, CrowdMurmur,
                          ::testing::Values(Switches{"On", "Off"}, Switches{"Off", "On"}, Switches{"On", "On"}),
                          [](const auto& info) { return std::string("Sound") + info.param.sound + "Music" + info.param.music; });
 
-// What the camera drawn now has in view: figures and the ring, by their looks.
+// What the camera drawn now has in view: figures (a stand's crowd among them) and the ring, by their looks.
 struct InView {
     int figures = 0;
     bool ring = false;
@@ -73,9 +73,9 @@ InView inView(Scene& scene)
         if (o->destroyed() || !o->activeInHierarchy())
             continue;
         const Look* look = o->get<Look>();
-        if (!look || (look->kind != Look::Kind::Figure && look->kind != Look::Kind::Ring))
+        if (!look || (look->kind != Look::Kind::Figure && look->kind != Look::Kind::Stand && look->kind != Look::Kind::Ring))
             continue;
-        const glm::vec3 at = o->transform().transformPoint(look->centre) + glm::vec3(0.0f, look->kind == Look::Kind::Figure ? 1.0f : 0.0f, 0.0f);
+        const glm::vec3 at = o->transform().transformPoint(look->centre) + glm::vec3(0.0f, look->kind == Look::Kind::Ring ? 0.0f : 1.0f, 0.0f);
         if (!onScreen(*camera, at).inView())
             continue;
         if (look->kind == Look::Kind::Ring)

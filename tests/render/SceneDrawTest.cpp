@@ -104,7 +104,10 @@ TEST_F(SceneDrawTest, OnlyLooksAreDrawn)
     frames(1);
     draw.build(scene(), *camera, kWidth, kHeight);
     EXPECT_TRUE(draw.figures.empty());
-    EXPECT_EQ(draw.arena.cubes.size(), 1u) << "only the floor";
+    render::Solids floor;
+    render::ArenaDrawer().floor(floor);
+    EXPECT_EQ(draw.arena.cubes.size(), floor.cubes.size()) << "only the floor";
+    EXPECT_TRUE(draw.sheen.empty());
 }
 
 // The line-up's wrestlers stand at their stage until the fight is shown; from then on they are

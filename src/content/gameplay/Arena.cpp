@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 namespace tb::gameplay {
@@ -72,12 +71,23 @@ constexpr glm::vec3 kEntryPointHalfExtents{0.25f, 0.4f, 0.5f};
 constexpr float kEntryPointDrag = 30.0f; // a bump barely moves it
 constexpr float kEntryPointLift = 0.05f; // clear of the mat, which would push it
 
-// The crowd on a ring around the arena, and the murmur it makes, under the fight's sounds.
+// The crowd fills stands on the four sides round the hall, looking in: each side is three
+// blocks of tiered seats, each block with the mood its crowd state gives it; the corners are
+// left open as aisles. The murmur it makes plays under the fight's sounds.
 constexpr float kMurmurVolume = 0.35f;
-constexpr int kCrowdSize = 16;
-constexpr float kCrowdClearance = 0.6f; // metres the crowd keeps from the ring's apron
+constexpr int kBlocksASide = 3;
+constexpr float kBlockGap = 0.3f;    // metres of aisle between two blocks
+constexpr float kStandDepth = 3.6f;  // four tiers of 0.9 m
+constexpr float kStandHeight = 2.0f; // the top tier's seats
+constexpr float kCrowdClearance = 0.6f; // metres the stands keep from the ring's apron
 constexpr int kCrowdIdles = 2;
 
+// The fight's own hall: a barrier round the ring, open where the entrance ramp comes down
+// from the stage, which takes the middle block of the far side (the one the fight looks at).
+constexpr float kBarrierOut = 1.2f; // metres beyond the apron
+constexpr glm::vec3 kBarrierHalf{0.0f, 0.5f, 0.08f}; // its length is the ring's
+constexpr float kRampHalfWidth = 1.2f;
+constexpr float kStageHeight = 1.0f;
 Object& solid(Scene& scene, Object& parent, const std::string& name, glm::vec3 at, glm::vec3 halfExtents)
 {
     Object& o = scene.create(name, &parent);
@@ -95,7 +105,40 @@ Object& piece(Scene& scene, Object& parent, const std::string& name, glm::vec3 l
     return o;
 }
 
-bool inside(glm::vec2 p, const HallPlan::Clear& c) { return p.x >= c.min.x && p.x <= c.max.x && p.y >= c.min.y && p.y <= c.max.y; }
+bool overlaps(const HallPlan::Clear& a, const HallPlan::Clear& b)
+{
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The barrier round the ring, `mat` its half size, and the ramp from the stage, whose front
+// stands `stageAt` metres along +z from the ring's middle, through the barrier's gap.
+void barrierAndRamp(Scene& scene, Object& ring, float mat, float stageAt)
+{
+    const float out = mat + kBarrierOut;
+    const glm::vec2 sides[] = {{0.0f, -1.0f}, {1.0f, 0.0f}, {-1.0f, 0.0f}};
+    int n = 0;
+    for (const glm::vec2 side : sides) {
+        Object& wall = scene.create("Barrier" + std::to_string(++n), &ring);
+        wall.transform().setLocalPosition({side.x * out, kBarrierHalf.y, side.y * out});
+        wall.transform().setLocalEulerAngles({0.0f, side.x != 0.0f ? 90.0f : 0.0f, 0.0f});
+        Look::piece(wall, Look::Kind::Barrier, {out, kBarrierHalf.y, kBarrierHalf.z});
+    }
+    // The near side in two, either side of the ramp.
+    const float piece = 0.5f * (out - kRampHalfWidth);
+    for (float side : {-1.0f, 1.0f}) {
+        Object& wall = scene.create("Barrier" + std::to_string(++n), &ring);
+        wall.transform().setLocalPosition({side * (kRampHalfWidth + piece), kBarrierHalf.y, out});
+        Look::piece(wall, Look::Kind::Barrier, {piece, kBarrierHalf.y, kBarrierHalf.z});
+    }
+    // Sloping up from the apron's edge at the mat's height to the stage's deck.
+    const float run = stageAt - mat;
+    const float climb = kStageHeight - kMatHeight;
+    const float length = std::sqrt(run * run + climb * climb);
+    Object& ramp = scene.create("Ramp", &ring);
+    ramp.transform().setLocalPosition({0.0f, 0.5f * (kMatHeight + kStageHeight) - 0.06f, mat + 0.5f * run});
+    ramp.transform().setLocalEulerAngles({-glm::degrees(std::atan2(climb, run)), 0.0f, 0.0f});
+    Look::piece(ramp, Look::Kind::Ramp, {kRampHalfWidth, 0.06f, 0.5f * length});
+}
 
 } // namespace
 
@@ -131,29 +174,45 @@ Hall buildHall(Scene& scene, Object& parent, const HallPlan& plan)
                         Look::Kind::Rope, kRopeHalfExtents);
     }
 
-    // The crowd stands round the hall, looking in, and leaves the ring and the open places free.
+    // The stands round the hall, looking in, leaving the ring and the open places free.
     Object& stands = scene.create("Crowd", &parent);
     stands.transform().setLocalPosition(plan.crowdAt);
     hall.crowd = &stands;
     const glm::vec2 ringAt{plan.ringAt.x, plan.ringAt.z};
     const HallPlan::Clear ringFloor{ringAt - mat - kCrowdClearance, ringAt + mat + kCrowdClearance};
-    for (int i = 0; i < kCrowdSize; ++i) {
-        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kCrowdSize;
-        const glm::vec3 local{plan.crowdRadius * std::sin(angle), 0.0f, plan.crowdRadius * std::cos(angle)};
-        const glm::vec2 onFloor{plan.crowdAt.x + local.x, plan.crowdAt.z + local.z};
-        if (inside(onFloor, ringFloor) || std::any_of(plan.clear.begin(), plan.clear.end(), [&](const auto& c) { return inside(onFloor, c); }))
-            continue;
-        const std::string name = "Fan" + std::to_string(i + 1);
-        Object& fan = scene.create(name, &stands);
-        Look::extraFigure(fan, name);
-        fan.transform().setLocalPosition(local);
-        fan.transform().lookAt(stands.transform().position());
-        fan.add<Animator>().setGraph(figures::crowd());
-        CrowdState& mood = fan.add<CrowdState>();
-        mood.ID = i % kCrowdIdles;
-        mood.Clap = i % 3 == 0;
-        mood.Celeberate = i % 5 == 0;
+    const float blockLength = 2.0f * plan.crowdRadius / kBlocksASide;
+    const glm::vec3 standHalf{0.5f * (blockLength - kBlockGap), 0.5f * kStandHeight, 0.5f * kStandDepth};
+    const glm::vec2 outwards[] = {{0.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {-1.0f, 0.0f}};
+    int block = 0;
+    for (const glm::vec2 out : outwards) {
+        const glm::vec2 along{out.y, -out.x};
+        for (int b = 0; b < kBlocksASide; ++b, ++block) {
+            const float offset = (static_cast<float>(b) - 0.5f * (kBlocksASide - 1)) * blockLength;
+            const glm::vec2 front = out * plan.crowdRadius + along * offset; // the middle of its front row's edge
+            const glm::vec2 middle = front + out * standHalf.z;
+            const glm::vec2 reach = glm::abs(along) * standHalf.x + glm::abs(out) * standHalf.z;
+            const glm::vec2 onFloor = glm::vec2(plan.crowdAt.x, plan.crowdAt.z) + middle;
+            const HallPlan::Clear footprint{onFloor - reach, onFloor + reach};
+            const bool staged = plan.arena && out.y > 0.5f && b == kBlocksASide / 2;
+            if (overlaps(footprint, ringFloor) || std::any_of(plan.clear.begin(), plan.clear.end(), [&](const auto& c) { return overlaps(footprint, c); }))
+                continue;
+            Object& section = scene.create(staged ? "Stage" : "Stand" + std::to_string(block + 1), &stands);
+            section.transform().setLocalPosition({front.x, 0.0f, front.y});
+            section.transform().setLocalEulerAngles({0.0f, glm::degrees(std::atan2(out.x, out.y)), 0.0f});
+            if (staged) {
+                Look::piece(section, Look::Kind::Stage, {standHalf.x, 0.5f * kStageHeight, standHalf.z}, {0.0f, 0.5f * kStageHeight, standHalf.z});
+                continue;
+            }
+            Look::piece(section, Look::Kind::Stand, standHalf, {0.0f, standHalf.y, standHalf.z});
+            section.add<Animator>().setGraph(figures::crowd());
+            CrowdState& mood = section.add<CrowdState>();
+            mood.ID = block % kCrowdIdles;
+            mood.Clap = block % 3 == 0;
+            mood.Celeberate = block % 5 == 0;
+        }
     }
+    if (plan.arena)
+        barrierAndRamp(scene, ring, mat, plan.crowdRadius - plan.ringAt.z + plan.crowdAt.z);
     return hall;
 }
 
@@ -163,6 +222,7 @@ void buildRing(Stage& stage, Object& arena)
 {
     HallPlan plan;
     plan.sways = true;
+    plan.arena = true;
     const Hall hall = buildHall(stage.scene, arena, plan);
     stage.match->cage = *hall.cage;
 

@@ -20,14 +20,16 @@ struct HallPlan {
         glm::vec2 max{0.0f};
     };
     glm::vec3 ringAt{0.0f};
-    glm::vec3 crowdAt{0.0f}; // the crowd stands in a circle round here, looking in
+    glm::vec3 crowdAt{0.0f}; // the stands face in round here, their fronts `crowdRadius` from it
     float crowdRadius = 7.5f;
     std::vector<Clear> clear; // besides the ring itself
     bool sways = false;       // the ropes carry the sway the match manager starts with the round
+    bool arena = false;       // the fight's own: a barrier round the ring, the ramp and the stage
 };
 // The ring and the crowd round it with nothing of the fight in them: the mat, its posts and
-// ropes (under the ring's "Cage", its animator when it sways) and the crowd figures with their moods. The arena's own
-// ring is one; the entries play in front of others, so every shot shows a hall.
+// ropes (under the ring's "Cage", its animator when it sways) and the stands of the crowd with
+// their moods (under "Crowd"). The arena's own is one, with its barrier, ramp and stage; the
+// entries play in front of others, so every shot shows a hall.
 struct Hall {
     Object* ring = nullptr;
     Object* cage = nullptr;

@@ -111,7 +111,7 @@ constexpr float kWalkerHeight = 1.8f;
 // past the wrestlers (behind them for the dance and the car, at the end of the lanes for the
 // run), the crowd beyond the camera's round and the car's loop, clear of the lanes.
 const HallPlan kDanceHall{{0.0f, 0.0f, 14.0f}, glm::vec3(0.0f), 10.0f, {}, false};
-const HallPlan kCarHall{{0.0f, 0.0f, -14.0f}, glm::vec3(0.0f), 9.0f, {}, false};
+const HallPlan kCarHall{{0.0f, 0.0f, -14.0f}, glm::vec3(0.0f), 10.5f, {}, false};
 const HallPlan kRunHall{{(kPlayerLaneX + kOpponentLaneX) * 0.5f, 0.0f, kRingPlaceAt + 4.2f},
                         {(kPlayerLaneX + kOpponentLaneX) * 0.5f, 0.0f, kRingPlaceAt},
                         9.0f,
