@@ -6,6 +6,8 @@
 #include "render/Shadows.hpp"
 #include "render/Solids.hpp"
 
+#include "platform/particles/ParticleSystem.hpp"
+
 #include <glm/glm.hpp>
 
 #include <array>
@@ -81,6 +83,7 @@ private:
     std::vector<Held> held_;
     std::vector<std::pair<glm::vec3, float>> propShadows_;
     std::vector<const PlayerMark*> marks_;
+    std::vector<ParticleSystem::Particle> sparks_; // one system's at a time
 };
 
 } // namespace tb::render

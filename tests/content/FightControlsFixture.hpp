@@ -50,7 +50,7 @@ protected:
         return done();
     }
 
-    // From the line-up to the bell, the controls on screen.
+    // From the line-up to the bell, the touch controls on screen on a touch screen.
     void intoTheFight()
     {
         open(scenes::GamePlay);
@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(tap("LetsFightButton"));
         FKManage& match = *must("GameSettings").get<FKManage>();
         ASSERT_TRUE(runUntil([&] { return match.RoundStarted; }, kLongestEntry)) << "the round never started";
-        ASSERT_TRUE(shown("TouchControls"));
+        ASSERT_EQ(shown("TouchControls"), world.input().hasTouchScreen());
     }
 
     // Into the fight, paused, with the CONTROLS screen open over it.

@@ -189,6 +189,10 @@ private:
     std::vector<Touch> touches_;
     std::vector<std::uint64_t> touchReported_; // beside touches_: the input step of each one's last report
     std::unordered_map<int, std::size_t> touchIndex_; // id to its place in touches_
+    // The input step's working lists, kept so that a held finger allocates nothing.
+    std::vector<glm::vec2> previousPositions_;    // beside touches_: where each was before the step
+    std::vector<PointerReport> laterReports_;     // reports waiting for the next step
+    std::vector<int> waitingIds_;                 // fingers whose reports wait
     std::uint64_t touchStep_ = 0;
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 mouseDelta_{0.0f};

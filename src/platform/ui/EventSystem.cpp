@@ -129,9 +129,10 @@ void EventSystem::drag(int pointerId, glm::vec2 pixels, glm::ivec2 screen)
     if (!target)
         return;
     const PointerEvent e = eventOf(pointerId, pixels, screen, it->pressPosition);
-    for (PointerTarget* t : activeTargets(*target))
-        if (t->isActiveAndEnabled())
-            t->pointerDrag(e);
+    target->eachOf<PointerTarget>([&](PointerTarget& t) {
+        if (t.isActiveAndEnabled())
+            t.pointerDrag(e);
+    });
 }
 
 void EventSystem::release(int pointerId, glm::vec2 pixels, glm::ivec2 screen, bool completed)
