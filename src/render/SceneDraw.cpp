@@ -155,7 +155,7 @@ void SceneDraw::walk(Scene& scene)
             const float size = o.transform().lossyScale() * dress.height;
             const glm::vec3 centre = o.transform().position() + glm::vec3(0.0f, figure::kPelvisHeight * size, 0.0f);
             if (animator && inView(centre, kFigureReach * size))
-                figureList_.push_back({&o, animator, dress, glm::distance(centre, view.eye), size});
+                figureList_.push_back({&o, animator, dress, glm::distance(centre, view.eye), size, !roster::isWrestler(look->wrestler)});
             continue;
         }
         if (const Object* owner = figureAbove(o)) {
@@ -185,7 +185,9 @@ void SceneDraw::walk(Scene& scene)
     std::sort(figureList_.begin(), figureList_.end(), [](const Drawn& a, const Drawn& b) { return a.distance < b.distance; });
     grips_.clear();
     drawn_.clear();
+    spectators_ = 0;
     for (const Drawn& f : figureList_) {
+        spectators_ += f.spectator ? 1 : 0;
         figures.detail = detailFor(f.distance, f.size, heightPixels_);
         grips_.push_back({f.object, figureDrawer_.draw(*f.object, *f.animator, f.dress, figures, blended, shadows_)});
         drawn_.push_back(f.object);

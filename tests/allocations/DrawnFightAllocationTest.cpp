@@ -19,7 +19,7 @@ constexpr double kSettleSeconds = 60.0; // every list and every text has reached
 constexpr int kCountedFrames = 8 * 60;
 constexpr float kTopUpBelow = 40.0f;         // health: both fighters are healed, so nobody goes down
 constexpr int kTremorEvery = 7;              // frames between the held finger's one-pixel moves
-constexpr int kStrikeEvery = 45;             // frames between the keyboard player's punches
+constexpr int kStrikeEvery = 45;             // frames between the player's punches
 constexpr float kStickPush = 0.6f;           // of the stick area's half width, towards the opponent
 
 struct Scheme {
@@ -31,7 +31,8 @@ void PrintTo(const Scheme& s, std::ostream* os) { *os << s.name; }
 
 // The fight as the game builds it, ticked and drawn as the window does each frame (the 3D's
 // draw data and the UI's triangles), in either control scheme: on a touch screen a finger
-// holds the stick down, trembling; at a keyboard the player walks in and punches on a beat.
+// holds the stick down, trembling, and another taps PUNCH on a beat; at a keyboard the player
+// walks in and punches on the same beat.
 class DrawnFightAllocationTest : public FightControlsFixture, public ::testing::WithParamInterface<Scheme> {
 protected:
     void SetUp() override
@@ -67,6 +68,12 @@ protected:
                 input.touchDown(kStickFinger, pixels(at));
             else if (frame % kTremorEvery == 0)
                 input.touchMove(kStickFinger, pixels(at) + glm::vec2(tremor, 0.0f));
+            // The other thumb taps PUNCH on the beat.
+            const glm::vec2 punch = pixels(rectOf("PunchButton").center());
+            if (frame % kStrikeEvery == 0)
+                input.touchDown(kButtonFinger, punch);
+            else if (frame % kStrikeEvery == 1)
+                input.touchUp(kButtonFinger, punch);
         } else {
             if (frame == 0)
                 input.pressKey(Key::Right);
@@ -89,6 +96,7 @@ protected:
     }
 
     static constexpr int kStickFinger = 4;
+    static constexpr int kButtonFinger = 5;
     render::TextFont font;
     render::SceneDraw scene3d;
     render::UiDrawer uiDrawer{font};

@@ -145,8 +145,8 @@ const Touch* Input::findTouch(int id) const { return const_cast<Input*>(this)->t
 
 Touch* Input::touchById(int id)
 {
-    const auto it = touchIndex_.find(id);
-    return it == touchIndex_.end() ? nullptr : &touches_[it->second];
+    const auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+    return it == touches_.end() ? nullptr : &*it;
 }
 
 bool Input::makeRoomForTouch()
@@ -201,19 +201,13 @@ void Input::applyKeys()
 void Input::applyTouches()
 {
     ++touchStep_;
-    // Ended and cancelled touches leave; the rest keep their order. The index keeps its
-    // entries for the fingers still down (only their places change), so a held finger costs
-    // it nothing.
+    // Ended and cancelled touches leave; the rest keep their order.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < touches_.size(); ++i) {
-        if (!live(touches_[i])) {
-            if (const auto at = touchIndex_.find(touches_[i].id); at != touchIndex_.end() && at->second == i)
-                touchIndex_.erase(at);
+        if (!live(touches_[i]))
             continue;
-        }
         touches_[kept] = touches_[i];
         touchReported_[kept] = touchReported_[i];
-        touchIndex_[touches_[kept].id] = kept;
         ++kept;
     }
     touches_.resize(kept);
@@ -238,13 +232,12 @@ void Input::applyTouches()
         const bool endsThisFrame = t && !live(*t);
         const bool beganThisFrame = t && t->phase == TouchPhase::Began;
         if (t && !endsThisFrame)
-            touchReported_[touchIndex_[r.id]] = touchStep_;
+            touchReported_[static_cast<std::size_t>(t - touches_.data())] = touchStep_;
         switch (r.action) {
         case PointerAction::Down:
             if (!t) {
                 if (!makeRoomForTouch())
                     break;
-                touchIndex_.emplace(r.id, touches_.size());
                 touches_.push_back(Touch{r.id, r.position, glm::vec2(0.0f), TouchPhase::Began});
                 touchReported_.push_back(touchStep_);
             } else if (endsThisFrame) {
