@@ -195,9 +195,13 @@ void FrameBench::printFigures() const
     counts("triangles", triangles_);
     counts("spectators", spectators_);
     counts("heap allocations", allocations_);
-    std::printf("bench: %.0f draw calls, %.0f triangles and %.0f spectators a fight frame (medians), %.1f heap "
-                "allocations a frame (tick and draw, mean)\n",
-                spreadOf(drawCalls_).median, spreadOf(triangles_).median, spreadOf(spectators_).median, spreadOf(allocations_).mean);
+    // A frame that draws something new for the first time has the GL driver build its code on
+    // this thread, which shows among the allocations: the median is the steady frame's.
+    const auto allocating = std::count_if(allocations_.begin(), allocations_.end(), [](double n) { return n > 0.0; });
+    std::printf("bench: %.0f draw calls, %.0f triangles and %.0f spectators a fight frame, %.0f heap allocations a frame "
+                "(tick and draw; medians), %ld of %zu frames allocated\n",
+                spreadOf(drawCalls_).median, spreadOf(triangles_).median, spreadOf(spectators_).median,
+                spreadOf(allocations_).median, static_cast<long>(allocating), allocations_.size());
     // The scales the 3D was drawn at, as the frames went.
     std::map<long, int> framesAt; // percent: frames
     for (const double share : scales_)
