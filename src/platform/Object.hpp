@@ -83,6 +83,16 @@ public:
                     found.push_back(t);
         return found;
     }
+    // Calls `each` with every component of type T in order, as getAll lists them, without
+    // building the list (for steps taken every frame). A component added meanwhile is seen too.
+    template <class T, class Each>
+    void eachOf(Each&& each) const
+    {
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (Component* c = components_[i].get(); !c->destroyed())
+                if (auto* t = componentAs<T>(c))
+                    each(*t);
+    }
     // This object's or a descendant's, depth first; inactive descendants only on request.
     template <class T>
     T* getInChildren(bool includeInactive = false) const

@@ -23,14 +23,25 @@ FrameStep::FrameStep(World& world, Renderer& renderer) : world_(world), renderer
 
 FrameStep::Times FrameStep::step(double realSeconds, glm::ivec2 drawablePixels, std::string_view panel)
 {
+    return run(realSeconds, realSeconds, drawablePixels, panel);
+}
+
+FrameStep::Times FrameStep::stepFixed(double tickSeconds, double lastFrameSeconds, glm::ivec2 drawablePixels)
+{
+    return run(tickSeconds, lastFrameSeconds, drawablePixels, {});
+}
+
+FrameStep::Times FrameStep::run(double tickSeconds, double frameSeconds, glm::ivec2 drawablePixels, std::string_view panel)
+{
     Times times;
-    times.dt = std::clamp(realSeconds, 0.0, kLongestFrameSeconds);
+    times.dt = std::clamp(tickSeconds, 0.0, kLongestFrameSeconds);
     world_.input().setScreenSize(drawablePixels);
     const Clock::time_point tickStart = Clock::now();
     world_.tick(times.dt);
     times.tickSeconds = secondsSince(tickStart);
     const Clock::time_point drawStart = Clock::now();
-    renderer_.setResolutionScale(scale_.frame(realSeconds, RenderScaleSwitch::stored(world_.prefs())));
+    times.resolutionScale = scale_.frame(frameSeconds, RenderScaleSwitch::stored(world_.prefs()));
+    renderer_.setResolutionScale(times.resolutionScale);
     renderer_.draw(world_.scene(), drawablePixels.x, drawablePixels.y);
     if (!panel.empty())
         renderer_.drawPanel(panel, drawablePixels.x, drawablePixels.y);

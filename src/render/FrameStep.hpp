@@ -20,6 +20,7 @@ class FrameStep {
 public:
     struct Times {
         double dt = 0, tickSeconds = 0, drawSeconds = 0;
+        float resolutionScale = 1.0f; // the 3D was drawn at
     };
 
     FrameStep(World& world, Renderer& renderer);
@@ -28,8 +29,13 @@ public:
     // most); sets the screen size, ticks the world, draws the scene (and the frame-time
     // panel text if non-empty). Returns the times.
     Times step(double realSeconds, glm::ivec2 drawablePixels, std::string_view panel = {});
+    // The same with the game ticked by a fixed `tickSeconds` (a bench's steady ticks), while
+    // the automatic resolution scale judges `lastFrameSeconds`, the real time the last frame took.
+    Times stepFixed(double tickSeconds, double lastFrameSeconds, glm::ivec2 drawablePixels);
 
 private:
+    Times run(double tickSeconds, double frameSeconds, glm::ivec2 drawablePixels, std::string_view panel);
+
     World& world_;
     Renderer& renderer_;
     render::ResolutionScale scale_;

@@ -25,6 +25,12 @@ struct GlCalls {
     static GlCalls driver();
 };
 
+// What a frame asked of GL: its draw calls and the triangles they drew.
+struct DrawCounts {
+    int drawCalls = 0;
+    long triangles = 0;
+};
+
 // The GL state the renderer works in, cached: a state already set issues no GL call. Every
 // state change of the renderer goes through here, so the cache is the truth; `forget` makes
 // the next setting of each state reach the driver (after someone else touched the context).
@@ -49,6 +55,15 @@ public:
 
     void forget();
 
+    // Every draw call of the renderer is counted here; the frame clears them at its start.
+    void drew(long triangles)
+    {
+        ++counts_.drawCalls;
+        counts_.triangles += triangles;
+    }
+    const DrawCounts& counts() const { return counts_; }
+    void clearCounts() { counts_ = {}; }
+
 private:
     enum Capability : std::uint8_t { DepthTest, CullFace, Blend, Scissor, CapabilityCount };
     static constexpr std::int64_t kUnknown = -1;
@@ -61,6 +76,7 @@ private:
     std::int64_t depthMask_ = kUnknown, depthFunc_ = kUnknown, cullFace_ = kUnknown, blend_ = kUnknown;
     std::int64_t program_ = kUnknown, vertexArray_ = kUnknown, texture_ = kUnknown, framebuffer_ = kUnknown;
     std::array<std::int64_t, 4> viewport_{};
+    DrawCounts counts_;
 };
 
 } // namespace tb::render

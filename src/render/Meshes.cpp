@@ -130,6 +130,7 @@ void drawInstances(GlState& gl, const Mesh& mesh, const std::vector<Instance>& c
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copies.size() * sizeof(Instance)), copies.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indices, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(copies.size()));
+    gl.drew(static_cast<long>(mesh.indices / 3) * static_cast<long>(copies.size()));
 }
 
 void destroy(Mesh& mesh)

@@ -235,6 +235,7 @@ struct Renderer::Impl {
     render::UiDrawer ui{font};
     render::OffscreenTarget scaled;
     float resolutionScale = 1.0f;
+    int spectators = 0; // drawn in the last frame
 
     Impl()
     {
@@ -307,6 +308,7 @@ struct Renderer::Impl {
     void scene3d(Scene& scene, const Camera& camera, int width, int height)
     {
         world.build(scene, camera, width, height);
+        spectators = world.spectators();
 
         gl.depthTest(true);
         gl.depthFunc(GL_LEQUAL);
@@ -343,6 +345,7 @@ struct Renderer::Impl {
         const auto& v = flats.vertices;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(render::FlatVertex)), v.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+        gl.drew(static_cast<long>(v.size() / 3));
     }
 
     // Flat triangles over everything, in pixels or reference units.
@@ -356,6 +359,8 @@ struct Renderer::Impl {
 
     void draw(Scene& scene, int width, int height)
     {
+        gl.clearCounts();
+        spectators = 0;
         if (!ok() || width <= 0 || height <= 0)
             return;
         gl.scissor(false);
@@ -405,6 +410,11 @@ Renderer::~Renderer() = default;
 bool Renderer::ok() const { return impl_->ok(); }
 const std::string& Renderer::error() const { return impl_->error; }
 void Renderer::draw(Scene& scene, int widthPixels, int heightPixels) { impl_->draw(scene, widthPixels, heightPixels); }
+Renderer::Counts Renderer::lastFrame() const
+{
+    const render::DrawCounts& c = impl_->gl.counts();
+    return {c.drawCalls, c.triangles, impl_->spectators};
+}
 void Renderer::setResolutionScale(float share) { impl_->resolutionScale = std::clamp(share, 0.25f, 1.0f); }
 void Renderer::drawPanel(std::string_view lines, int widthPixels, int heightPixels)
 {

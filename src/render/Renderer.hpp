@@ -28,6 +28,14 @@ public:
     // A small dark panel in the top-left corner with these lines of text, over what is drawn.
     void drawPanel(std::string_view lines, int widthPixels, int heightPixels);
 
+    // What the last `draw` (and the panels since) asked of GL, and the spectators it drew.
+    struct Counts {
+        int drawCalls = 0;
+        long triangles = 0;
+        int spectators = 0;
+    };
+    Counts lastFrame() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

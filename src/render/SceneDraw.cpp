@@ -70,10 +70,12 @@ bool isFigure(const Object& o)
 // The solid box a piece rests as (the ground copies of the weapons, the ring), if it has one.
 const Collider* solidBox(const Object& o)
 {
-    for (const Collider* c : o.getAll<Collider>())
-        if (c->enabled() && !c->isTrigger && c->shape == Collider::Shape::Box)
-            return c;
-    return nullptr;
+    const Collider* box = nullptr;
+    o.eachOf<Collider>([&](const Collider& c) {
+        if (!box && c.enabled() && !c.isTrigger && c.shape == Collider::Shape::Box)
+            box = &c;
+    });
+    return box;
 }
 
 const Object* figureAbove(const Object& o)
@@ -159,7 +161,7 @@ void SceneDraw::walk(Scene& scene)
             const float size = o.transform().lossyScale() * dress.height;
             const glm::vec3 centre = o.transform().position() + glm::vec3(0.0f, figure::kPelvisHeight * size, 0.0f);
             if (animator && inView(centre, kFigureReach * size))
-                figureList_.push_back({&o, animator, dress, glm::distance(centre, view.eye), size});
+                figureList_.push_back({&o, animator, dress, glm::distance(centre, view.eye), size, !roster::isWrestler(look->wrestler)});
             continue;
         }
         if (const Object* owner = figureAbove(o)) {
@@ -195,7 +197,9 @@ void SceneDraw::walk(Scene& scene)
     std::sort(figureList_.begin(), figureList_.end(), [](const Drawn& a, const Drawn& b) { return a.distance < b.distance; });
     grips_.clear();
     drawn_.clear();
+    spectators_ = 0;
     for (const Drawn& f : figureList_) {
+        spectators_ += f.spectator ? 1 : 0;
         figures.detail = detailFor(f.distance, f.size, heightPixels_);
         grips_.push_back({f.object, figureDrawer_.draw(*f.object, *f.animator, f.dress, figures, blended, shadows_)});
         drawn_.push_back(f.object);
@@ -213,17 +217,19 @@ void SceneDraw::walk(Scene& scene)
 void SceneDraw::particles(Scene& scene)
 {
     // Small camera-facing blobs.
-    for (const ParticleSystem* system : scene.findComponents<ParticleSystem>()) {
-        if (!system->isActiveAndEnabled())
-            continue;
-        for (const ParticleSystem::Particle& p : system->particles()) {
+    scene.firstComponent<ParticleSystem>([&](const ParticleSystem& system) {
+        if (!system.isActiveAndEnabled())
+            return false;
+        system.particles(sparks_);
+        for (const ParticleSystem::Particle& p : sparks_) {
             const float life = p.lifetime > 0.0f ? std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
             const float r = std::max(p.size, 0.01f);
             const glm::vec3 corner = p.position - (view.right + view.up) * r;
             blended.quad(corner, view.right * (2.0f * r), view.up * (2.0f * r), {-1, -1}, {1, 1},
                          glm::vec4(glm::vec3(kSparkColour), kSparkColour.a * life), Blob);
         }
-    }
+        return false;
+    });
 }
 
 } // namespace tb::render

@@ -6,6 +6,8 @@
 #include "render/Shadows.hpp"
 #include "render/Solids.hpp"
 
+#include "platform/particles/ParticleSystem.hpp"
+
 #include <glm/glm.hpp>
 
 #include <array>
@@ -39,6 +41,8 @@ public:
 
     // The figures drawn this frame, nearest first.
     const std::vector<const Object*>& drawnFigures() const { return drawn_; }
+    // How many of them are spectators (everyone but the wrestlers).
+    int spectators() const { return spectators_; }
     // The detail a figure standing `distance` metres from the camera is cut at, with a build
     // `size` times the standard height, on a screen `heightPixels` high.
     Detail detailFor(float distance, float size, int heightPixels) const;
@@ -69,9 +73,11 @@ private:
         Dress dress;
         float distance = 0.0f; // from the eye to its pelvis, metres
         float size = 1.0f;     // its height over the standard figure's
+        bool spectator = false; // anyone but a wrestler
     };
     std::vector<Drawn> figureList_;
     std::vector<const Object*> drawn_;
+    int spectators_ = 0;
     std::array<glm::vec4, 6> planes_{}; // the view's sides, facing in
     float focal_ = 1.0f;                // 1 / tan(half the vertical field of view)
     int heightPixels_ = 1;
@@ -83,6 +89,7 @@ private:
     std::vector<Held> held_;
     std::vector<std::pair<glm::vec3, float>> propShadows_;
     std::vector<const PlayerMark*> marks_;
+    std::vector<ParticleSystem::Particle> sparks_; // one system's at a time
 };
 
 } // namespace tb::render

@@ -18,7 +18,7 @@ namespace tb::render {
 namespace {
 
 // The next code point of a UTF-8 string; malformed bytes read as themselves.
-char32_t decode(std::string_view s, std::size_t& i)
+char32_t nextCodePoint(std::string_view s, std::size_t& i)
 {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char b = byte(i);
@@ -40,7 +40,7 @@ std::u32string TextFont::codePoints(std::string_view s)
 {
     std::u32string out;
     for (std::size_t i = 0; i < s.size();)
-        out.push_back(decode(s, i));
+        out.push_back(nextCodePoint(s, i));
     return out;
 }
 
@@ -130,11 +130,19 @@ const TextFont::Glyph& TextFont::glyph(char32_t c) const
 
 float TextFont::advanceOf(char32_t c) const { return glyph(c).advance; }
 
-float TextFont::widthOf(const std::u32string& line, float k) const
+void TextFont::decode(std::string_view text) const
+{
+    text_.clear();
+    for (std::size_t i = 0; i < text.size();)
+        if (const char32_t c = nextCodePoint(text, i); c != U'\r')
+            text_.push_back(c);
+}
+
+float TextFont::widthOf(const Line& line, float k) const
 {
     float w = 0.0f;
-    for (char32_t c : line)
-        w += advanceOf(c) * k;
+    for (std::size_t i = line.begin; i < line.end; ++i)
+        w += advanceOf(text_[i]) * k;
     return w;
 }
 
@@ -143,38 +151,37 @@ float TextFont::heightOf(std::size_t lines, float k) const
     return ((ascent_ + descent_ + lineGap_) * static_cast<float>(lines) - lineGap_) * k;
 }
 
-std::vector<std::u32string> TextFont::wrap(const std::u32string& all, float k, float width) const
+void TextFont::wrap(float k, float width) const
 {
-    std::vector<std::u32string> lines;
-    std::u32string line;
+    lines_.clear();
+    Line line;
     float lineWidth = 0.0f;
     std::size_t lastSpace = std::u32string::npos;
-    for (char32_t c : all) {
-        if (c == U'\r')
-            continue;
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+        const char32_t c = text_[i];
         if (c == U'\n') {
-            lines.push_back(line);
-            line.clear();
+            line.end = i;
+            lines_.push_back(line);
+            line.begin = i + 1;
             lineWidth = 0.0f;
             lastSpace = std::u32string::npos;
             continue;
         }
         const float a = advanceOf(c) * k;
         if (width > 0.0f && lineWidth + a > width && c != U' ' && lastSpace != std::u32string::npos) {
-            std::u32string rest = line.substr(lastSpace + 1);
-            line.resize(lastSpace);
-            lines.push_back(line);
-            line = rest;
+            // The line breaks at its last space, which neither line keeps.
+            lines_.push_back({line.begin, lastSpace});
+            line.begin = lastSpace + 1;
+            line.end = i;
             lineWidth = widthOf(line, k);
             lastSpace = std::u32string::npos;
         }
         if (c == U' ')
-            lastSpace = line.size();
-        line.push_back(c);
+            lastSpace = i;
         lineWidth += a;
     }
-    lines.push_back(line);
-    return lines;
+    line.end = text_.size();
+    lines_.push_back(line);
 }
 
 glm::vec2 TextFont::measure(std::string_view text, float size) const
@@ -182,29 +189,30 @@ glm::vec2 TextFont::measure(std::string_view text, float size) const
     if (glyphs_.empty())
         return glm::vec2(0.0f);
     const float k = size / kBakePixels;
-    const std::vector<std::u32string> lines = wrap(codePoints(text), k, 0.0f);
+    decode(text);
+    wrap(k, 0.0f);
     float widest = 0.0f;
-    for (const std::u32string& l : lines)
+    for (const Line& l : lines_)
         widest = std::max(widest, widthOf(l, k));
-    return {widest, heightOf(lines.size(), k)};
+    return {widest, heightOf(lines_.size(), k)};
 }
 
-void TextFont::layout(std::string_view text, float size, const Rect& box, int alignment,
-                      const std::function<void(const GlyphQuad&)>& each) const
+void TextFont::layout(std::string_view text, float size, const Rect& box, int alignment, std::vector<GlyphQuad>& out) const
 {
+    out.clear();
     if (glyphs_.empty() || size <= 0.0f)
         return;
     constexpr float kShrinkStep = 0.92f;
-    const std::u32string all = codePoints(text);
+    decode(text);
     const glm::vec2 room = box.size();
     float k = size / kBakePixels; // canvas units per atlas pixel
-    std::vector<std::u32string> lines = wrap(all, k, room.x);
+    wrap(k, room.x);
     const auto spills = [&] {
         if (room.x <= 0.0f || room.y <= 0.0f)
             return false; // a box without a size has nothing to spill out of
-        if (heightOf(lines.size(), k) > room.y)
+        if (heightOf(lines_.size(), k) > room.y)
             return true;
-        for (const std::u32string& l : lines)
+        for (const Line& l : lines_)
             if (widthOf(l, k) > room.x)
                 return true;
         return false;
@@ -212,11 +220,11 @@ void TextFont::layout(std::string_view text, float size, const Rect& box, int al
     const float smallest = k * kSmallestFit;
     while (spills() && k * kShrinkStep >= smallest) {
         k *= kShrinkStep;
-        lines = wrap(all, k, room.x);
+        wrap(k, room.x);
     }
 
     const float lineHeight = (ascent_ + descent_ + lineGap_) * k;
-    const float blockHeight = heightOf(lines.size(), k);
+    const float blockHeight = heightOf(lines_.size(), k);
     const int column = alignment % 3; // left, centre, right
     const int row = alignment / 3;    // upper, middle, lower
     float top = box.max.y;
@@ -225,8 +233,8 @@ void TextFont::layout(std::string_view text, float size, const Rect& box, int al
     else if (row == 2)
         top = box.min.y + blockHeight;
 
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::u32string& l = lines[i];
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& l = lines_[i];
         const float w = widthOf(l, k);
         float x = box.min.x;
         if (column == 1)
@@ -234,8 +242,8 @@ void TextFont::layout(std::string_view text, float size, const Rect& box, int al
         else if (column == 2)
             x = box.max.x - w;
         const float baseline = top - ascent_ * k - lineHeight * static_cast<float>(i);
-        for (char32_t c : l) {
-            const Glyph& g = glyph(c);
+        for (std::size_t at = l.begin; at < l.end; ++at) {
+            const Glyph& g = glyph(text_[at]);
             if (g.x1 > g.x0 && g.y1 > g.y0) {
                 // Atlas rows go down; the canvas goes up.
                 GlyphQuad q;
@@ -244,7 +252,7 @@ void TextFont::layout(std::string_view text, float size, const Rect& box, int al
                 const auto side = static_cast<float>(atlasSize_);
                 q.uvMin = {g.x0 / side, g.y1 / side};
                 q.uvMax = {g.x1 / side, g.y0 / side};
-                each(q);
+                out.push_back(q);
             }
             x += g.advance * k;
         }

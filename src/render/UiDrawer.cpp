@@ -1,7 +1,6 @@
 #include "render/UiDrawer.hpp"
 
 #include "render/Pictures.hpp"
-#include "render/TextFont.hpp"
 
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
@@ -15,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <numbers>
 
 namespace tb::render {
@@ -25,6 +26,7 @@ constexpr float kHeldScale = 0.94f;         // a held button's face, of its size
 constexpr float kHeldShade = 0.7f;          // and of its colour
 constexpr float kRefusedFade = 0.4f;        // a button that cannot act now: its face and label, of their opacity
 constexpr int kPieSteps = 48;               // a full round gauge's slices
+constexpr std::uint64_t kForgetAfterFrames = 600; // a text not shown for this long is laid out anew
 constexpr glm::vec4 kTrackColour{0.15f, 0.15f, 0.18f, 0.85f};
 constexpr glm::vec4 kFillColour{0.95f, 0.75f, 0.2f, 1.0f};
 constexpr glm::vec4 kPanelColour{0.0f, 0.0f, 0.0f, 0.82f};
@@ -94,26 +96,55 @@ void UiDrawer::slider(const Slider& s, const Object& o, const Rect& r, FlatBatch
     batch.rect(filled, kFillColour);
 }
 
-void UiDrawer::text(std::string_view words, float size, const Rect& r, int alignment, const glm::vec4& colour,
-                    FlatBatch& batch) const
+void UiDrawer::glyphs(const std::vector<GlyphQuad>& laid, glm::vec2 at, const glm::vec4& colour, FlatBatch& batch)
 {
-    if (words.empty() || !font_.loaded() || size <= 0.0f)
+    for (const GlyphQuad& g : laid)
+        batch.quad({at + g.min, 0.0f}, {g.max.x - g.min.x, 0, 0}, {0, g.max.y - g.min.y, 0}, g.uvMin, g.uvMax, colour, Glyph);
+}
+
+void UiDrawer::text(const Text& t, float size, const Rect& r, const glm::vec4& colour, FlatBatch& batch)
+{
+    if (t.text.empty() || !font_.baked() || size <= 0.0f)
         return;
-    font_.layout(words, size, r, alignment, [&](const GlyphQuad& g) {
-        batch.quad({g.min, 0.0f}, {g.max.x - g.min.x, 0, 0}, {0, g.max.y - g.min.y, 0}, g.uvMin, g.uvMax, colour, Glyph);
-    });
+    const glm::vec2 room = r.size();
+    const int alignment = static_cast<int>(t.alignment);
+    Laid& laid = laid_[&t];
+    if (laid.words != t.text || laid.size != size || laid.room != room || laid.alignment != alignment) {
+        laid.words = t.text;
+        laid.size = size;
+        laid.room = room;
+        laid.alignment = alignment;
+        font_.layout(t.text, size, Rect{glm::vec2(0.0f), room}, alignment, laid.glyphs);
+    }
+    laid.shownAt = frame_;
+    glyphs(laid.glyphs, r.min, colour, batch);
+}
+
+void UiDrawer::forgetUnshown()
+{
+    if (frame_ % kForgetAfterFrames != 0)
+        return;
+    for (auto it = laid_.begin(); it != laid_.end();)
+        it = frame_ - it->second.shownAt >= kForgetAfterFrames ? laid_.erase(it) : std::next(it);
 }
 
 bool UiDrawer::canvases(Scene& scene, FlatBatch& batch)
 {
+    ++frame_;
+    forgetUnshown();
     list_.clear();
-    for (Canvas* c : scene.findComponents<Canvas>())
-        if (c->isActiveAndEnabled())
-            list_.push_back(c);
+    scene.firstComponent<Canvas>([&](Canvas& c) {
+        if (c.isActiveAndEnabled())
+            list_.push_back(&c);
+        return false;
+    });
     if (list_.empty())
         return false;
-    // Higher sort orders on top; equal ones keep their order in the scene.
-    std::stable_sort(list_.begin(), list_.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Higher sort orders on top; equal ones keep their order in the scene (an insertion sort:
+    // stable, and a library's stable sort would take a buffer from the heap every frame).
+    for (std::size_t i = 1; i < list_.size(); ++i)
+        for (std::size_t j = i; j > 0 && list_[j - 1]->sortOrder > list_[j]->sortOrder; --j)
+            std::swap(list_[j - 1], list_[j]);
     for (const Canvas* canvas : list_) {
         canvas->visit([&](Object& o, const Placement& place) {
             // A button held down shows it: its face a little smaller and darker.
@@ -131,16 +162,16 @@ bool UiDrawer::canvases(Scene& scene, FlatBatch& batch)
                 else if (const auto* s = dynamic_cast<const Slider*>(component.get()))
                     slider(*s, o, r, batch);
                 else if (const auto* txt = dynamic_cast<const Text*>(component.get()))
-                    text(txt->text, txt->fontSize * place.scale, r, static_cast<int>(txt->alignment), txt->colour * fade, batch);
+                    text(*txt, txt->fontSize * place.scale, r, txt->colour * fade, batch);
             }
         });
     }
     return true;
 }
 
-void UiDrawer::panel(std::string_view lines, int height, FlatBatch& batch) const
+void UiDrawer::panel(std::string_view lines, int height, FlatBatch& batch)
 {
-    if (!font_.loaded())
+    if (!font_.baked())
         return;
     const float px = kOverlayTextPixels * std::max(1.0f, static_cast<float>(height) / 720.0f);
     const glm::vec2 block = font_.measure(lines, px);
@@ -148,7 +179,8 @@ void UiDrawer::panel(std::string_view lines, int height, FlatBatch& batch) const
     const float top = static_cast<float>(height) - pad;
     const Rect box{{2.0f * pad, top - pad - block.y}, {2.0f * pad + block.x + 1.0f, top - pad}};
     batch.rect({{pad, box.min.y - pad}, {box.max.x + pad, top}}, kPanelColour);
-    text(lines, px, box, static_cast<int>(TextAlignment::UpperLeft), kPanelTextColour, batch);
+    font_.layout(lines, px, box, static_cast<int>(TextAlignment::UpperLeft), panelGlyphs_);
+    glyphs(panelGlyphs_, glm::vec2(0.0f), kPanelTextColour, batch);
 }
 
 } // namespace tb::render

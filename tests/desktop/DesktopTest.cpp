@@ -290,6 +290,16 @@ TEST(Desktop, FrameBenchPlaysTheFightOnAStoreOfItsOwn)
     }
     ASSERT_TRUE(std::regex_search(said, m, std::regex("bench: ([0-9.]+) frames per second"))) << said;
     EXPECT_GT(std::stod(m[1]), 0.0);
+    // What a fight frame asks: the ring and the fighters at least, and the crowd the hall shows.
+    ASSERT_TRUE(std::regex_search(said, m, std::regex("bench: ([0-9]+) draw calls, ([0-9]+) triangles and ([0-9]+) spectators a "
+                                                      "fight frame, ([0-9]+) heap allocations a frame \\(tick and draw; medians\\)")))
+        << said;
+    EXPECT_GT(std::stoi(m[1]), 2);
+    EXPECT_GT(std::stoi(m[2]), 1000);
+    EXPECT_GT(std::stoi(m[3]), 0);
+    EXPECT_EQ(std::stoi(m[4]), 0) << "a steady fight frame allocates";
+    ASSERT_TRUE(std::regex_search(said, m, std::regex("bench: resolution scale (100|75|50) % in [0-9]+ frames.*; (100|75|50) % at the end")))
+        << said;
 
     std::vector<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(home.path()))

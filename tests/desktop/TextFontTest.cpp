@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,12 +33,14 @@ struct Laid {
 Laid lay(const tb::render::TextFont& font, const std::string& text, float size, const Rect& box, tb::TextAlignment a)
 {
     Laid out;
-    font.layout(text, size, box, static_cast<int>(a), [&](const tb::render::GlyphQuad& g) {
+    std::vector<tb::render::GlyphQuad> glyphs;
+    font.layout(text, size, box, static_cast<int>(a), glyphs);
+    for (const tb::render::GlyphQuad& g : glyphs) {
         out.extent.min = glm::min(out.extent.min, g.min);
         out.extent.max = glm::max(out.extent.max, g.max);
         out.tallest = std::max(out.tallest, g.max.y - g.min.y);
         ++out.glyphs;
-    });
+    }
     return out;
 }
 

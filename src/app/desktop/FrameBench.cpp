@@ -3,6 +3,7 @@
 #include "app/desktop/DeviceInput.hpp"
 #include "app/desktop/Game.hpp"
 #include "app/desktop/Window.hpp"
+#include "app/system/HeapCount.hpp"
 #include "autoplay/Account.hpp"
 #include "autoplay/Bot.hpp"
 #include "autoplay/GameView.hpp"
@@ -14,9 +15,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <numeric>
 #include <string>
 
@@ -111,6 +114,7 @@ int FrameBench::run()
     int roundFrames = 0; // measured frames before the knock-out
     Clock::time_point wallStart{};
     double processStart = 0.0, threadStart = 0.0;
+    double lastFrameSeconds = options_.benchTickSeconds; // before the first frame, a display's
     const int total = options_.benchFrames + kWarmUpFrames;
     for (int i = 0; i < total; ++i) {
         if (window_.closed() || world.quitRequested())
@@ -122,7 +126,9 @@ int FrameBench::run()
         }
         const Clock::time_point frameStart = Clock::now();
         bot.beforeTick();
-        const FrameStep::Times times = game_.step(options_.benchTickSeconds, window_.drawable());
+        FrameStep::Times times;
+        const long allocations = heap::allocationsIn(
+            [&] { times = game_.stepFixed(options_.benchTickSeconds, lastFrameSeconds, window_.drawable()); });
         const Clock::time_point glStart = Clock::now();
         glFinish();
         const double glSeconds = secondsSince(glStart);
@@ -130,9 +136,16 @@ int FrameBench::run()
         window_.present();
         const double swapSeconds = secondsSince(swapStart);
         account.afterTick();
+        lastFrameSeconds = secondsSince(frameStart);
         if (i < kWarmUpFrames)
             continue;
-        frame_.push_back(secondsSince(frameStart));
+        frame_.push_back(lastFrameSeconds);
+        const Renderer::Counts asked = game_.renderer().lastFrame();
+        drawCalls_.push_back(asked.drawCalls);
+        triangles_.push_back(static_cast<double>(asked.triangles));
+        spectators_.push_back(asked.spectators);
+        allocations_.push_back(static_cast<double>(allocations));
+        scales_.push_back(times.resolutionScale);
         tick_.push_back(times.tickSeconds);
         draw_.push_back(times.drawSeconds);
         gl_.push_back(glSeconds);
@@ -173,6 +186,31 @@ void FrameBench::printFigures() const
     row("draw-data", draw_);
     row("gl", gl_);
     row("swap", swap_);
+    std::printf("bench: per fight frame        min   median     mean      max\n");
+    const auto counts = [](const char* name, const std::vector<double>& n) {
+        const Spread s = spreadOf(n);
+        std::printf("bench: %-20s %8.0f %8.0f %8.1f %8.0f\n", name, s.min, s.median, s.mean, s.max);
+    };
+    counts("draw calls", drawCalls_);
+    counts("triangles", triangles_);
+    counts("spectators", spectators_);
+    counts("heap allocations", allocations_);
+    // A frame that draws something new for the first time has the GL driver build its code on
+    // this thread, which shows among the allocations: the median is the steady frame's.
+    const auto allocating = std::count_if(allocations_.begin(), allocations_.end(), [](double n) { return n > 0.0; });
+    std::printf("bench: %.0f draw calls, %.0f triangles and %.0f spectators a fight frame, %.0f heap allocations a frame "
+                "(tick and draw; medians), %ld of %zu frames allocated\n",
+                spreadOf(drawCalls_).median, spreadOf(triangles_).median, spreadOf(spectators_).median,
+                spreadOf(allocations_).median, static_cast<long>(allocating), allocations_.size());
+    // The scales the 3D was drawn at, as the frames went.
+    std::map<long, int> framesAt; // percent: frames
+    for (const double share : scales_)
+        ++framesAt[std::lround(100.0 * share)];
+    std::string scales;
+    for (auto it = framesAt.rbegin(); it != framesAt.rend(); ++it)
+        scales += (scales.empty() ? "" : ", ") + std::to_string(it->first) + " % in " + std::to_string(it->second) + " frames";
+    std::printf("bench: resolution scale %s; %ld %% at the end\n", scales.c_str(),
+                scales_.empty() ? 100L : std::lround(100.0 * scales_.back()));
     std::printf("bench: first frame drawn %.0f ms after start\n", 1000.0 * firstFrameSeconds_);
 }
 

@@ -53,4 +53,10 @@ FrameStep::Times Game::step(double realSeconds, glm::ivec2 drawable, std::string
     return frameStep_->step(realSeconds, drawable, panel);
 }
 
+FrameStep::Times Game::stepFixed(double tickSeconds, double lastFrameSeconds, glm::ivec2 drawable)
+{
+    world_->input().setTouchScreen(DeviceInput::touchScreen(options_));
+    return frameStep_->stepFixed(tickSeconds, lastFrameSeconds, drawable);
+}
+
 } // namespace tb::desktop

@@ -27,6 +27,9 @@ public:
 
     // One real-time frame: the device's facts, then the shared frame step.
     FrameStep::Times step(double realSeconds, glm::ivec2 drawable, std::string_view panel = {});
+    // A bench's frame: the game ticked by `tickSeconds`, the resolution scale judging the real
+    // time the last frame took.
+    FrameStep::Times stepFixed(double tickSeconds, double lastFrameSeconds, glm::ivec2 drawable);
 
 private:
     const Options& options_;

@@ -7,12 +7,6 @@
 #include <cmath>
 
 namespace tb {
-namespace {
-
-constexpr float kOutputLimit = 1.0f; // full scale of a float sample
-
-} // namespace
-
 void Mixer::playClipAtPoint(const ClipRef& clip, const glm::vec3& position, float volume)
 {
     if (!clip)
@@ -146,10 +140,10 @@ void Mixer::mix(float* out, int frames, int sampleRate, int channels)
         }
         return false;
     });
+    limiter_.process(scratch_.data(), count, sampleRate);
     for (std::size_t f = 0; f < count; ++f) {
-        const float sample = std::clamp(scratch_[f], -kOutputLimit, kOutputLimit);
         for (int c = 0; c < channels; ++c)
-            out[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = sample;
+            out[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = scratch_[f];
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Ref.hpp"
 #include "platform/audio/AudioClip.hpp"
+#include "platform/audio/MasterLimiter.hpp"
 
 #include <glm/glm.hpp>
 
@@ -62,8 +63,9 @@ public:
     void setHistoryCapacity(std::size_t records);
 
     // Writes `frames` frames of `channels` interleaved samples (mono 1, stereo 2) at
-    // `sampleRate`, resampling each clip linearly, limited to [-1, 1]. Voices move on by what
-    // was mixed; a voice ends with its clip unless it loops.
+    // `sampleRate`, resampling each clip linearly, through the master limiter: with headroom,
+    // the peaks bent under -1 dBFS, the output a few milliseconds behind the voices. Voices
+    // move on by what was mixed; a voice ends with its clip unless it loops.
     void mix(float* out, int frames, int sampleRate, int channels = 1);
     // Once per frame: voices move on by `realSeconds` (unless a backend pulls samples), and
     // sounds started from now on are stamped with `gameTime`.
@@ -90,6 +92,7 @@ private:
     std::vector<Voice> voices_;
     std::vector<Played> history_;
     std::vector<float> scratch_;
+    MasterLimiter limiter_;
     std::size_t historyCapacity_ = 4096;
     double gameTime_ = 0.0;
     bool pulledByOutput_ = false;

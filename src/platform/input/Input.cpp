@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 #include <utility>
 
 namespace tb {
@@ -146,8 +145,8 @@ const Touch* Input::findTouch(int id) const { return const_cast<Input*>(this)->t
 
 Touch* Input::touchById(int id)
 {
-    const auto it = touchIndex_.find(id);
-    return it == touchIndex_.end() ? nullptr : &touches_[it->second];
+    const auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+    return it == touches_.end() ? nullptr : &*it;
 }
 
 bool Input::makeRoomForTouch()
@@ -211,51 +210,48 @@ void Input::applyKeys()
 void Input::applyTouches()
 {
     ++touchStep_;
-    // Ended and cancelled touches leave; the rest keep their order and their places in the index.
+    // Ended and cancelled touches leave; the rest keep their order.
     std::size_t kept = 0;
-    touchIndex_.clear();
     for (std::size_t i = 0; i < touches_.size(); ++i) {
         if (!live(touches_[i]))
             continue;
         touches_[kept] = touches_[i];
         touchReported_[kept] = touchReported_[i];
-        touchIndex_.emplace(touches_[kept].id, kept);
         ++kept;
     }
     touches_.resize(kept);
     touchReported_.resize(kept);
-    std::vector<glm::vec2> previous;
-    previous.reserve(touches_.size());
+    previousPositions_.clear();
     for (Touch& t : touches_) {
-        previous.push_back(t.position);
+        previousPositions_.push_back(t.position);
         t.phase = TouchPhase::Stationary;
     }
 
     // A finger gets one beginning or one end per frame; whatever the backend reported for
     // it after that waits for the next frame, in order.
-    std::vector<PointerReport> later;
-    std::unordered_set<int> waiting;
+    laterReports_.clear();
+    waitingIds_.clear();
+    const auto waiting = [&](int id) { return std::find(waitingIds_.begin(), waitingIds_.end(), id) != waitingIds_.end(); };
     for (const PointerReport& r : touchReports_) {
-        if (waiting.contains(r.id)) {
-            later.push_back(r);
+        if (waiting(r.id)) {
+            laterReports_.push_back(r);
             continue;
         }
         Touch* t = touchById(r.id);
         const bool endsThisFrame = t && !live(*t);
         const bool beganThisFrame = t && t->phase == TouchPhase::Began;
         if (t && !endsThisFrame)
-            touchReported_[touchIndex_[r.id]] = touchStep_;
+            touchReported_[static_cast<std::size_t>(t - touches_.data())] = touchStep_;
         switch (r.action) {
         case PointerAction::Down:
             if (!t) {
                 if (!makeRoomForTouch())
                     break;
-                touchIndex_.emplace(r.id, touches_.size());
                 touches_.push_back(Touch{r.id, r.position, glm::vec2(0.0f), TouchPhase::Began});
                 touchReported_.push_back(touchStep_);
             } else if (endsThisFrame) {
-                waiting.insert(r.id);
-                later.push_back(r);
+                waitingIds_.push_back(r.id);
+                laterReports_.push_back(r);
             } else
                 t->position = r.position; // a repeated down of a finger that is down: a move
             break;
@@ -268,8 +264,8 @@ void Input::applyTouches()
             if (!t || endsThisFrame)
                 break;
             if (beganThisFrame) {
-                waiting.insert(r.id);
-                later.push_back(r);
+                waitingIds_.push_back(r.id);
+                laterReports_.push_back(r);
             } else if (r.action == PointerAction::Up) {
                 t->position = r.position;
                 t->phase = TouchPhase::Ended;
@@ -278,15 +274,15 @@ void Input::applyTouches()
             break;
         }
     }
-    touchReports_ = std::move(later);
+    std::swap(touchReports_, laterReports_);
 
     for (std::size_t i = 0; i < touches_.size(); ++i) {
         Touch& t = touches_[i];
         if (t.phase == TouchPhase::Stationary && touchStep_ - touchReported_[i] >= kStaleTouchFrames)
             t.phase = TouchPhase::Cancelled;
-        if (i >= previous.size())
+        if (i >= previousPositions_.size())
             continue;
-        t.deltaPosition = t.position - previous[i];
+        t.deltaPosition = t.position - previousPositions_[i];
         if (t.phase == TouchPhase::Stationary && t.deltaPosition != glm::vec2(0.0f))
             t.phase = TouchPhase::Moved;
     }

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tb {
@@ -50,7 +49,8 @@ struct Touch {
 //   bounded, as no hand has more fingers and no finger rests without a tremor: a touch not
 //   reported for `kStaleTouchFrames` input steps is cancelled, and a new touch beyond
 //   `kMaxTouches` cancels the one reported longest ago (or, when every one began this frame,
-//   is ignored). Finding a touch by id takes the same time however many there are.
+//   is ignored). Finding a touch by id looks through those few; a held finger or a tap
+//   takes nothing from the heap once the lists have room for the most fingers yet.
 // - The primary mouse button (held, down/up edges like a key) and the mouse position, in
 //   the same pixels as touches. Touches do not move the mouse, nor the mouse make touches.
 // - Screen size in pixels, set by the backend when the window or phone screen changes.
@@ -190,7 +190,10 @@ private:
     std::vector<ButtonState> buttons_;
     std::vector<Touch> touches_;
     std::vector<std::uint64_t> touchReported_; // beside touches_: the input step of each one's last report
-    std::unordered_map<int, std::size_t> touchIndex_; // id to its place in touches_
+    // The input step's working lists, kept so that a held finger allocates nothing.
+    std::vector<glm::vec2> previousPositions_;    // beside touches_: where each was before the step
+    std::vector<PointerReport> laterReports_;     // reports waiting for the next step
+    std::vector<int> waitingIds_;                 // fingers whose reports wait
     std::uint64_t touchStep_ = 0;
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 mouseDelta_{0.0f};

@@ -72,8 +72,15 @@ bool ParticleSystem::isPlaying() const { return run_.playing && age() < run_.end
 std::vector<ParticleSystem::Particle> ParticleSystem::particles() const
 {
     std::vector<Particle> alive;
+    particles(alive);
+    return alive;
+}
+
+void ParticleSystem::particles(std::vector<Particle>& alive) const
+{
+    alive.clear();
     if (!isPlaying())
-        return alive;
+        return;
     const auto now = static_cast<float>(age());
     const Transform& tf = transform();
     const glm::vec3 origin = tf.position();
@@ -91,7 +98,6 @@ std::vector<ParticleSystem::Particle> ParticleSystem::particles() const
         p.size = size;
         alive.push_back(p);
     }
-    return alive;
 }
 
 void ParticleSystem::onEnable()

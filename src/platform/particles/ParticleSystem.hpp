@@ -48,6 +48,8 @@ public:
 
     // The particles alive now.
     std::vector<Particle> particles() const;
+    // The same into `alive` (cleared first), which keeps its room from frame to frame.
+    void particles(std::vector<Particle>& alive) const;
 
 protected:
     void onEnable() override;

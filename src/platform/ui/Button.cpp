@@ -67,12 +67,16 @@ void Button::click()
         run(click_);
 }
 
-// By value: a call may rebind this very button.
-void Button::run(std::vector<ButtonCall> calls)
+void Button::run(const std::vector<ButtonCall>& calls)
 {
-    for (const ButtonCall& c : calls)
+    // Binding only appends: the calls bound when the press came run, each copied before it
+    // runs, as a call may bind more to this very button (and so move the list).
+    const std::size_t bound = calls.size();
+    for (std::size_t i = 0; i < bound; ++i) {
+        const ButtonCall c = calls[i];
         if (Behaviour* b = c.target.get())
             c.operation->call(*b, c.arg);
+    }
 }
 
 } // namespace tb

@@ -74,7 +74,7 @@ private:
     // EventSystem::takeClick).
     void click();
     void bind(std::vector<ButtonCall>& calls, Ref<Behaviour> target, std::string_view operation, CallArg arg);
-    static void run(std::vector<ButtonCall> calls);
+    static void run(const std::vector<ButtonCall>& calls);
 
     std::vector<ButtonCall> press_;
     std::vector<ButtonCall> release_;

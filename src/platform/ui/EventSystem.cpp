@@ -5,6 +5,7 @@
 #include "platform/ui/PointerTarget.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace tb {
 
@@ -52,17 +53,21 @@ void EventSystem::addCanvas(Canvas& canvas)
 
 void EventSystem::removeCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
-std::vector<Canvas*> EventSystem::canvases() const
+std::vector<Canvas*> EventSystem::canvases() const { return ordered(); }
+
+const std::vector<Canvas*>& EventSystem::ordered() const
 {
-    std::vector<Canvas*> sorted = canvases_;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return sorted;
+    // A stable insertion sort into a list kept from call to call: a press costs no heap.
+    ordered_.assign(canvases_.begin(), canvases_.end());
+    for (std::size_t i = 1; i < ordered_.size(); ++i)
+        for (std::size_t j = i; j > 0 && ordered_[j - 1]->sortOrder > ordered_[j]->sortOrder; --j)
+            std::swap(ordered_[j - 1], ordered_[j]);
+    return ordered_;
 }
 
 Object* EventSystem::raycast(glm::vec2 point) const
 {
-    const std::vector<Canvas*> order = canvases();
+    const std::vector<Canvas*>& order = ordered();
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if (Object* hit = (*it)->raycast(point))
             return hit;
@@ -82,7 +87,7 @@ Object* EventSystem::heldBy(int pointerId) const
 Object* EventSystem::handlerFor(Object* hit)
 {
     for (Object* o = hit; o; o = o->transform().parent()) {
-        if (!activeTargets(*o).empty())
+        if (hasActiveTarget(*o))
             return o;
         if (o->get<Canvas>())
             break;
@@ -90,11 +95,11 @@ Object* EventSystem::handlerFor(Object* hit)
     return nullptr;
 }
 
-std::vector<PointerTarget*> EventSystem::activeTargets(const Object& object)
+bool EventSystem::hasActiveTarget(const Object& object)
 {
-    std::vector<PointerTarget*> targets = object.getAll<PointerTarget>();
-    std::erase_if(targets, [](const PointerTarget* t) { return !t->isActiveAndEnabled(); });
-    return targets;
+    bool any = false;
+    object.eachOf<PointerTarget>([&](const PointerTarget& t) { any = any || t.isActiveAndEnabled(); });
+    return any;
 }
 
 PointerEvent EventSystem::eventOf(int pointerId, glm::vec2 pixels, glm::ivec2 screen, glm::vec2 pressPosition)
@@ -109,9 +114,9 @@ void EventSystem::press(int pointerId, glm::vec2 pixels, glm::ivec2 screen)
 
     const glm::vec2 point = Canvas::toReference(pixels, screen);
     Object* target = pressTargetAt(point);
-    const std::vector<PointerTarget*> targets = target ? activeTargets(*target) : std::vector<PointerTarget*>{};
-
-    const bool selects = std::any_of(targets.begin(), targets.end(), [](const PointerTarget* t) { return t->selectsOnPress(); });
+    bool selects = false;
+    if (target)
+        target->eachOf<PointerTarget>([&](const PointerTarget& t) { selects = selects || (t.isActiveAndEnabled() && t.selectsOnPress()); });
     if (selects)
         selected_ = Ref<Object>(target);
     else
@@ -123,9 +128,10 @@ void EventSystem::press(int pointerId, glm::vec2 pixels, glm::ivec2 screen)
         pressListener_();
     holds_.push_back(Hold{pointerId, Ref<Object>(target), point});
     const PointerEvent e = eventOf(pointerId, pixels, screen, point);
-    for (PointerTarget* t : targets)
-        if (t->isActiveAndEnabled())
-            t->pointerDown(e);
+    target->eachOf<PointerTarget>([&](PointerTarget& t) {
+        if (t.isActiveAndEnabled())
+            t.pointerDown(e);
+    });
 }
 
 void EventSystem::drag(int pointerId, glm::vec2 pixels, glm::ivec2 screen)
@@ -137,9 +143,10 @@ void EventSystem::drag(int pointerId, glm::vec2 pixels, glm::ivec2 screen)
     if (!target)
         return;
     const PointerEvent e = eventOf(pointerId, pixels, screen, it->pressPosition);
-    for (PointerTarget* t : activeTargets(*target))
-        if (t->isActiveAndEnabled())
-            t->pointerDrag(e);
+    target->eachOf<PointerTarget>([&](PointerTarget& t) {
+        if (t.isActiveAndEnabled())
+            t.pointerDrag(e);
+    });
 }
 
 void EventSystem::release(int pointerId, glm::vec2 pixels, glm::ivec2 screen, bool completed)
@@ -154,9 +161,10 @@ void EventSystem::release(int pointerId, glm::vec2 pixels, glm::ivec2 screen, bo
         return;
     const PointerEvent e = eventOf(pointerId, pixels, screen, hold.pressPosition);
     const bool over = completed && pressTargetAt(e.position) == target;
-    for (PointerTarget* t : activeTargets(*target))
-        if (t->isActiveAndEnabled())
-            t->pointerUp(e, over);
+    target->eachOf<PointerTarget>([&](PointerTarget& t) {
+        if (t.isActiveAndEnabled())
+            t.pointerUp(e, over);
+    });
 }
 
 } // namespace tb

@@ -76,12 +76,14 @@ private:
     void drag(int pointerId, glm::vec2 pixels, glm::ivec2 screen);
     void release(int pointerId, glm::vec2 pixels, glm::ivec2 screen, bool completed);
     static Object* handlerFor(Object* hit);
-    static std::vector<PointerTarget*> activeTargets(const Object& object);
+    static bool hasActiveTarget(const Object& object);
+    const std::vector<Canvas*>& ordered() const;
     static PointerEvent eventOf(int pointerId, glm::vec2 pixels, glm::ivec2 screen, glm::vec2 pressPosition);
 
     Ref<Object> selected_;
     Ref<Object> firstSelected_;
     std::vector<Canvas*> canvases_; // in the order they joined
+    mutable std::vector<Canvas*> ordered_; // canvases_ in draw order, worked out when asked
     std::vector<Hold> holds_;
     std::function<void()> pressListener_;
     std::optional<std::uint64_t> clickFrame_; // the frame of the last click taken

@@ -21,11 +21,11 @@ void PointerRelay::pointerUp(const PointerEvent& e, bool)
 
 void PointerRelay::forEachHandler(const std::function<void(PointerHandler&)>& deliver) const
 {
-    for (PointerHandler* handler : object().getAll<PointerHandler>()) {
-        const auto* component = dynamic_cast<const Component*>(handler);
+    object().eachOf<PointerHandler>([&](PointerHandler& handler) {
+        const auto* component = dynamic_cast<const Component*>(&handler);
         if (component && component->isActiveAndEnabled())
-            deliver(*handler);
-    }
+            deliver(handler);
+    });
 }
 
 } // namespace tb

@@ -13,6 +13,9 @@ ClipRef clipOf(std::string name, std::vector<float> samples, int rate = 100)
     return std::make_shared<const AudioClip>(std::move(name), rate, std::move(samples));
 }
 
+// A mix below the limiter's knee comes out at the mix's headroom.
+float heard(float mixed) { return mixed * MasterLimiter::kHeadroom; }
+
 ClipRef level(std::string name, float value, int frames, int rate = 100)
 {
     return clipOf(std::move(name), std::vector<float>(static_cast<std::size_t>(frames), value), rate);
@@ -46,7 +49,6 @@ TEST_F(AudioMixerTest, VoicesSumWithTheirVolumes)
         {"volume scales", {{0.5f, 0.5f}}, 0.25f},
         {"two voices sum", {{0.25f, 1.0f}, {0.125f, 1.0f}}, 0.375f},
         {"opposites cancel", {{0.4f, 1.0f}, {-0.4f, 1.0f}}, 0.0f},
-        {"the sum is limited to full scale", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}}, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,7 +56,15 @@ TEST_F(AudioMixerTest, VoicesSumWithTheirVolumes)
         for (const auto& [value, volume] : c.voices)
             mixer.playClipAtPoint(level("hit", value, 50), glm::vec3(0.0f), volume);
         for (const float s : pull(20))
-            EXPECT_FLOAT_EQ(s, c.expected);
+            EXPECT_FLOAT_EQ(s, heard(c.expected));
+    }
+    // Over full scale, the sum is bent under the ceiling.
+    mixer.stopAll();
+    for (int i = 0; i < 3; ++i)
+        mixer.playClipAtPoint(level("hit", 0.5f, 50), glm::vec3(0.0f));
+    for (const float s : pull(20)) {
+        EXPECT_GT(s, MasterLimiter::kKnee);
+        EXPECT_LT(s, MasterLimiter::kCeiling);
     }
 }
 
@@ -62,7 +72,7 @@ TEST_F(AudioMixerTest, StereoCarriesTheSameSampleOnBothChannels)
 {
     mixer.playClipAtPoint(clipOf("ramp", {0.0f, 0.1f, 0.2f, 0.3f}), glm::vec3(0.0f));
     const std::vector<float> out = pull(3, 100, 2);
-    EXPECT_EQ(out, (std::vector<float>{0.0f, 0.0f, 0.1f, 0.1f, 0.2f, 0.2f}));
+    EXPECT_EQ(out, (std::vector<float>{0.0f, 0.0f, heard(0.1f), heard(0.1f), heard(0.2f), heard(0.2f)}));
 }
 
 TEST_F(AudioMixerTest, ResamplesLinearly)
@@ -83,7 +93,7 @@ TEST_F(AudioMixerTest, ResamplesLinearly)
         const std::vector<float> out = pull(static_cast<int>(c.expected.size()), c.outputRate);
         ASSERT_EQ(out.size(), c.expected.size());
         for (std::size_t i = 0; i < out.size(); ++i)
-            EXPECT_NEAR(out[i], c.expected[i], 1e-6f) << "frame " << i;
+            EXPECT_NEAR(out[i], heard(c.expected[i]), 1e-6f) << "frame " << i;
     }
 }
 
@@ -91,7 +101,7 @@ TEST_F(AudioMixerTest, AVoiceEndsWithItsClip)
 {
     mixer.playClipAtPoint(level("bell", 0.5f, 10), glm::vec3(0.0f));
     const std::vector<float> out = pull(15);
-    EXPECT_EQ(std::count(out.begin(), out.begin() + 10, 0.5f), 10);
+    EXPECT_EQ(std::count(out.begin(), out.begin() + 10, heard(0.5f)), 10);
     EXPECT_EQ(std::count(out.begin() + 10, out.end(), 0.0f), 5);
     EXPECT_TRUE(mixer.voices().empty());
     EXPECT_FALSE(mixer.isPlaying("bell"));
@@ -109,14 +119,14 @@ TEST_F(AudioMixerTest, ALoopedSourceWrapsAroundAndContinues)
     world.audio().mix(out.data(), 10, 100);
     EXPECT_TRUE(s.isPlaying());
     for (std::size_t i = 0; i < out.size(); ++i)
-        EXPECT_FLOAT_EQ(out[i], 0.1f * static_cast<float>(i % 4 + 1)) << "frame " << i;
+        EXPECT_FLOAT_EQ(out[i], heard(0.1f * static_cast<float>(i % 4 + 1))) << "frame " << i;
 
     // At twice the clip's rate, the frame between its last and first samples blends the two.
     s.play();
     std::vector<float> fine(10, 0.0f);
     world.audio().mix(fine.data(), 10, 200);
-    EXPECT_FLOAT_EQ(fine[7], 0.25f);
-    EXPECT_FLOAT_EQ(fine[8], 0.1f);
+    EXPECT_FLOAT_EQ(fine[7], heard(0.25f));
+    EXPECT_FLOAT_EQ(fine[8], heard(0.1f));
 }
 
 TEST_F(AudioMixerTest, PulledVoicesMoveOnlyAsTheyAreMixed)
@@ -182,7 +192,7 @@ TEST_F(AudioMixerTest, AClipMadeOnDemandIsMadeWhenFirstMixedAndOnlyThen)
 
     mixer.playClipAtPoint(theme, glm::vec3(0.0f));
     EXPECT_EQ(made, 0) << "starting it makes nothing yet";
-    EXPECT_EQ(pull(3), (std::vector<float>{0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(pull(3), (std::vector<float>{heard(0.5f), heard(0.5f), heard(0.5f)}));
     mixer.playClipAtPoint(theme, glm::vec3(0.0f));
     pull(6);
     EXPECT_EQ(made, 1);

@@ -57,6 +57,38 @@ TEST_F(UiButtonTest, BindingsCallTheirOperationWithTheirArgument)
     }
 }
 
+// A call that binds more to its own button: the calls bound by then run, each with its own
+// argument, and what it bound runs from the next press on.
+class Rebinder : public Behaviour {
+public:
+    Button* button = nullptr;
+    Receiver* receiver = nullptr;
+    static constexpr int kMore = 8; // enough to move the button's list
+
+    static void declare(Operations& ops) { ops.on("BindMore", &Rebinder::BindMore); }
+    void BindMore()
+    {
+        for (int i = 0; i < kMore; ++i)
+            button->onPress(*receiver, "Ping");
+    }
+};
+
+TEST_F(UiButtonTest, ACallThatBindsMoreToItsButtonRunsThemFromTheNextPress)
+{
+    Rebinder& rebinder = make("Rebinder").add<Rebinder>();
+    rebinder.button = &button;
+    rebinder.receiver = &receiver;
+    button.onPress(rebinder, "BindMore");
+    button.onPress(receiver, "Load", "Character Selection Screen"); // longer than a short string holds in place
+    tap(0, kInside);
+    EXPECT_EQ(calls, Journal{"Load Character Selection Screen"});
+    calls.clear();
+    tap(0, kInside);
+    Journal expected{"Load Character Selection Screen"};
+    expected.insert(expected.end(), Rebinder::kMore, "Ping");
+    EXPECT_EQ(calls, expected);
+}
+
 // A key works the button it is bound to as a finger would, and only where a finger could
 // reach it: not hidden, not under a dialog. Of two buttons on one key the reachable one acts.
 TEST_F(UiButtonTest, KeysWorkTheButtonsAFingerCouldReach)
