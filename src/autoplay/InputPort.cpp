@@ -4,7 +4,8 @@ namespace tb::autoplay {
 
 void InputPort::report(const InputEvent& e)
 {
-    reported_.push_back(e);
+    if (keep_ == Keep::All)
+        reported_.push_back(e);
     if (deliver_) {
         deliver_(e);
         return;

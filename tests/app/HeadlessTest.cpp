@@ -85,14 +85,20 @@ protected:
 
     fs::path file(const std::string& name) const { return dir / name; }
 
-    Ran run(const std::vector<std::string>& args) const
+    // With `limits` (shell commands such as "ulimit -f 4") the game runs under them, its
+    // output and errors through a pipe into `out`, so the limits hold for the game's files only.
+    Ran run(const std::vector<std::string>& args, const std::string& limits = {}) const
     {
         std::string command = shellQuoted(TB_TURNBUCKLE_BINARY);
         for (const std::string& a : args)
             command += " " + shellQuoted(a);
         const fs::path out = file("stdout.txt");
         const fs::path err = file("stderr.txt");
-        command += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string());
+        if (!limits.empty())
+            command = "(" + limits + "; exec " + command + ") 2>&1 | cat >" + shellQuoted(out.string()) + " 2>" +
+                      shellQuoted(err.string());
+        else
+            command += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string());
         const int status = std::system(command.c_str());
         Ran r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -136,6 +142,95 @@ TEST_F(Headless, FreshStoreWinsEasyLevelOneAndSavesCoinsAndUnlock)
     EXPECT_TRUE(has("E_LevelNumber int 0")) << dump.out;
     EXPECT_TRUE(has("Mode int 1")) << dump.out;
     EXPECT_TRUE(has("PrivacyPolicy int 2")) << dump.out;
+}
+
+// The account says what became of the store: problems found when it opened come first (they
+// happen before anything is played), and the line before the result says whether the run's
+// progress was saved, or why not.
+TEST_F(Headless, TheAccountSaysWhatBecameOfTheStore)
+{
+    struct Case {
+        const char* name;
+        std::function<std::vector<std::string>(const fs::path& folder)> prepare; // the store options
+        std::string limits;
+        std::vector<std::string> says; // in the output, in this order
+        bool foundAtOpen = false;      // the store's warning comes before the first scene
+    };
+    const auto storeIn = [](const fs::path& folder) { return std::vector<std::string>{"--prefs", (folder / "prefs").string()}; };
+    const std::vector<Case> cases{
+        {"a fresh store", storeIn, "", {"progress: saved\nresult: win\n"}},
+        {"no store", [](const fs::path&) { return std::vector<std::string>{}; }, "",
+         {"progress: not saved (the store lives in memory only)\nresult: win\n"}},
+        {"a damaged store",
+         [&](const fs::path& folder) {
+             std::ofstream(folder / "prefs") << "turnbuckle prefs 1\n12 00000000\ni\tCoin\t5\n";
+             return storeIn(folder);
+         },
+         "",
+         {"warning: Preferences: '", "is cut short; moved it aside to '", "progress: saved\nresult: win\n"},
+         true},
+        {"a link to nowhere",
+         [](const fs::path& folder) {
+             fs::create_symlink("gone/prefs", folder / "prefs");
+             return std::vector<std::string>{"--prefs", (folder / "prefs").string()};
+         },
+         "",
+         {"which does not exist; left it as it is", "progress: not saved (", "in memory)\nresult: win\n"},
+         true},
+        {"a file-size limit",
+         [&](const fs::path& folder) {
+             tb::Log log;
+             tb::Preferences store(log, std::make_unique<tb::FileStorage>(folder / "prefs"));
+             store.setString("padding", std::string(8000, 'x'));
+             return storeIn(folder);
+         },
+         "ulimit -f 4",
+         {"warning: Preferences: cannot save", "progress: not saved (cannot save '", "File too large)\nresult: win\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = file(std::string("store ") + c.name);
+        fs::create_directory(folder);
+        std::vector<std::string> args{"--headless", "--seed", kWinningSeed};
+        for (const std::string& a : c.prepare(folder))
+            args.push_back(a);
+        const Ran r = run(args, c.limits);
+        EXPECT_EQ(r.exitCode, 0) << tail(r);
+        std::size_t at = 0;
+        for (const std::string& said : c.says) {
+            const std::size_t found = r.out.find(said, at);
+            EXPECT_NE(found, std::string::npos) << said << "\n" << tail(r);
+            at = found == std::string::npos ? at : found;
+        }
+        if (c.foundAtOpen) {
+            EXPECT_LT(r.out.find("warning: Preferences"), r.out.find("scene: ")) << "the store's problem comes first";
+        }
+        EXPECT_FALSE(fs::exists(folder / "gone")) << "no folder is made where a link points";
+    }
+}
+
+// A replayed trace that brings many stored values writes them as one store, not one rewrite
+// each (ten thousand rewrites took half a minute).
+TEST_F(Headless, AReplayWithManyStoredValuesWritesThemAtOnce)
+{
+    const std::string trace = file("run.trace").string();
+    const Ran recorded = run({"--headless", "--seed", kWinningSeed, "--trace", trace});
+    ASSERT_EQ(recorded.exitCode, 0) << tail(recorded);
+    std::string text = readAll(trace);
+    std::string values;
+    for (int i = 0; i < 10000; ++i)
+        values += "pref\tfiller" + std::to_string(i) + "\tint\t" + std::to_string(i) + "\n";
+    text.insert(text.find("\n", text.find("mobile ")) + 1, values);
+    text.erase(text.find("hash "));
+    std::ofstream(trace, std::ios::binary | std::ios::trunc) << text;
+
+    const fs::path prefs = file("prefs");
+    const Ran replayed = run({"--headless", "--replay", trace, "--prefs", prefs.string()});
+    ASSERT_EQ(replayed.exitCode, 0) << tail(replayed);
+    EXPECT_EQ(replayed.last("result"), recorded.last("result"));
+    EXPECT_EQ(replayed.last("progress"), "saved");
+    const Ran dump = run({"--prefs", prefs.string(), "--dump-prefs"});
+    EXPECT_NE(dump.out.find("filler9999 int 9999\n"), std::string::npos);
 }
 
 // One scripted match, start to finish, pinned to its state hash: any change to what the game
@@ -472,6 +567,7 @@ TEST_F(Headless, DumpPrefsOfAStoreThatCannotBeReadFailsWithTheReason)
         EXPECT_EQ(dump.exitCode, 1) << dump.err;
         EXPECT_NE(dump.err.find(c.says), std::string::npos) << dump.err;
         EXPECT_EQ(dump.out, "");
+        EXPECT_EQ(dump.err.find("nothing will be saved"), std::string::npos) << "printing only reads: " << dump.err;
         EXPECT_EQ(fs::last_write_time(prefs), before);
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
             << "nothing was moved aside or added";
@@ -509,6 +605,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{{"--headless", "--matches", "0"}, "--matches takes a number of matches"},
                       BadOption{{"--headless", "--screen", "wide"}, "--screen takes a size in pixels"},
                       BadOption{{"--headless", "--prefs"}, "'--prefs' needs a file path"},
+                      BadOption{{"--headless", "--trace", "--prefs", "x"}, "'--trace' needs a file path"},
+                      BadOption{{"--headless", "--prefs", "--trace", "x"}, "'--prefs' needs a file path"},
+                      BadOption{{"--headless", "--replay", "--quiet"}, "'--replay' needs a file path"},
                       BadOption{{"--prefs", kNoStore, "--seconds", "1e9"}, "--seconds takes a number of seconds 0..86400"},
                       BadOption{{"--prefs", kNoStore, "--seconds", "1e300"}, "--seconds takes a number of seconds 0..86400"},
                       BadOption{{"--prefs", kNoStore, "--seconds", "nan"}, "--seconds takes a number of seconds 0..86400"},
@@ -578,6 +677,10 @@ TEST_F(Headless, ReplayOfANonTraceFileSaysWhatIsWrong)
         {"endless", "turnbuckle-trace 1\nend 18446744073709551615\n", "at most a day of frames"},
         {"nan touch", "turnbuckle-trace 1\n1 touch-down 0 nan 5\nend 3\n", "X and Y finite pixels"},
         {"huge screen", "turnbuckle-trace 1\nscreen 99999 1080\nend 3\n", "each 1..16384 pixels"},
+        {"long event line", "turnbuckle-trace 1\n1 " + std::string(100000, ' ') + "\nend 3\n", "a line longer than"},
+        {"store line larger than a store",
+         "turnbuckle-trace 1\npref\tJunk\tstring\t" + std::string(17u << 20, '1') + "\nend 3\n",
+         "a store line longer than a store may be"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

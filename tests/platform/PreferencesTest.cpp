@@ -209,10 +209,11 @@ TEST(Preferences, WritingTheOtherTypeReplacesTheValueWithOneWarning)
     }
 }
 
-// Whatever the store could not read is moved out of the way before its first write, so a
-// save that merely failed to load is never overwritten by a fresh one; what cannot be moved
-// is never written over at all.
-TEST(Preferences, ACopyThatCouldNotBeReadIsSetAsideBeforeAnythingIsWritten)
+// A damaged copy is moved out of the way before the store's first write, so a save that
+// merely failed to load is never overwritten by a fresh one. A copy that could not be read at
+// all may be whole: it stays where it is, as does one that cannot be moved, and neither is
+// ever written over.
+TEST(Preferences, ADamagedCopyIsSetAsideAndAnUnreadableOneIsLeftAlone)
 {
     const std::string good = savedBytes([](Preferences& p) {
         p.setInt("Coin", 820);
@@ -230,21 +231,23 @@ TEST(Preferences, ACopyThatCouldNotBeReadIsSetAsideBeforeAnythingIsWritten)
         bool mainRefusesToMove;
         bool backupRefusesToMove;
         int coin;                          // what the store opens with
-        std::vector<std::string> expected; // every call after the two reads and one write
+        std::vector<std::string> expected; // every call after the two reads, over two writes
         const char* mentions;              // in the one warning; "" for none
     };
     const std::vector<Case> cases{
-        {"both good", ok, ok, false, false, 820, {"replace keeping"}, ""},
-        {"first run", absent, absent, false, false, 0, {"replace"}, ""},
-        {"both unreadable", unreadable, unreadable, false, false, 0,
-         {"set aside main", "set aside backup", "replace"}, "main damaged"},
-        {"main damaged, backup good", damaged, ok, false, false, 820, {"set aside main", "replace"}, "using the backup"},
-        {"main good, backup damaged", ok, damaged, false, false, 820, {"set aside backup", "replace keeping"},
-         "backup damaged"},
-        {"main unreadable, no backup", unreadable, absent, false, false, 0, {"set aside main", "replace"},
-         "Permission denied"},
-        {"main cannot be moved", unreadable, ok, true, false, 820, {"set aside main"}, "in memory"},
-        {"backup cannot be moved", ok, damaged, false, true, 820, {"set aside backup", "replace"}, "left it as it is"},
+        {"both good", ok, ok, false, false, 820, {"replace keeping", "replace keeping"}, ""},
+        {"first run", absent, absent, false, false, 0, {"replace", "replace keeping"}, ""},
+        {"both unreadable", unreadable, unreadable, false, false, 0, {}, "in memory"},
+        {"main unreadable, no backup", unreadable, absent, false, false, 0, {}, "Permission denied"},
+        {"main unreadable, backup good", unreadable, ok, false, false, 820, {}, "in memory"},
+        {"main good, backup unreadable", ok, unreadable, false, false, 820, {"replace", "replace"}, "left it as it is"},
+        {"main damaged, backup good", damaged, ok, false, false, 820, {"set aside main", "replace", "replace keeping"},
+         "using the backup"},
+        {"main good, backup damaged", ok, damaged, false, false, 820,
+         {"set aside backup", "replace keeping", "replace keeping"}, "backup damaged"},
+        {"main cannot be moved", damaged, ok, true, false, 820, {"set aside main"}, "in memory"},
+        {"backup cannot be moved", ok, damaged, false, true, 820, {"set aside backup", "replace", "replace"},
+         "left it as it is"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,8 +265,6 @@ TEST(Preferences, ACopyThatCouldNotBeReadIsSetAsideBeforeAnythingIsWritten)
 
         std::vector<std::string> expected{"read main", "read backup"};
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());
-        if (c.expected.back().starts_with("replace"))
-            expected.push_back(c.backupRefusesToMove ? "replace" : "replace keeping");
         EXPECT_EQ(r.calls, expected);
         const std::vector<std::string> said = warnings(log);
         if (*c.mentions == 0) {
@@ -274,10 +275,54 @@ TEST(Preferences, ACopyThatCouldNotBeReadIsSetAsideBeforeAnythingIsWritten)
             EXPECT_NE(said[0].find("'the store'"), std::string::npos) << said[0];
         }
         for (const std::string& moved : r.setAsideBytes)
-            EXPECT_TRUE(moved.empty() || moved == damaged.bytes) << "only what could not be read moves aside";
+            EXPECT_TRUE(moved.empty() || moved == damaged.bytes) << "only a damaged copy moves aside";
         const bool mainReadWhole = c.main.status == Status::Ok && c.main.bytes == good;
         const bool firstRun = c.main.status == Status::Absent && c.backup.status == Status::Absent;
         EXPECT_EQ(prefs.openProblem().empty(), mainReadWhole || firstRun);
+        const bool saving = c.expected.empty() ? false : c.expected.back().starts_with("replace");
+        EXPECT_EQ(prefs.unsavedReason().empty(), saving) << prefs.unsavedReason();
+    }
+}
+
+// A store never grows past what it reads back: the write that would take it over the limit is
+// refused whole (a batch with it too), with one warning, and the store keeps what it had.
+TEST(Preferences, AWriteThatWouldOutgrowTheStoreIsRefusedAndTheStoreKept)
+{
+    const std::string huge(Preferences::MaxStoreBytes, 'x');
+    struct Case {
+        const char* name;
+        std::function<void(Preferences&)> write;
+    };
+    const std::vector<Case> cases{
+        {"a new key", [&](Preferences& p) { p.setString("Junk", huge); }},
+        {"an old key", [&](Preferences& p) { p.setString("Music", huge); }},
+        {"a key of the other type", [&](Preferences& p) { p.setString("Coin", huge); }},
+        {"a batch", [&](Preferences& p) {
+             p.setBatch({{"Coin", Type::Int, 5000, {}}, {"Junk", Type::String, 0, huge}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorded r;
+        Log log;
+        Preferences prefs(log, std::make_unique<FakeStorage>(r));
+        prefs.setBatch({{"Coin", Type::Int, 820, {}}, {"Music", Type::String, 0, "On"}});
+        const std::string saved = r.main.read.bytes;
+        const std::uint64_t changes = prefs.changes();
+        const std::size_t calls = r.calls.size();
+        c.write(prefs);
+        EXPECT_EQ(r.calls.size(), calls) << "nothing was to be written";
+        EXPECT_EQ(r.main.read.bytes, saved);
+        EXPECT_EQ(prefs.getInt("Coin"), 820);
+        EXPECT_EQ(prefs.getString("Music"), "On");
+        EXPECT_FALSE(prefs.hasKey("Junk"));
+        EXPECT_EQ(prefs.changes(), changes) << "a watcher has nothing new to read";
+        const std::vector<std::string> said = warnings(log);
+        ASSERT_FALSE(said.empty());
+        EXPECT_NE(said.back().find("refused"), std::string::npos) << said.back();
+        EXPECT_TRUE(prefs.unsavedReason().empty()) << "what the store holds is saved";
+        prefs.setInt("Coin", 830);
+        EXPECT_EQ(Preferences(log, std::make_unique<FakeStorage>(r)).getInt("Coin"), 830) << "saving goes on";
     }
 }
 

@@ -99,6 +99,9 @@ Parsed parseOptions(const std::vector<std::string>& args)
         const std::string_view arg = args[i];
         const bool hasValue = i + 1 < args.size();
         const std::string_view value = hasValue ? std::string_view(args[i + 1]) : std::string_view();
+        // The next option is not a file name: "--trace --prefs store" names no trace. A file
+        // whose name starts "--" is still given as "./--name".
+        const bool hasPath = hasValue && !value.starts_with("--");
         auto needsValue = [&](std::string_view what) {
             return fail("option '" + std::string(arg) + "' needs " + std::string(what));
         };
@@ -120,17 +123,17 @@ Parsed parseOptions(const std::vector<std::string>& args)
         } else if (arg == "--quiet") {
             o.quiet = true;
         } else if (arg == "--prefs") {
-            if (!hasValue)
+            if (!hasPath)
                 return needsValue("a file path");
             o.prefs = std::string(value);
             ++i;
         } else if (arg == "--trace") {
-            if (!hasValue)
+            if (!hasPath)
                 return needsValue("a file path");
             o.trace = std::string(value);
             ++i;
         } else if (arg == "--replay") {
-            if (!hasValue)
+            if (!hasPath)
                 return needsValue("a file path");
             o.replay = std::string(value);
             ++i;

@@ -42,16 +42,6 @@ bool sameStore(const std::vector<Preferences::Entry>& a, const std::vector<Prefe
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameEntry);
 }
 
-void writeEntries(Preferences& prefs, const std::vector<Preferences::Entry>& entries)
-{
-    for (const Preferences::Entry& e : entries) {
-        if (e.type == Preferences::Entry::Type::Int)
-            prefs.setInt(e.key, e.intValue);
-        else
-            prefs.setString(e.key, e.stringValue);
-    }
-}
-
 const char* modeName(int mode)
 {
     static constexpr std::array<const char*, 3> kNames{"Easy", "Medium", "Hard"};
@@ -90,10 +80,11 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
         world.setPreferences(std::make_unique<Preferences>(world.log(), std::make_unique<FileStorage>(*options.prefs)));
     if (hooks.setUp)
         hooks.setUp(world);
-    writeEntries(world.prefs(), startStore);
+    // One replace for the whole start store, however many values it holds.
+    world.prefs().setBatch(startStore);
     if (replay) {
         if (world.prefs().entries().empty())
-            writeEntries(world.prefs(), replay->store);
+            world.prefs().setBatch(replay->store);
         else if (!sameStore(world.prefs().entries(), replay->store) && out)
             std::fprintf(out, "warning: the store differs from the one the trace began with; the run may differ\n");
     }
@@ -102,6 +93,10 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
     world.input().setTouchScreen(mobile);
     // The account began before the start store was written; it tells changes from here on.
     autoplay::Account watched(world, out);
+    // The store opened (and may have warned) before anyone listened: those lines come first.
+    if (out)
+        for (const Log::Line& line : world.log().lines())
+            watched.logLine(line);
     world.log().setSink([&watched, out](const Log::Line& line) {
         if (out)
             watched.logLine(line);
@@ -113,7 +108,8 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
     recording.mobile = mobile;
     recording.store = world.prefs().entries();
 
-    autoplay::InputPort port(world.input());
+    // Events are kept only for a trace: a long run keeps nothing it will not write.
+    autoplay::InputPort port(world.input(), options.trace ? autoplay::InputPort::Keep::All : autoplay::InputPort::Keep::None);
     autoplay::Bot::Goal goal{options.mode, options.level, options.wrestler, mobile, options.novice};
     autoplay::Bot bot(world, port, goal, seed, [&watched](const std::string& text) { watched.note(text); });
     if (out)
@@ -212,6 +208,11 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
             std::fprintf(out, "content errors: %zu (see the account above)\n", world.log().contentErrors());
         if (!outcome.problem.empty())
             std::fprintf(out, "problem: %s\n", outcome.problem.c_str());
+        const std::string unsaved = world.prefs().unsavedReason();
+        if (unsaved.empty())
+            std::fprintf(out, "progress: saved\n");
+        else
+            std::fprintf(out, "progress: not saved (%s)\n", unsaved.c_str());
         const bool done = outcome.exitCode == 0 && !outcome.matches.empty() && outcome.matches.back().finished;
         const std::string last = done ? outcome.matches.back().result : "unfinished";
         std::fprintf(out, "result: %s\n", last.c_str());

@@ -25,6 +25,10 @@ constexpr int kMaxScreenPixels = 16384;
 constexpr std::uint64_t kMaxFrames = 86400u * 60u;
 // How much of a strange first line the reason quotes.
 constexpr std::size_t kQuotedBytes = 24;
+// The longest event or header line; a store line may hold as much as a store does.
+constexpr std::size_t kMaxLineBytes = 256;
+// The most fields a line is split into; a line with more is bad whatever it is.
+constexpr std::size_t kMaxFields = 6;
 
 constexpr std::array<std::pair<InputEvent::Kind, std::string_view>, 9> kKindNames{{
     {InputEvent::Kind::KeyDown, "key-down"},
@@ -62,11 +66,17 @@ bool number(std::string_view text, T& out)
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// The fields of `line`, at most kMaxFields + 1 of them: the last one past the limit holds the
+// rest of the line, so a line of millions of separators costs no more than a short one.
 std::vector<std::string_view> split(std::string_view line, char sep)
 {
     std::vector<std::string_view> out;
     std::size_t start = 0;
     while (start <= line.size()) {
+        if (out.size() == kMaxFields) {
+            out.push_back(line.substr(start));
+            break;
+        }
         const std::size_t at = line.find(sep, start);
         if (at == std::string_view::npos) {
             out.push_back(line.substr(start));
@@ -174,11 +184,11 @@ std::optional<Trace> readTrace(const std::string& path, std::string& error)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return refuse("cannot be read");
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad())
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (file.bad() || static_cast<std::uintmax_t>(file.gcount()) != size)
         return refuse("cannot be read");
-    return parseTrace(bytes.str(), path, error);
+    return parseTrace(bytes, path, error);
 }
 
 std::optional<Trace> parseTrace(std::string_view text, const std::string& name, std::string& error)
@@ -214,6 +224,9 @@ std::optional<Trace> parseTrace(std::string_view text, const std::string& name, 
         if (line.empty())
             continue;
         if (line.starts_with("pref\t")) {
+            if (line.size() > Preferences::MaxStoreBytes)
+                return bad("a store line longer than a store may be (" + std::to_string(Preferences::MaxStoreBytes) +
+                           " bytes)");
             const auto f = split(line, '\t');
             if (f.size() != 4)
                 return bad("a store line is 'pref<TAB>key<TAB>int|string<TAB>value'");
@@ -234,6 +247,8 @@ std::optional<Trace> parseTrace(std::string_view text, const std::string& name, 
             t.store.push_back(std::move(e));
             continue;
         }
+        if (line.size() > kMaxLineBytes)
+            return bad("a line longer than " + std::to_string(kMaxLineBytes) + " bytes; only store lines are");
         const auto f = split(line, ' ');
         if (f[0] == "seed") {
             if (f.size() != 2 || !number(f[1], t.seed))

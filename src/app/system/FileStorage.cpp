@@ -1,5 +1,7 @@
 #include "app/system/FileStorage.hpp"
 
+#include "platform/services/Preferences.hpp"
+
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -21,8 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Larger than any store the game writes by far; a bigger file is not ours.
-constexpr std::uintmax_t MaxFileBytes = 16u * 1024u * 1024u;
+// The largest store the game writes; a bigger file is not ours.
+constexpr std::uintmax_t MaxFileBytes = Preferences::MaxStoreBytes;
 // A chain of links longer than this goes round in circles or is not the player's doing.
 constexpr int MaxLinkHops = 16;
 // Names tried for one temporary file or one damaged copy before giving up.
@@ -69,10 +71,11 @@ std::string refusal(const struct stat& info)
     return {};
 }
 
-// Follows the links at `p` to the name they end at (which may not exist yet).
-bool followLinks(fs::path p, fs::path& out, std::string& error)
+// Follows the links at `p` to the name they end at (which may not exist yet); `hops` counts
+// the links followed.
+bool followLinks(fs::path p, fs::path& out, int& hops, std::string& error)
 {
-    for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+    for (hops = 0; hops <= MaxLinkHops; ++hops) {
         struct stat info {};
         if (::lstat(p.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             out = std::move(p);
@@ -268,8 +271,16 @@ FileStorage::FileStorage(fs::path file, Access access) : file_(std::move(file)),
 
 bool FileStorage::pathOf(Copy copy, fs::path& path, std::string& error) const
 {
-    if (!followLinks(file_, path, error))
+    int hops = 0;
+    if (!followLinks(file_, path, hops, error))
         return false;
+    // A link to nowhere is not a place to start a store: writing there would make folders and
+    // files wherever it points.
+    struct stat info {};
+    if (hops > 0 && ::lstat(path.c_str(), &info) != 0) {
+        error = "is a link to " + quoted(path) + ", which does not exist";
+        return false;
+    }
     if (copy == Copy::Backup)
         path = withSuffix(path, ".bak");
     return true;
@@ -341,6 +352,12 @@ bool FileStorage::setAside(Copy copy, std::string& where, std::string& error)
     fs::path path;
     if (!pathOf(copy, path, error))
         return false;
+    // A link at the store's name leads to a file the player put somewhere on purpose (or to
+    // something that is not the game's at all): neither the link nor what it names is moved.
+    if (copy == Copy::Main && path != file_) {
+        error = "it is a link to " + quoted(path);
+        return false;
+    }
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) {
@@ -350,14 +367,10 @@ bool FileStorage::setAside(Copy copy, std::string& where, std::string& error)
         error = "cannot look at it: " + errnoText(errno);
         return false;
     }
-    // A link to a damaged store moves aside without touching the file it names; a link to
-    // something that is not a store file stays, like that thing itself.
-    struct stat named {};
-    if (::stat(path.c_str(), &named) == 0) {
-        if (std::string refused = refusal(named); !refused.empty()) {
-            error = "it is " + refused;
-            return false;
-        }
+    // Only a damaged store file moves; anything else at the name stays as it is.
+    if (std::string refused = refusal(info); !refused.empty()) {
+        error = "it is " + refused;
+        return false;
     }
 
     std::array<char, 32> stamp{};

@@ -9,8 +9,9 @@ namespace tb {
 // The store's bytes in a file on this machine, kept durable: a replace writes a new file
 // created exclusively beside the main one (never through a link planted there), syncs it,
 // keeps the previous main file as "<file>.bak" when asked, renames the new one over the main
-// file and syncs the folder. A main file that is a link is written through to the file it
-// names, so the link stays.
+// file and syncs the folder. A main file that is a link to a store is written through to the
+// file it names, so the link stays (saves kept in a synced folder); a link to nowhere is
+// neither read nor written, and nothing a link names is ever moved aside.
 //
 // Only regular files of a sane size are read, moved or replaced: a FIFO, a device, a folder
 // or a huge file at either name is refused and left as it is. A damaged copy moves aside to
@@ -27,13 +28,14 @@ public:
     bool replace(std::string_view bytes, bool keepPreviousAsBackup, std::string& error) override;
     bool setAside(Copy copy, std::string& where, std::string& error) override;
     std::string describe() const override;
+    bool writable() const override { return access_ == Access::ReadWrite; }
 
     // $XDG_DATA_HOME/turnbuckle/prefs, else $HOME/.local/share/turnbuckle/prefs.
     static std::filesystem::path defaultFile();
 
 private:
     // The file a copy lives in, the main file's links followed; false with the reason when
-    // they do not end.
+    // they do not end or end nowhere.
     bool pathOf(Copy copy, std::filesystem::path& path, std::string& error) const;
     // Removes the temporary files that writers killed mid-write left beside `main`.
     void sweepTemporaries(const std::filesystem::path& main);

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 
 namespace tb {
@@ -214,17 +215,50 @@ void Preferences::setString(std::string_view key, std::string_view value)
 
 void Preferences::set(std::string_view key, Value value)
 {
-    if (apply(key, std::move(value)))
-        save();
+    Write write{key, std::move(value)};
+    commit(std::span<Write>(&write, 1));
 }
 
 void Preferences::setBatch(const std::vector<Entry>& writes)
 {
-    bool dirty = false;
+    std::vector<Write> values;
+    values.reserve(writes.size());
     for (const Entry& w : writes)
-        dirty |= apply(w.key, w.type == Entry::Type::Int ? Value(w.intValue) : Value(w.stringValue));
-    if (dirty)
-        save();
+        values.emplace_back(w.key, w.type == Entry::Type::Int ? Value(w.intValue) : Value(w.stringValue));
+    commit(values);
+}
+
+void Preferences::commit(std::span<Write> writes)
+{
+    // What each key held before, to put back when the writes are refused.
+    std::vector<std::pair<std::string, std::optional<Value>>> undo;
+    undo.reserve(writes.size());
+    const std::uint64_t changesBefore = changes_;
+    bool dirty = false;
+    for (Write& w : writes) {
+        const auto it = values_.find(w.first);
+        undo.emplace_back(std::string(w.first), it == values_.end() ? std::nullopt : std::optional<Value>(it->second));
+        dirty |= apply(w.first, std::move(w.second));
+    }
+    if (!dirty)
+        return;
+    const std::string bytes = serialize(values_);
+    if (bytes.size() <= MaxStoreBytes) {
+        save(bytes);
+        return;
+    }
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        if (it->second)
+            values_.find(it->first)->second = std::move(*it->second);
+        else
+            values_.erase(values_.find(it->first));
+    }
+    changes_ = changesBefore;
+    std::string keys;
+    for (const Write& w : writes)
+        keys += (keys.empty() ? "'" : ", '") + escape(w.first.substr(0, 64)) + "'";
+    log_.warning("Preferences: refused the value of " + keys + ": the store would be " + std::to_string(bytes.size()) +
+                 " bytes, more than the " + std::to_string(MaxStoreBytes) + " a store may hold; kept the values it had");
 }
 
 bool Preferences::apply(std::string_view key, Value value)
@@ -329,7 +363,7 @@ bool Preferences::unescape(std::string_view text, std::string& out)
 }
 
 struct Preferences::Loaded {
-    enum class State { Absent, Good, Bad };
+    enum class State { Absent, Good, Bad, Unreadable };
     State state = State::Absent;
     Map values;
     std::string problem; // what is wrong with a bad copy, for the log
@@ -342,7 +376,7 @@ Preferences::Loaded Preferences::load(Storage::Copy copy)
     switch (read.status) {
     case Storage::Read::Status::Absent: return out;
     case Storage::Read::Status::Failed:
-        out.state = Loaded::State::Bad;
+        out.state = Loaded::State::Unreadable;
         out.problem = read.error.empty() ? "cannot be read" : read.error;
         return out;
     case Storage::Read::Status::Ok: break;
@@ -354,8 +388,13 @@ Preferences::Loaded Preferences::load(Storage::Copy copy)
     return out;
 }
 
-std::string Preferences::setAside(Storage::Copy copy, bool& held)
+std::string Preferences::setAside(Storage::Copy copy, const Loaded& loaded, bool& held)
 {
+    // A copy that could not be read at all may be whole: it stays where the player has it.
+    if (loaded.state == Loaded::State::Unreadable) {
+        held = true;
+        return "left it as it is";
+    }
     std::string where;
     std::string error;
     if (storage_->setAside(copy, where, error))
@@ -375,9 +414,9 @@ void Preferences::open()
     if (main.state == State::Good) {
         values_ = std::move(main.values);
         mainGood_ = true;
-        if (backup.state == State::Bad)
+        if (backup.state != State::Absent && backup.state != State::Good)
             log_.warning("Preferences: the backup of " + where + " " + backup.problem + "; " +
-                         setAside(Copy::Backup, backupHeld_));
+                         setAside(Copy::Backup, backup, backupHeld_));
         return;
     }
     // A first run: nothing saved yet.
@@ -385,39 +424,50 @@ void Preferences::open()
         return;
 
     std::string line = where + " " + (main.state == State::Absent ? std::string("is missing") : main.problem);
-    if (main.state == State::Bad)
-        line += "; " + setAside(Copy::Main, mainHeld_);
+    if (main.state != State::Absent)
+        line += "; " + setAside(Copy::Main, main, mainHeld_);
     if (backup.state == State::Absent)
         line += "; there is no backup";
-    else if (backup.state == State::Bad)
-        line += "; its backup " + backup.problem + "; " + setAside(Copy::Backup, backupHeld_);
+    else if (backup.state != State::Good)
+        line += "; its backup " + backup.problem + "; " + setAside(Copy::Backup, backup, backupHeld_);
     if (backup.state == State::Good) {
         values_ = std::move(backup.values);
         line += "; using the backup";
     } else {
         line += "; starting with empty preferences";
     }
-    if (mainHeld_)
+    if (mainHeld_ && storage_->writable())
         line += "; nothing will be saved: the game plays on in memory";
     openProblem_ = line;
     log_.warning("Preferences: " + line);
 }
 
-void Preferences::save()
+void Preferences::save(std::string_view bytes)
 {
     if (!storage_ || mainHeld_)
         return;
-    std::string problem;
-    saveFailed_ = !storage_->replace(serialize(values_), mainGood_ && !backupHeld_, problem);
+    saveFailed_ = !storage_->replace(bytes, mainGood_ && !backupHeld_, saveProblem_);
     if (!saveFailed_) {
         mainGood_ = true;
         warnedUnwritable_ = false;
+        saveProblem_.clear();
         return;
     }
     if (warnedUnwritable_)
         return;
     warnedUnwritable_ = true;
-    log_.warning("Preferences: cannot save " + storage_->describe() + " (" + problem + "); keeping preferences in memory");
+    log_.warning("Preferences: cannot save " + storage_->describe() + " (" + saveProblem_ + "); keeping preferences in memory");
+}
+
+std::string Preferences::unsavedReason() const
+{
+    if (!storage_)
+        return "the store lives in memory only";
+    if (mainHeld_)
+        return storage_->describe() + " was left as it is, so the game played on in memory";
+    if (saveFailed_)
+        return "cannot save " + storage_->describe() + ": " + saveProblem_;
+    return {};
 }
 
 } // namespace tb

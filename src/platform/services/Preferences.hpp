@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,10 +24,13 @@ class Log;
 // A store with a storage is durable: every write has reached the storage before it returns,
 // and the previous good copy is kept as the backup. A damaged or unreadable main copy falls
 // back to the backup, else to an empty store, with one warning; nothing here throws or
-// crashes on bad data. A copy that could not be read is moved aside before anything is
-// written, so nothing it held is ever destroyed; one that cannot be moved aside is left as it
-// is and the store plays on in memory. When the storage cannot be written the store warns
-// once and goes on in memory.
+// crashes on bad data. A damaged copy is moved aside before anything is written, so nothing
+// it held is ever destroyed; one that cannot be moved aside, or could not be read at all
+// (it may well be whole), is left as it is, and a main copy left so keeps the store in
+// memory. When the storage cannot be written the store warns once and goes on in memory.
+//
+// A store never grows past what it reads back: a write that would make it larger than
+// MaxStoreBytes is refused with a warning, and the store keeps the values it had.
 //
 // All calls come from the main thread. Two game processes sharing one file are not
 // coordinated: the last writer wins.
@@ -39,6 +43,9 @@ public:
         int intValue = 0;
         std::string stringValue;
     };
+
+    // The largest store, in bytes of its file, that is written or read back.
+    static constexpr std::size_t MaxStoreBytes = 16u * 1024u * 1024u;
 
     // Reads the store from `storage` and writes every change back to it; without one the
     // store lives in memory only.
@@ -68,6 +75,9 @@ public:
     // Why the main copy could not be used when the store opened (missing beside a backup,
     // damaged, unreadable, not a file); empty when it was read whole or nothing was saved yet.
     const std::string& openProblem() const { return openProblem_; }
+    // Why what memory holds is not all in the storage (no storage, a main copy left as it
+    // is, the last save failed); empty when every change so far has been saved.
+    std::string unsavedReason() const;
 
     // A key or value as one line of printable text: backslash, tab, newline, carriage return
     // and the other control bytes become escapes; other bytes (UTF-8 included) stay as they
@@ -82,14 +92,20 @@ private:
 
     struct Loaded;
 
+    using Write = std::pair<std::string_view, Value>;
+
     // Applies one write to memory; true when the storage must be brought up to it.
     bool apply(std::string_view key, Value value);
+    // Applies writes that belong together and saves them in one replace, or refuses them all
+    // when the store would grow past MaxStoreBytes.
+    void commit(std::span<Write> writes);
     void set(std::string_view key, Value value);
     Loaded load(Storage::Copy copy);
-    // Moves a copy that could not be read out of the way; the clause for the log line.
-    std::string setAside(Storage::Copy copy, bool& held);
+    // Moves a damaged copy out of the way, or leaves one that could not be read at all where
+    // it is; the clause for the log line. `held` when the copy stays.
+    std::string setAside(Storage::Copy copy, const Loaded& loaded, bool& held);
     void open();
-    void save();
+    void save(std::string_view bytes);
 
     Log& log_;
     std::unique_ptr<Storage> storage_;
@@ -105,6 +121,7 @@ private:
     bool backupHeld_ = false;
     // The last save failed: the storage is behind memory, so an unchanged value is still written.
     bool saveFailed_ = false;
+    std::string saveProblem_;
     bool warnedUnwritable_ = false;
 };
 

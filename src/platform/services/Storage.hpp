@@ -14,6 +14,8 @@ public:
 
     enum class Copy { Main, Backup };
     struct Read {
+        // Failed: the copy could not be read at all (not the player's to read, not a file,
+        // too large, a link to nowhere). It may well be whole, so it is left where it is.
         enum class Status { Ok, Absent, Failed };
         Status status = Status::Absent;
         std::string bytes;
@@ -25,9 +27,11 @@ public:
     // crash or a power cut. With `keepPreviousAsBackup` the main copy it replaces becomes the
     // backup (only when that copy is known good). False, with the reason, when nothing changed.
     virtual bool replace(std::string_view bytes, bool keepPreviousAsBackup, std::string& error) = 0;
-    // Moves a copy that could not be read out of the way, so nothing written later destroys
-    // it; `where` names where it went, for the log.
+    // Moves a copy that was read but is damaged out of the way, so nothing written later
+    // destroys it; `where` names where it went, for the log.
     virtual bool setAside(Copy copy, std::string& where, std::string& error) = 0;
+    // False for a storage that is only looked at: nothing is ever saved to it.
+    virtual bool writable() const { return true; }
     // Where the store lives, for log lines.
     virtual std::string describe() const = 0;
 };

@@ -689,39 +689,83 @@ TEST_F(PreferencesFile, APlantedLinkIsNeverWrittenThrough)
 }
 
 // A player who keeps the save elsewhere and links to it keeps the link: saves go to the file
-// it names. A link that leads nowhere the store could use is left as it is.
-TEST_F(PreferencesFile, AMainFileThatIsALinkIsWrittenThroughToItsTarget)
+// it names.
+TEST_F(PreferencesFile, AMainFileThatIsALinkToAStoreIsWrittenThroughToIt)
+{
+    const fs::path target = dir.path() / "synced" / "real";
+    fs::create_directories(target.parent_path());
+    writeGenerations(target);
+    const fs::path link = file();
+    fs::create_symlink(fs::path("synced") / "real", link);
+    {
+        Preferences prefs(log, onFile(link));
+        EXPECT_EQ(prefs.getInt("Coin"), 200);
+        prefs.setInt("Coin", 700);
+        prefs.setInt("Coin", 710);
+        EXPECT_TRUE(prefs.unsavedReason().empty()) << prefs.unsavedReason();
+    }
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a plain file";
+    EXPECT_TRUE(warnings(log).empty()) << warnings(log).front();
+    Log log2;
+    EXPECT_EQ(Preferences(log2, onFile(target)).getInt("Coin"), 710);
+    EXPECT_EQ(Preferences(log2, onFile(link)).getInt("Coin"), 710);
+    EXPECT_EQ(Preferences(log2, onFile(backupOf(target))).getInt("Coin"), 700) << "the backup sits by the target";
+}
+
+// A link at the store's name to anything that is not a store, or to nowhere, is left exactly
+// as it is, and so is what it names: one line says so and the game plays on in memory. (Run
+// as root with a link to a system file, nothing of that file may change.)
+TEST_F(PreferencesFile, ALinkToWhatIsNotAStoreIsLeftExactlyAsItIs)
 {
     struct Case {
         const char* name;
-        const char* target; // relative to the test's folder
-        bool targetExists;
+        const char* target;   // what the link names, relative to the test's folder
+        const char* contents; // written there first; null for nothing at all
+        const char* said;
     };
-    for (const Case c : {Case{"to a store", "elsewhere/real", true}, Case{"to a name not made yet", "elsewhere/new", false}}) {
+    const std::vector<Case> cases{
+        {"to a file of the player's", "notes.txt", "the player's own notes\n", "is not a preferences file"},
+        {"to a damaged store", "elsewhere/prefs", "turnbuckle prefs 1\n9 00000000\ni\tCoin\t1\n", "fails its checksum"},
+        {"to nowhere", "nowhere/new/prefs", nullptr, "does not exist"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir here;
         const fs::path target = here.path() / c.target;
-        fs::create_directories(target.parent_path());
-        if (c.targetExists)
-            writeGenerations(target);
+        if (c.contents) {
+            fs::create_directories(target.parent_path());
+            writeAll(target, c.contents);
+        }
         const fs::path link = here.path() / "prefs";
-        fs::create_symlink(fs::path("..") / here.path().filename() / c.target, link);
+        fs::create_symlink(c.target, link);
+        const std::vector<fs::path> names = namesIn(here.path());
+        const std::optional<Identity> before = identityOf(target);
+        const std::vector<fs::path> beside = c.contents ? namesIn(target.parent_path()) : std::vector<fs::path>{};
         Log quiet;
         {
             Preferences prefs(quiet, onFile(link));
-            EXPECT_EQ(prefs.getInt("Coin"), c.targetExists ? 200 : 0);
+            EXPECT_TRUE(prefs.entries().empty());
             prefs.setInt("Coin", 700);
-            prefs.setInt("Coin", 710);
+            EXPECT_EQ(prefs.getInt("Coin"), 700) << "the game plays on in memory";
+            EXPECT_FALSE(prefs.unsavedReason().empty());
         }
-        EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a plain file";
-        EXPECT_TRUE(warnings(quiet).empty()) << warnings(quiet).front();
-        Log log2;
-        EXPECT_EQ(Preferences(log2, onFile(target)).getInt("Coin"), 710);
-        EXPECT_EQ(Preferences(log2, onFile(link)).getInt("Coin"), 710);
-        EXPECT_EQ(Preferences(log2, onFile(backupOf(target))).getInt("Coin"), 700) << "the backup sits by the target";
+        const std::vector<std::string> said = warnings(quiet);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+        EXPECT_NE(said[0].find("left it as it is"), std::string::npos) << said[0];
+        EXPECT_NE(said[0].find("in memory"), std::string::npos) << said[0];
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(namesIn(here.path()), names) << "nothing was made, moved or renamed";
+        if (c.contents) {
+            EXPECT_TRUE(sameIdentity(identityOf(target), before)) << "the file the link names was touched";
+            EXPECT_EQ(readAll(target), c.contents);
+            EXPECT_EQ(namesIn(target.parent_path()), beside) << "something was added beside it";
+        }
     }
+}
 
-    // Links that go round in circles.
+TEST_F(PreferencesFile, LinksThatGoRoundInCirclesAreLeftAsTheyAre)
+{
     const fs::path a = dir.path() / "prefs";
     fs::create_symlink("loop", a);
     fs::create_symlink("prefs", dir.path() / "loop");
@@ -736,15 +780,15 @@ TEST_F(PreferencesFile, AMainFileThatIsALinkIsWrittenThroughToItsTarget)
     EXPECT_EQ(namesIn(dir.path()).size(), 2u);
 }
 
-// A store that could not be read because its files are not the player's to read (both main
-// and backup) must not be replaced by a fresh one: both move aside, and the log says where.
-TEST_F(PreferencesFile, AnUnreadablePairIsMovedAsideNotReplaced)
+// A store the game may not read (its files are not this user's to read) is probably whole:
+// it stays where it is, untouched, and the game plays on in memory, saying why.
+TEST_F(PreferencesFile, AStoreTheGameMayNotReadIsLeftWhereItIs)
 {
     writeGenerations(file());
-    const std::string mainBytes = readAll(file());
-    const std::string backupBytes = readAll(backupOf(file()));
     fs::permissions(file(), fs::perms::none);
     fs::permissions(backupOf(file()), fs::perms::none);
+    const std::vector<fs::path> names = namesIn(dir.path());
+    const std::optional<Identity> mainBefore = identityOf(file());
     const fs::path folder = dir.path();
     const fs::path main = file();
     const std::string report = inChild([&]() -> std::string {
@@ -760,26 +804,42 @@ TEST_F(PreferencesFile, AnUnreadablePairIsMovedAsideNotReplaced)
         checks.expect(prefs.entries().empty(), "the unreadable store did not open empty");
         const std::string said = lastWarning(childLog);
         checks.expect(said.find("Permission denied") != std::string::npos, "the warning gives no reason: " + said);
-        checks.expect(said.find("moved it aside to '" + main.string() + ".damaged-") != std::string::npos,
-                      "the warning does not say where the main file went: " + said);
-        checks.expect(said.find("moved it aside to '" + main.string() + ".bak.damaged-") != std::string::npos,
-                      "the warning does not say where the backup went: " + said);
+        checks.expect(said.find("left it as it is") != std::string::npos, "the warning does not say it stays: " + said);
+        checks.expect(said.find("in memory") != std::string::npos, "the warning does not say it plays in memory: " + said);
         prefs.setInt("Coin", 500);
+        checks.expect(prefs.getInt("Coin") == 500, "the game lost the write in memory");
         checks.expect(warnings(childLog).size() == 1, "more than one warning: " + lastWarning(childLog));
+        checks.expect(!prefs.unsavedReason().empty(), "the store says it saved");
         return checks.failures;
     });
     expectReport(report);
     if (report != "")
         return;
-    std::vector<std::string> aside;
-    for (const fs::path& p : namesIn(dir.path()))
-        if (p.filename().string().find(".damaged-") != std::string::npos)
-            aside.push_back(readAll(p));
-    std::sort(aside.begin(), aside.end());
-    std::vector<std::string> kept{mainBytes, backupBytes};
-    std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(aside, kept) << "the real save was not kept byte for byte";
-    EXPECT_EQ(Preferences(log, onFile(file())).getInt("Coin"), 500);
+    EXPECT_EQ(namesIn(dir.path()), names) << "nothing was moved aside or added";
+    EXPECT_TRUE(sameIdentity(identityOf(file()), mainBefore));
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Preferences(log, onFile(file())).getInt("Coin"), 200) << "the player's save is as it was";
+}
+
+// A value that would make the store larger than the game reads back (a 20 MiB string from a
+// replayed trace) is refused: the file stays the last good store and saving goes on.
+TEST_F(PreferencesFile, AValueTooLargeForTheStoreIsRefusedAndTheLastGoodStoreKept)
+{
+    writeGenerations(file());
+    const std::string saved = readAll(file());
+    {
+        Preferences prefs(log, onFile(file()));
+        prefs.setString("Junk", std::string(20u << 20, '1'));
+        EXPECT_EQ(readAll(file()), saved);
+        ASSERT_EQ(warnings(log).size(), 1u);
+        EXPECT_NE(warnings(log)[0].find("refused the value of 'Junk'"), std::string::npos) << warnings(log)[0];
+        prefs.setInt("Coin", 300);
+    }
+    Log again;
+    const Preferences reopened(again, onFile(file()));
+    EXPECT_TRUE(warnings(again).empty()) << warnings(again).front();
+    EXPECT_EQ(reopened.getInt("Coin"), 300);
+    EXPECT_FALSE(reopened.hasKey("Junk"));
 }
 
 // Past a file-size limit a save fails with one line; the game goes on, what was saved before
