@@ -56,13 +56,22 @@ tb_setup() {
     echo "Installed."
 }
 
-# Installs the web build's packages (and chromium with "test"), or says plainly what is missing.
+# Installs what the web build needs besides the base packages (./run --web), or names all
+# that is missing at once.
 tb_setup_web() {
-    local wanted="$TB_WEB_PACKAGES"
-    [ "${1:-}" = "test" ] && wanted="$TB_WEB_TEST_PACKAGES"
     # shellcheck disable=SC2046
-    if ! TB_PACKAGES="" tb_setup $wanted $(tb_node_packages); then
-        echo "The web build needs:$(TB_PACKAGES="" tb_missing_packages $wanted $(tb_node_packages))" >&2
-        return 1
-    fi
+    tb_setup $TB_WEB_PACKAGES $(tb_node_packages)
+}
+
+# What ./test needs for a preset ("default" or "asan") and whether the browser checks run
+# (1 or 0): every missing package, base and extra, named in one message.
+tb_setup_test() {
+    local preset="$1" web="$2" extra=""
+    [ "$preset" = asan ] && extra="$TB_FUZZ_PACKAGES"
+    [ "$preset" = default ] && [ "$web" = 1 ] && extra="$TB_WEB_TEST_PACKAGES$(tb_node_packages)"
+    # shellcheck disable=SC2086
+    tb_setup $extra && return 0
+    [ "$preset" = default ] && [ "$web" = 1 ] &&
+        echo "(./test --no-web leaves out the browser checks and emscripten, chromium, nodejs and npm)" >&2
+    return 1
 }

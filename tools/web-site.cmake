@@ -1,25 +1,41 @@
-# Puts the page beside the built code in SITE: the files of PAGE as they are, and the service
-# worker with this build's name, so a new build replaces the cached one at the next start.
+# Puts the page beside the built code in SITE: the pages of PAGE (with the code's size filled
+# in, for the loading bar), the service worker with this build's name and the SHA-256 of every
+# file it keeps, and a gzip copy (NAME.gz) of each text file and of the code, for a server that
+# sends them compressed.
+file(SIZE "${SITE}/turnbuckle.wasm" TB_WASM_BYTES)
 file(GLOB page_files "${PAGE}/*")
 foreach(f ${page_files})
   get_filename_component(name "${f}" NAME)
-  if(NOT name STREQUAL "sw.js.in")
+  if(name MATCHES "\\.html$")
+    configure_file("${f}" "${SITE}/${name}" @ONLY)
+  elseif(NOT name STREQUAL "sw.js.in")
     configure_file("${f}" "${SITE}/${name}" COPYONLY)
   endif()
 endforeach()
+
+# Everything the site holds plays offline; the page itself is kept under its folder's address.
+file(GLOB kept RELATIVE "${SITE}" "${SITE}/*")
+list(FILTER kept EXCLUDE REGEX "(^sw\\.js|\\.gz)$")
+list(SORT kept)
+set(TB_FILES "")
 set(build_bytes "")
-foreach(name turnbuckle.wasm turnbuckle.js index.html)
+foreach(name ${kept})
   file(SHA256 "${SITE}/${name}" sum)
   string(APPEND build_bytes "${sum}")
-endforeach()
-file(GLOB icons RELATIVE "${SITE}" "${SITE}/icon-*.png")
-foreach(icon ${icons})
-  file(SHA256 "${SITE}/${icon}" sum)
-  string(APPEND build_bytes "${sum}")
+  set(address "${name}")
+  if(name STREQUAL "index.html")
+    set(address "./")
+  endif()
+  string(APPEND TB_FILES "\n    \"${address}\": \"${sum}\",")
 endforeach()
 string(SHA256 TB_BUILD "${build_bytes}")
 string(SUBSTRING "${TB_BUILD}" 0 16 TB_BUILD)
-list(TRANSFORM icons PREPEND "\"")
-list(TRANSFORM icons APPEND "\"")
-list(JOIN icons ", " TB_ICONS)
 configure_file("${PAGE}/sw.js.in" "${SITE}/sw.js" @ONLY)
+
+file(GLOB compressible "${SITE}/*.html" "${SITE}/*.js" "${SITE}/*.wasm" "${SITE}/*.webmanifest")
+foreach(f ${compressible})
+  execute_process(COMMAND gzip -9 -n -k -f "${f}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip could not compress ${f}")
+  endif()
+endforeach()

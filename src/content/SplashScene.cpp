@@ -1,6 +1,5 @@
 #include "content/SplashScene.hpp"
 
-#include "content/LinkSettings.hpp"
 #include "content/UiKit.hpp"
 #include "menus/PrivacyPolicy.hpp"
 #include "menus/SplashScreen.hpp"
@@ -16,7 +15,7 @@ const glm::vec2 kBarSize{1000.0f, 44.0f};
 constexpr const char* kNoticeWords =
     "Turnbuckle keeps your progress, coins and settings on this device. Advertisements may be "
     "shown between fights; the advertising service decides what it collects. "
-    "Play counts stay on this device. Read the full policy at ";
+    "Play counts stay on this device. The full policy opens from PRIVACY in the main menu.";
 
 } // namespace
 
@@ -50,7 +49,7 @@ void buildSplash(Scene& scene)
     kit.text(notice.box, "Notice Title", at(anchor::Top, {0.0f, -40.0f}, {1100.0f, 90.0f}), "Your privacy",
              font::Heading, TextAlignment::MiddleCenter, colour::Gold);
     kit.text(notice.box, "Notice Text", centred({0.0f, 30.0f}, {1080.0f, 380.0f}),
-             std::string(kNoticeWords) + std::string(kGameLinks.privacyPage), font::Body,
+             kNoticeWords, font::Body,
              TextAlignment::UpperLeft);
     // The notice is shown once whatever the answer; back closes it as Agree does.
     kit.backKey(kit.button(notice.box, "Agree", at(anchor::Bottom, {0.0f, 50.0f}, kAgreeSize), "AGREE", privacy,

@@ -127,13 +127,8 @@ void MainMenus::onClickExit()
         exitPanel->setActive(true);
 }
 
-void MainMenus::onClickYes()
-{
-    // The next run starts with both switches on.
-    world().prefs().setString(keys::Music, keys::On);
-    world().prefs().setString(keys::Sound, keys::On);
-    world().quit();
-}
+// Leaving keeps the player's music and sound switches as they are for the next run.
+void MainMenus::onClickYes() { world().quit(); }
 
 void MainMenus::onClickNo()
 {
@@ -147,6 +142,6 @@ void MainMenus::MoreGames() { services::openPage(world(), developerPageAddress, 
 
 void MainMenus::Privacy() { services::openPage(world(), privacyPageAddress, message.get()); }
 
-void MainMenus::Share() { services::openPage(world(), sharePageAddress, message.get()); }
+void MainMenus::Share() { services::sharePage(world(), sharePageAddress, message.get()); }
 
 } // namespace tb

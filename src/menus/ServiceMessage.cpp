@@ -53,12 +53,27 @@ void watchVideoForCoins(World& world, ServiceMessage* message)
         message->say(ServiceMessage::kNoVideo);
 }
 
-void openPage(World& world, std::string_view address, ServiceMessage* message)
+namespace {
+
+// Offline, no browser could show an outside page and nothing is handed over; the game's own
+// pages open all the same.
+void handOver(World& world, std::string_view address, ServiceMessage* message, bool (Links::*how)(std::string_view))
 {
-    // Offline, no browser could show the page; nothing is handed over.
-    const bool opened = world.network().reachable() && world.links().open(address);
+    const bool opened = (isOwnPage(address) || world.network().reachable()) && (world.links().*how)(address);
     if (!opened && message)
         message->say(ServiceMessage::kNoPage);
+}
+
+} // namespace
+
+void openPage(World& world, std::string_view address, ServiceMessage* message)
+{
+    handOver(world, address, message, &Links::open);
+}
+
+void sharePage(World& world, std::string_view address, ServiceMessage* message)
+{
+    handOver(world, address, message, &Links::share);
 }
 
 } // namespace services

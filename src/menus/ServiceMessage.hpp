@@ -38,9 +38,11 @@ namespace services {
 // A rewarded video that pays the coins of a watched video; "No video right now" when the
 // advertising service has none ready (the request is made all the same).
 void watchVideoForCoins(World& world, ServiceMessage* message);
-// Opens an outside page; "Can't open the page" without a network or when the device could
-// not hand it to a browser.
+// Opens a page: "Can't open the page" when the device could not hand it to a browser, or for
+// an outside page without a network (the game's own pages open offline too).
 void openPage(World& world, std::string_view address, ServiceMessage* message);
+// The same for the share sheet, where the device has one.
+void sharePage(World& world, std::string_view address, ServiceMessage* message);
 } // namespace services
 
 } // namespace tb

@@ -22,6 +22,7 @@ constexpr int kAnswerFrames = 5; // a tap's answer comes within this many frames
 enum class Answer {
     Scene,   // another scene loads
     Message, // the service message says why nothing more happens
+    Page,    // a page opens in the browser
     Change,  // something on the screen changes (a panel, a figure, a switch's look)
     Quit,    // the game closes
     Nothing, // only the press shows: the button is already in the state it asks for, or a
@@ -75,6 +76,7 @@ protected:
         const bool soundOn = prefs().getString(keys::Sound) == keys::On;
         const std::size_t clicks = world.audio().timesPlayed("click");
         const std::string before = look();
+        const std::size_t pages = links.opened().size();
         const glm::vec2 at = pixels(centreOf(button));
         world.input().touchDown(kFinger, at);
         frames(1);
@@ -96,6 +98,7 @@ protected:
             case Answer::Scene: answered = sceneName() != scene; break;
             case Answer::Message: answered = named("Service Message") && shown("Service Message"); break;
             case Answer::Change: answered = look() != before; break;
+            case Answer::Page: answered = links.opened().size() > pages; break;
             case Answer::Quit: answered = world.quitRequested(); break;
             case Answer::Nothing: answered = i == kAnswerFrames - 1 && sceneName() == scene; break;
             }
@@ -137,7 +140,7 @@ TEST_F(ButtonFeedbackTest, EveryMenuButtonAnswersATap)
           {"Wrestlers", to(scenes::CharacterSelection)},
           {"Modes", to(scenes::ModesSelection)},
           {"Settings", change},
-          {"Privacy", message},
+          {"Privacy", {Answer::Page}}, // the policy ships with the game: it opens offline too
           {"Share", message},
           {"More Games", message},
           {"Rate Us", message},

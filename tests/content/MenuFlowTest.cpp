@@ -414,23 +414,34 @@ TEST_F(MenuFlowTest, ExitDialogAsksBeforeLeaving)
     EXPECT_FALSE(shown("Exit Panel"));
     EXPECT_FALSE(world.quitRequested());
     prefs().setString(keys::Music, keys::Off);
+    const std::uint64_t writes = prefs().changes();
     ASSERT_TRUE(tap("Exit"));
     ASSERT_TRUE(tap("Yes"));
     EXPECT_TRUE(world.quitRequested());
-    EXPECT_EQ(prefs().getString(keys::Music), keys::On);
+    EXPECT_EQ(prefs().changes(), writes) << "leaving changes no setting";
+    EXPECT_EQ(prefs().getString(keys::Music), keys::Off);
 }
 
+// Online every link opens its address; offline only the privacy policy, a page shipped with
+// the game, still opens.
 TEST_F(MenuFlowTest, LinkButtonsOpenTheGamesAddresses)
 {
-    network.setReachable(true);
-    open(scenes::MainMenu);
-    for (const char* button : {"Rate Us", "More Games", "Privacy", "Share"})
-        ASSERT_TRUE(tap(button)) << button;
-    EXPECT_EQ(links.opened(), (std::vector<std::string>{std::string(kGameLinks.storePage),
-                                                        std::string(kGameLinks.developerPage),
-                                                        std::string(kGameLinks.privacyPage),
-                                                        std::string(kGameLinks.sharePage)}));
-    for (const std::string& address : links.opened()) {
+    for (const bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        network.setReachable(online);
+        open(scenes::MainMenu);
+        const std::size_t before = links.opened().size();
+        for (const char* button : {"Rate Us", "More Games", "Privacy", "Share"})
+            ASSERT_TRUE(tap(button)) << button;
+        const std::vector<std::string> opened(links.opened().begin() + static_cast<long>(before), links.opened().end());
+        const std::vector<std::string> expected =
+            online ? std::vector<std::string>{std::string(kGameLinks.storePage), std::string(kGameLinks.developerPage),
+                                              std::string(kGameLinks.privacyPage), std::string(kGameLinks.sharePage)}
+                   : std::vector<std::string>{std::string(kGameLinks.privacyPage)};
+        EXPECT_EQ(opened, expected);
+    }
+    EXPECT_TRUE(isOwnPage(kGameLinks.privacyPage)) << "the policy is a page of the game's own";
+    for (std::string_view address : {kGameLinks.storePage, kGameLinks.developerPage, kGameLinks.sharePage}) {
         EXPECT_TRUE(isOpenableAddress(address)) << address;
         EXPECT_EQ(address.rfind("https://", 0), 0u) << address;
     }

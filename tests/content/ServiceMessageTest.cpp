@@ -43,7 +43,7 @@ TEST_F(ServiceMessageTest, AServiceThatCannotActSaysSo)
         {scenes::MainMenu, {"Rate Us"}, Trouble::NoNetwork, ServiceMessage::kNoPage},
         {scenes::MainMenu, {"More Games"}, Trouble::NoNetwork, ServiceMessage::kNoPage},
         {scenes::MainMenu, {"Share"}, Trouble::NoNetwork, ServiceMessage::kNoPage},
-        {scenes::MainMenu, {"Privacy"}, Trouble::NoNetwork, ServiceMessage::kNoPage},
+        {scenes::MainMenu, {"Privacy"}, Trouble::NoNetwork, ""}, // the game's own page opens offline
         {scenes::MainMenu, {"Share"}, Trouble::None, ""},
         {scenes::MainMenu, {"Rate Us"}, Trouble::NoBrowser, ServiceMessage::kNoPage}, // last: it replaces the links
     };
@@ -57,6 +57,7 @@ TEST_F(ServiceMessageTest, AServiceThatCannotActSaysSo)
         if (c.trouble == Trouble::NoBrowser)
             world.setLinks(std::make_unique<NoBrowser>());
         const int requests = scripted.rewardedRequests();
+        const std::size_t pages = c.trouble == Trouble::NoNetwork ? links.opened().size() : 0;
         open(c.scene);
         ASSERT_FALSE(messageShown());
         for (const char* t : c.taps)
@@ -69,7 +70,8 @@ TEST_F(ServiceMessageTest, AServiceThatCannotActSaysSo)
             EXPECT_EQ(scripted.rewardedRequests(), requests + 1) << "the video is asked for all the same";
         }
         if (c.trouble == Trouble::NoNetwork) {
-            EXPECT_TRUE(links.opened().empty()) << "offline, no page is handed over";
+            EXPECT_EQ(links.opened().size(), pages + (c.says.empty() ? 1 : 0))
+                << "offline, only the game's own page is handed over";
         }
     }
 }

@@ -205,11 +205,14 @@ TEST_F(SplashAndMainMenuTest, SwitchesAndPanelsActAtOnce)
     EXPECT_FALSE(world.quitRequested());
 
     menu.MusicOff();
+    menu.SoundOff();
+    const std::uint64_t writes = prefs().changes();
     menu.onClickExit();
     menu.onClickYes();
     EXPECT_TRUE(world.quitRequested());
-    EXPECT_EQ(prefs().getString(keys::Music), "On") << "the next run starts with music";
-    EXPECT_EQ(prefs().getString(keys::Sound), "On");
+    EXPECT_EQ(prefs().changes(), writes) << "leaving changes no setting";
+    EXPECT_EQ(prefs().getString(keys::Music), "Off") << "the next run starts as the player left it";
+    EXPECT_EQ(prefs().getString(keys::Sound), "Off");
 }
 
 TEST_F(SplashAndMainMenuTest, RewardedVideoPaysOnlyWhenWatchedToTheEnd)

@@ -267,6 +267,16 @@ const std::vector<AddressCase>& addressCases()
         {"http:/example.com", false},
         {"https//example.com", false},
         {" https://example.com", false},
+        // The game's own pages, found beside it.
+        {"privacy.html", true},
+        {"privacy_policy-2.html", true},
+        {".html", false},
+        {"-privacy.html", false},
+        {"../privacy.html", false},
+        {"/etc/privacy.html", false},
+        {"pages/privacy.html", false},
+        {"privacy.html?x=1", false},
+        {"privacy.htm", false},
     };
     return cases;
 }

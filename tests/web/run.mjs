@@ -24,7 +24,11 @@ const OPENING = ["onClickNo", "SettingBack", "Play", "OnSelect", "Easy"];
 const ENTRY = "CutSceneManager_Dance";
 const STAGING = ["DoneFight", "LetsFight", "OnSkip"];
 const TICK_PLAY_SECONDS = 10; // the fight's tick is timed over this much play after the bell
+const THROTTLE = 4;           // a phone core's speed: the CPU slowed this many times
+const FIRST_VISIT_BYTES = 500 * 1000; // the most a first visit may bring over the wire
 const measured = {};          // what the checks measured, printed at the end
+// Every answer the project's server gives, as { path, status, bytes }; a check empties it.
+const served = [];
 
 function chromiumPath() {
     for (const name of ["chromium", "chromium-browser"]) {
@@ -90,6 +94,15 @@ async function startGame(t, query = "") {
     await t.page.waitForFunction(() => window.turnbuckle.firstFrameAt !== null, null, { timeout: 30000 });
 }
 
+// The service worker has kept the game and controls the page.
+async function keptForOffline(page) {
+    await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i)
+            await new Promise((done) => setTimeout(done, 100));
+    });
+}
+
 async function toMainMenu(t) {
     await until(t.page, "the splash", (s) => s.scene === "Splash");
     await t.page.screenshot({ path: join(shots, "splash.png") });
@@ -124,7 +137,8 @@ async function toFight(t) {
 }
 
 // The fight's tick over the first seconds of play after the bell: its milliseconds a frame,
-// and the game time a frame ticked (a slow page's frames tick more fixed steps each).
+// the game's whole work a frame on the page's main thread (tick and draw calls), and the game
+// time a frame ticked (a slow page's frames tick more fixed steps each).
 async function fightTick(page, seconds) {
     const times = () => page.evaluate(() => window.turnbuckle.frameTimes());
     const a = await times();
@@ -139,6 +153,7 @@ async function fightTick(page, seconds) {
         frames,
         fps: frames / ((Date.now() - wallStart) / 1000),
         msPerFrame: 1000 * (b.tickSeconds - a.tickSeconds) / frames,
+        mainMsPerFrame: 1000 * (b.tickSeconds - a.tickSeconds + b.drawSeconds - a.drawSeconds) / frames,
         tickSeconds: Math.min((b.playedSeconds - a.playedSeconds) / frames, 0.1),
     };
 }
@@ -156,9 +171,15 @@ function nativeTick(binary, frames, tickSeconds) {
 }
 
 function printTickRatio() {
+    if (measured.firstVisit)
+        console.log(`first visit: ${measured.firstVisit}`);
     if (!measured.web)
         return;
     const w = measured.web;
+    if (measured.throttled)
+        console.log(`main thread: ${w.mainMsPerFrame.toFixed(2)} ms a fight frame (tick and draw calls), ` +
+                    `${measured.throttled.mainMsPerFrame.toFixed(2)} ms with the CPU slowed ${THROTTLE}x ` +
+                    `(tick ${measured.throttled.msPerFrame.toFixed(2)} ms; goal: 4 ms or less)`);
     console.log(`tick: web ${w.msPerFrame.toFixed(3)} ms a frame under SwiftShader (${w.frames} frames from the bell at ` +
                 `${w.fps.toFixed(1)} a second, each ticking ${(1000 * w.tickSeconds).toFixed(1)} ms of play)`);
     const binary = process.env.TB_DESKTOP_BINARY;
@@ -250,6 +271,9 @@ const checks = {
         await toMainMenu(t);
         await toFight(t);
         measured.web = await fightTick(t.page, TICK_PLAY_SECONDS);
+        await t.cdp.send("Emulation.setCPUThrottlingRate", { rate: THROTTLE });
+        measured.throttled = await fightTick(t.page, TICK_PLAY_SECONDS / 2);
+        await t.cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
         const end = await until(t.page, "the result panel", (s) => s.won || s.lost, 420);
         await t.page.screenshot({ path: join(shots, end.won ? "won.png" : "lost.png") });
         const saved = await t.page.evaluate(() => localStorage.getItem("turnbuckle.prefs"));
@@ -264,6 +288,99 @@ const checks = {
             throw new Error(`the coins were ${end.coins} before the reload and ${back.coins} after`);
         if (await t.page.evaluate(() => localStorage.getItem("turnbuckle.prefs")) !== saved)
             throw new Error("the store changed by reloading alone");
+    },
+
+    async "a first visit brings the game once, compressed; the page draws at the screen's full density"(t) {
+        served.length = 0;
+        await startGame(t);
+        await keptForOffline(t.page);
+        await sleep(1000);
+        const perFile = {};
+        let bytes = 0;
+        for (const answer of served) {
+            (perFile[answer.path] ||= []).push(answer.status);
+            bytes += answer.bytes;
+        }
+        measured.firstVisit = `${bytes} bytes over the wire in ${served.length} answers: ` +
+            Object.entries(perFile).map(([path, statuses]) => `${path} ${statuses.join("+")}`).join(", ");
+        const twice = Object.entries(perFile).filter(([, statuses]) => statuses.length > 1).map(([path]) => path);
+        if (twice.length)
+            throw new Error(`fetched more than once: ${twice.join(", ")} (${measured.firstVisit})`);
+        if (bytes > FIRST_VISIT_BYTES)
+            throw new Error(`the first visit brought ${bytes} bytes, more than ${FIRST_VISIT_BYTES}`);
+        for (const needed of ["/", "/turnbuckle.js", "/turnbuckle.wasm"])
+            if (!perFile[needed])
+                throw new Error(`${needed} was never fetched (${measured.firstVisit})`);
+        const canvas = await t.page.evaluate(() => {
+            const c = document.getElementById("canvas");
+            return { width: c.width, css: c.clientWidth, ratio: devicePixelRatio };
+        });
+        if (canvas.width !== Math.round(canvas.css * canvas.ratio))
+            throw new Error(`the canvas is ${canvas.width} pixels wide for ${canvas.css} CSS pixels at ratio ${canvas.ratio}`);
+    },
+
+    async "portrait mid-fight pauses the fight; turning back shows the pause panel"(t) {
+        await startGame(t);
+        await toMainMenu(t);
+        await toFight(t);
+        await t.page.setViewportSize({ width: 412, height: 915 });
+        await until(t.page, "the fight paused in portrait", (s) => s.timeScale === 0, 5);
+        const covered = await state(t.page);
+        await sleep(1500);
+        const later = await state(t.page);
+        if (later.timeScale !== 0 || later.enemy.health !== covered.enemy.health || later.player.health !== covered.player.health ||
+            moved(covered.enemy, later.enemy) > 0.01)
+            throw new Error(`the fight went on behind the turn screen: ${JSON.stringify({ covered, later })}`);
+        await t.page.screenshot({ path: join(shots, "portrait-fight.png") });
+        await t.page.setViewportSize(PHONE.viewport);
+        const back = await until(t.page, "the pause panel", (s) => button(s, "onResume"), 5);
+        if (back.timeScale !== 0)
+            throw new Error("the fight runs again before the player resumes it");
+        await t.page.screenshot({ path: join(shots, "portrait-then-landscape.png") });
+    },
+
+    async "EXIT then YES leaves to a page that starts the game again, and changes no setting"(t) {
+        await startGame(t);
+        await toMainMenu(t);
+        await tapCall(t, "OnSetting");
+        await tapCall(t, "MusicOff");
+        await tapCall(t, "SettingBack");
+        await until(t.page, "the main menu again", (s) => button(s, "onClickExit"));
+        const before = await t.page.evaluate(() => localStorage.getItem("turnbuckle.prefs"));
+        await tapCall(t, "onClickExit");
+        await tapCall(t, "onClickYes");
+        await t.page.waitForURL(/goodbye\.html$/, { timeout: 10000 });
+        await t.page.screenshot({ path: join(shots, "goodbye.png") });
+        const after = await t.page.evaluate(() => localStorage.getItem("turnbuckle.prefs"));
+        if (after !== before)
+            throw new Error("leaving changed the store");
+        await t.page.locator("#again").tap();
+        await t.page.waitForFunction(() => window.turnbuckle && window.turnbuckle.readyAt !== null, null, { timeout: 30000 });
+        await t.page.touchscreen.tap(457, 206);
+        await until(t.page, "the game again, at the splash", (s) => s.scene === "Splash", 20);
+        if (t.problems.length)
+            throw new Error(t.problems.join("\n"));
+    },
+
+    async "PRIVACY opens the site's own policy page; SHARE hands the address to the share sheet"(t) {
+        await t.page.addInitScript(() => {
+            navigator.share = (data) => {
+                window.shared = data;
+                return Promise.resolve();
+            };
+        });
+        await startGame(t);
+        await toMainMenu(t);
+        const [policy] = await Promise.all([t.context.waitForEvent("page", { timeout: 10000 }), tapCall(t, "Privacy")]);
+        await policy.waitForLoadState();
+        if (!policy.url().endsWith("/privacy.html") || !(await policy.title()).includes("privacy"))
+            throw new Error(`PRIVACY opened ${policy.url()} (${await policy.title()})`);
+        await policy.close();
+        await tapCall(t, "Share");
+        await t.page.waitForFunction(() => window.shared, null, { timeout: 5000 });
+        const shared = await t.page.evaluate(() => window.shared);
+        if (!/^https:\/\//.test(shared.url) || !shared.title)
+            throw new Error(`SHARE handed ${JSON.stringify(shared)} to the share sheet`);
     },
 
     async "portrait shows the turn screen"(t) {
@@ -296,11 +413,7 @@ const checks = {
 
     async "offline after the first visit, a reload still starts the game"(t) {
         await startGame(t);
-        await t.page.evaluate(async () => {
-            await navigator.serviceWorker.ready;
-            for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i)
-                await new Promise((done) => setTimeout(done, 100));
-        });
+        await keptForOffline(t.page);
         await t.context.setOffline(true);
         await t.page.reload();
         await t.page.waitForFunction(() => window.turnbuckle.readyAt !== null, null, { timeout: 30000 });
@@ -310,7 +423,7 @@ const checks = {
     },
 };
 
-const server = await serve(site);
+const server = await serve(site, "127.0.0.1", 0, (path, status, bytes) => served.push({ path, status, bytes }));
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({
     executablePath: chromiumPath(),

@@ -36,7 +36,10 @@ bool Game::open(glm::ivec2 drawable, std::string& error)
             w.log(), std::make_unique<FileStorage>(options_.prefs ? std::filesystem::path(*options_.prefs)
                                                                   : FileStorage::defaultFile())));
     if (!options_.builtInPlayer()) {
-        w.setLinks(std::make_unique<SystemLinks>(w.log()));
+        // The game's own pages (the privacy policy) are installed beside the program.
+        std::error_code noProgram;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", noProgram);
+        w.setLinks(std::make_unique<SystemLinks>(w.log(), "xdg-open", program.parent_path()));
         w.setNetwork(std::make_unique<SystemNetwork>());
         w.setHaptics(std::make_unique<PadRumble>());
     }

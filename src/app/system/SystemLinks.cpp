@@ -14,7 +14,10 @@ extern char** environ;
 
 namespace tb {
 
-SystemLinks::SystemLinks(Log& log, std::string opener) : log_(log), opener_(std::move(opener)) {}
+SystemLinks::SystemLinks(Log& log, std::string opener, std::filesystem::path pages)
+    : log_(log), opener_(std::move(opener)), pages_(std::move(pages))
+{
+}
 
 SystemLinks::~SystemLinks() { reap(); }
 
@@ -25,6 +28,15 @@ bool SystemLinks::open(std::string_view address)
         return false;
 
     std::string argument(address);
+    if (isOwnPage(address)) {
+        std::error_code error;
+        const std::filesystem::path page = std::filesystem::absolute(pages_ / argument, error);
+        if (error || !std::filesystem::is_regular_file(page, error)) {
+            log_.warning("Links: the game's page '" + argument + "' is not installed in '" + pages_.string() + "'");
+            return false;
+        }
+        argument = page.string(); // an absolute path: the opener shows the file
+    }
     char* argv[] = {opener_.data(), argument.data(), nullptr};
 
     // The opener gets no input from the game, and default signal handling whatever the game

@@ -57,6 +57,13 @@ EM_JS(void, tb_page_first_frame, (), {
     if (Module.onFirstFrame)
         Module.onFirstFrame();
 });
+// The page is taller than wide: it covers the game with its "turn your phone" screen.
+EM_JS(int, tb_page_portrait, (), { return window.turnbuckle && window.turnbuckle.portrait ? 1 : 0; });
+// The game quit (EXIT, then YES): the page leaves to its goodbye page.
+EM_JS(void, tb_page_quit, (), {
+    if (Module.onQuit)
+        Module.onQuit();
+});
 EM_JS(void, tb_page_log, (int level, const char* text), {
     const line = UTF8ToString(text);
     (level ? console.warn : console.log)("turnbuckle: " + line);
@@ -246,8 +253,12 @@ glm::vec2 Browser::toPixels(double cssX, double cssY) const
 
 EM_BOOL Browser::onFrame(double millis, void* self)
 {
-    static_cast<Browser*>(self)->frame(millis);
-    return EM_TRUE;
+    Browser& b = *static_cast<Browser*>(self);
+    b.frame(millis);
+    if (!b.world_->quitRequested())
+        return EM_TRUE;
+    tb_page_quit(); // no more frames
+    return EM_FALSE;
 }
 
 void Browser::frame(double millis)
@@ -258,6 +269,11 @@ void Browser::frame(double millis)
     world_->input().setSafeArea({static_cast<float>(tb_page_safe_area(0)), static_cast<float>(tb_page_safe_area(1)),
                                  static_cast<float>(tb_page_safe_area(2)), static_cast<float>(tb_page_safe_area(3))});
     readGamepads();
+    // Turned to portrait, the game is out of sight behind the page's turn screen: a fight
+    // pauses as in a hidden tab (and one that begins meanwhile pauses at once), so turning
+    // back shows the pause panel.
+    if (tb_page_portrait())
+        world_->input().reportOutOfSight();
     if (bot_ && world_->scene().name() == scenes::GamePlay)
         bot_->beforeTick();
     const FrameStep::Times times = frameStep_->step(dt, drawable());

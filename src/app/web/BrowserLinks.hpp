@@ -9,12 +9,14 @@ class Log;
 
 namespace tb::web {
 
-// Outside addresses in a new tab with no opener; only what isOpenableAddress accepts
-// (http and https) is handed to the browser.
+// Addresses in a new tab with no opener (the game's own pages beside the page); only what
+// isOpenableAddress accepts is handed to the browser. SHARE goes to the browser's share sheet
+// (the Web Share API) where it has one.
 class BrowserLinks final : public Links {
 public:
     explicit BrowserLinks(Log& log) : log_(log) {}
     bool open(std::string_view address) override;
+    bool share(std::string_view address) override;
 
 private:
     Log& log_;

@@ -74,13 +74,25 @@ void refuse(Log& log, std::string_view address)
         const auto b = static_cast<unsigned char>(c);
         shown += (b < 0x20 || b >= 0x7F) ? '?' : c;
     }
-    log.warning("Links: refused to open '" + shown + "'; only http:// and https:// addresses with a host open");
+    log.warning("Links: refused to open '" + shown + "'; only the game's own pages and http:// and https:// addresses with a host open");
 }
 
 } // namespace
 
+bool isOwnPage(std::string_view address)
+{
+    constexpr std::string_view kPage = ".html";
+    if (address.size() <= kPage.size() || address.substr(address.size() - kPage.size()) != kPage)
+        return false;
+    const std::string_view name = address.substr(0, address.size() - kPage.size());
+    return name.front() != '-' &&
+           std::all_of(name.begin(), name.end(), [](char c) { return isAlnum(c) || c == '-' || c == '_'; });
+}
+
 bool isOpenableAddress(std::string_view address)
 {
+    if (isOwnPage(address))
+        return true;
     if (address.empty() || address.size() > MaxAddressLength || address.front() == '-')
         return false;
     if (!std::all_of(address.begin(), address.end(), [](char c) { return c > 0x20 && c < 0x7F; }))

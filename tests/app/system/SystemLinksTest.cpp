@@ -5,6 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include <unistd.h>
 
 namespace tb::test {
 namespace {
@@ -38,6 +45,36 @@ TEST(Links, SystemLinksReportsAnOpenerThatCannotStart)
     EXPECT_EQ(links.openersRunning(), 0u);
     ASSERT_EQ(warningCount(log), 1u);
     EXPECT_NE(log.lines()[0].text.find("turnbuckle-no-such-opener"), std::string::npos) << log.lines()[0].text;
+}
+
+// The game's own page opens as the installed file's absolute path; a page that was not
+// installed is refused before anything starts.
+TEST(Links, SystemLinksOpensTheGamesOwnPagesFromTheirFolder)
+{
+    const std::filesystem::path pages = std::filesystem::temp_directory_path() / ("turnbuckle-links-pages-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(pages);
+    std::ofstream(pages / "privacy.html") << "<!DOCTYPE html><title>policy</title>\n";
+    const std::filesystem::path opened = pages / "opened.txt";
+    const std::filesystem::path opener = pages / "opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened.string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+
+    Log log;
+    SystemLinks links(log, opener.string(), pages);
+    EXPECT_FALSE(links.open("missing.html"));
+    EXPECT_EQ(links.openersRunning(), 0u);
+    ASSERT_EQ(warningCount(log), 1u);
+    EXPECT_NE(log.lines()[0].text.find("missing.html"), std::string::npos) << log.lines()[0].text;
+
+    ASSERT_TRUE(links.open("privacy.html"));
+    for (int i = 0; i < 200 && links.openersRunning() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        links.reap();
+    }
+    std::ifstream in(opened);
+    const std::string argument((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(argument, (pages / "privacy.html").string());
+    std::filesystem::remove_all(pages);
 }
 
 } // namespace
