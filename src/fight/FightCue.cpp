@@ -9,8 +9,8 @@ namespace {
 
 constexpr double kCueSeconds = 1.5;  // a reason stays up this long after its press
 
-constexpr const char* kOutOfReach = "OUT OF REACH: STEP IN";
-constexpr const char* kTooTired = "TOO TIRED TO STRIKE: BREATHE";
+constexpr std::string_view kOutOfReach = "OUT OF REACH: STEP IN";
+constexpr std::string_view kTooTired = "TOO TIRED TO STRIKE: BREATHE";
 
 } // namespace
 
@@ -51,11 +51,11 @@ void FightCue::lateUpdate()
     opponentCount->text = count > 0 ? "HIS COMBO " + std::to_string(count) + "/" + std::to_string(ExchangeState::kOpponentHitsPerCombo) : std::string();
 }
 
-void FightCue::say(const std::string& reason)
+void FightCue::say(std::string_view reason)
 {
     until_ = world().time().time() + kCueSeconds;
     if (line)
-        line->text = reason;
+        line->text.assign(reason); // into the line's own room: a steady fight takes nothing from the heap
     if (board)
         board->setActive(!reason.empty());
 }

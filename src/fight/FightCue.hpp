@@ -5,6 +5,7 @@
 #include "platform/ui/Text.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace tb {
 
@@ -26,7 +27,7 @@ protected:
     void lateUpdate() override;
 
 private:
-    void say(const std::string& reason);
+    void say(std::string_view reason);
 
     double until_ = 0.0; // game seconds
     int count_ = -1;     // the opponent's count last written

@@ -308,7 +308,7 @@ struct Renderer::Impl {
     void scene3d(Scene& scene, const Camera& camera, int width, int height)
     {
         world.build(scene, camera, width, height);
-        spectators = world.spectators();
+        spectators = world.spectators;
 
         gl.depthTest(true);
         gl.depthFunc(GL_LEQUAL);

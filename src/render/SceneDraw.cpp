@@ -197,9 +197,8 @@ void SceneDraw::walk(Scene& scene)
     std::sort(figureList_.begin(), figureList_.end(), [](const Drawn& a, const Drawn& b) { return a.distance < b.distance; });
     grips_.clear();
     drawn_.clear();
-    spectators_ = 0;
     for (const Drawn& f : figureList_) {
-        spectators_ += f.spectator ? 1 : 0;
+        spectators += f.spectator ? 1 : 0;
         figures.detail = detailFor(f.distance, f.size, heightPixels_);
         grips_.push_back({f.object, figureDrawer_.draw(*f.object, *f.animator, f.dress, figures, blended, shadows_)});
         drawn_.push_back(f.object);

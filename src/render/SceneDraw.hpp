@@ -41,8 +41,6 @@ public:
 
     // The figures drawn this frame, nearest first.
     const std::vector<const Object*>& drawnFigures() const { return drawn_; }
-    // How many of them are spectators (everyone but the wrestlers).
-    int spectators() const { return spectators_; }
     // The detail a figure standing `distance` metres from the camera is cut at, with a build
     // `size` times the standard height, on a screen `heightPixels` high.
     Detail detailFor(float distance, float size, int heightPixels) const;
@@ -52,7 +50,7 @@ public:
     Solids arena; // lit by the hall's fixed lights, per vertex
     Solids sheen; // lit per pixel: the ring's mat
     FlatBatch blended;
-    int spectators = 0; // seated in the stands in view
+    int spectators = 0; // in view: seated in the stands, and any other figure but a wrestler
 
 private:
     void walk(Scene& scene);
@@ -77,7 +75,6 @@ private:
     };
     std::vector<Drawn> figureList_;
     std::vector<const Object*> drawn_;
-    int spectators_ = 0;
     std::array<glm::vec4, 6> planes_{}; // the view's sides, facing in
     float focal_ = 1.0f;                // 1 / tan(half the vertical field of view)
     int heightPixels_ = 1;

@@ -1,6 +1,7 @@
 #include "TickTally.hpp"
 
 #include "content/FightControlsFixture.hpp"
+#include "fight/Coach.hpp"
 #include "platform/camera/Camera.hpp"
 #include "render/Flat.hpp"
 #include "render/SceneDraw.hpp"
@@ -44,6 +45,10 @@ protected:
         world.input().setScreenSize(kScreen);
         std::string error;
         ASSERT_TRUE(font.bake(error)) << error;
+        // A player past the first fights: the coach's prompts come and go as changes of text
+        // (laid out anew), not in a steady frame.
+        for (std::size_t lesson = 0; lesson < Coach::kLessons; ++lesson)
+            Coach::learn(world.prefs(), static_cast<Coach::Lesson>(lesson));
         intoTheFight();
     }
 
