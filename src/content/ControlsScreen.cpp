@@ -26,6 +26,7 @@ constexpr glm::vec4 kToolsColour{0.13f, 0.15f, 0.22f, 0.92f};
 constexpr glm::vec4 kSelectionColour{0.96f, 0.76f, 0.18f, 0.45f};
 constexpr glm::vec4 kMessageColour{1.0f, 0.55f, 0.45f, 1.0f};
 constexpr glm::vec4 kUnseen{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr glm::vec4 kStickAreaColour{1.0f, 1.0f, 1.0f, 0.10f};
 
 // The tools: two boxes along the top, either side of the fight's pause button (which the
 // controls keep clear of) and clear of where the fight puts its controls. Reference units;
@@ -172,7 +173,10 @@ ControlsEditor& buildControlsScreen(Scene& scene, Object* parent, ControlsBackdr
     preview.notice = Ref<Text>(message);
     const gameplay::ControlFaces faces =
         gameplay::buildControlFaces(scene, previewRoot, previewRoot, gameplay::FaceKind::Pictures);
-    faces.stickArea->get<Image>()->raycastTarget = false; // the stick is taken by its ring
+    // The stick is taken by its ring; its whole area, where the thumb lands in the fight and
+    // which no control may cover, shows faintly round it.
+    faces.stickArea->get<Image>()->raycastTarget = false;
+    faces.stickArea->get<Image>()->colour = kStickAreaColour;
     faces.ring->get<Image>()->raycastTarget = true;
     makeHandle(*faces.ring, "JoystickArea", editor);
     for (const gameplay::ControlFaces::Strike& strike : faces.strikes)

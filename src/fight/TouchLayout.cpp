@@ -189,12 +189,6 @@ Rect TouchLayout::shownRect(std::string_view name) const
     return laid ? laid->shown : Rect{};
 }
 
-Rect TouchLayout::touchRect(std::string_view name) const
-{
-    const ControlLayout::Laid* laid = laidOf(name);
-    return laid ? laid->touch : Rect{};
-}
-
 // Told once: the same controls going back again on the next laying say nothing new.
 void TouchLayout::tell(const std::vector<std::string_view>& labels)
 {

@@ -51,11 +51,9 @@ public:
     ControlLayout::Screen screen() const;
     const std::vector<ControlLayout::Control>& standardControls() const { return standard_; }
     glm::vec2 canvasSize() const;
-    Rect safeRect() const;
     // Where the control of that name is shown now, reference units (the joystick's ring at
-    // rest), and where it takes touches; empty for a name it does not lay.
+    // rest); empty for a name it does not lay.
     Rect shownRect(std::string_view name) const;
-    Rect touchRect(std::string_view name) const;
 
     void start() override;
     void update() override;
@@ -78,6 +76,7 @@ private:
         float alpha = 1.0f;
     };
 
+    Rect safeRect() const;
     void collect();
     void restore();
     Rect standardRect(const Built& built) const;
