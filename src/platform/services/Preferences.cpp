@@ -249,7 +249,7 @@ void Preferences::commit(std::span<Write> writes)
     }
     if (!dirty)
         return;
-    merge();
+    const bool tookUpOthers = merge();
     const std::string bytes = serialize(values_);
     if (bytes.size() <= MaxStoreBytes) {
         save(bytes);
@@ -263,7 +263,8 @@ void Preferences::commit(std::span<Write> writes)
     }
     for (const std::string& key : newlyUnsaved)
         unsaved_.erase(key);
-    changes_ = changesBefore;
+    // Only what another writer saved is new to a watcher.
+    changes_ = tookUpOthers ? changesBefore + 1 : changesBefore;
     std::string keys;
     for (const Write& w : writes)
         keys += (keys.empty() ? "'" : ", '") + escape(w.first.substr(0, 64)) + "'";
@@ -457,22 +458,24 @@ void Preferences::open()
     log_.warning("Preferences: " + line);
 }
 
-void Preferences::merge()
+bool Preferences::merge()
 {
     if (!shared_ || mainHeld_)
-        return;
+        return false;
     Loaded theirs = load(Storage::Copy::Main);
     if (theirs.state != Loaded::State::Good)
-        return;
+        return false;
     for (const std::string& key : unsaved_) {
         const auto ours = values_.find(key);
         if (ours != values_.end())
             theirs.values.insert_or_assign(key, ours->second);
     }
-    if (theirs.values != values_)
-        ++changes_;
-    values_ = std::move(theirs.values);
     mainGood_ = true;
+    if (theirs.values == values_)
+        return false;
+    ++changes_;
+    values_ = std::move(theirs.values);
+    return true;
 }
 
 void Preferences::save(std::string_view bytes)

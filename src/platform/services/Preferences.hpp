@@ -110,8 +110,8 @@ private:
     std::string setAside(Storage::Copy copy, const Loaded& loaded, bool& held);
     void open();
     // Takes up what other writers of a shared storage saved, keeping this store's unsaved
-    // changes; nothing when the main copy cannot be read whole.
-    void merge();
+    // changes; nothing when the main copy cannot be read whole. True when a value changed.
+    bool merge();
     void save(std::string_view bytes);
 
     Log& log_;
