@@ -26,6 +26,9 @@ struct Recorded {
     Slot main;
     Slot backup;
     bool refuseReplace = false;
+    // Shared like the page's storage by its tabs: each store sharing it hears the others' writes.
+    bool shared = false;
+    std::vector<std::function<void()>*> listeners;
     std::vector<std::string> calls; // "read main", "set aside backup", "replace keeping", ...
     std::vector<std::string> setAsideBytes;
 };
@@ -49,8 +52,20 @@ public:
         if (keepPreviousAsBackup)
             r_.backup.read = r_.main.read;
         r_.main.read = {Status::Ok, std::string(bytes), {}};
+        for (std::function<void()>* other : r_.listeners)
+            if (other != &changed_)
+                (*other)();
         return true;
     }
+    bool watch(std::function<void()> changedElsewhere) override
+    {
+        if (!r_.shared)
+            return false;
+        changed_ = std::move(changedElsewhere);
+        r_.listeners.push_back(&changed_);
+        return true;
+    }
+    ~FakeStorage() override { std::erase(r_.listeners, &changed_); }
     bool setAside(Copy copy, std::string& where, std::string& error) override
     {
         r_.calls.push_back(std::string("set aside ") + name(copy));
@@ -69,6 +84,7 @@ private:
     static const char* name(Copy copy) { return copy == Copy::Main ? "main" : "backup"; }
     Recorded::Slot& slot(Copy copy) { return copy == Copy::Main ? r_.main : r_.backup; }
     Recorded& r_;
+    std::function<void()> changed_;
 };
 
 // The bytes of a store holding `writes`, as the store itself would save them.
@@ -236,12 +252,13 @@ TEST(Preferences, ADamagedCopyIsSetAsideAndAnUnreadableOneIsLeftAlone)
     };
     const std::vector<Case> cases{
         {"both good", ok, ok, false, false, 820, {"replace keeping", "replace keeping"}, ""},
-        {"first run", absent, absent, false, false, 0, {"replace", "replace keeping"}, ""},
+        {"first run", absent, absent, false, false, 0, {"replace keeping", "replace keeping"}, ""},
         {"both unreadable", unreadable, unreadable, false, false, 0, {}, "in memory"},
         {"main unreadable, no backup", unreadable, absent, false, false, 0, {}, "Permission denied"},
         {"main unreadable, backup good", unreadable, ok, false, false, 820, {}, "in memory"},
         {"main good, backup unreadable", ok, unreadable, false, false, 820, {"replace", "replace"}, "left it as it is"},
-        {"main damaged, backup good", damaged, ok, false, false, 820, {"set aside main", "replace", "replace keeping"},
+        {"main damaged, backup good", damaged, ok, false, false, 820,
+         {"set aside main", "replace keeping", "replace keeping"},
          "using the backup"},
         {"main good, backup damaged", ok, damaged, false, false, 820,
          {"set aside backup", "replace keeping", "replace keeping"}, "backup damaged"},
@@ -326,6 +343,47 @@ TEST(Preferences, AWriteThatWouldOutgrowTheStoreIsRefusedAndTheStoreKept)
     }
 }
 
+// Two tabs share one storage. Each change survives the other's writes, whichever wrote last
+// and however stale its copy: the merge is by key, and each tab hears the other's saves.
+TEST(Preferences, StoresSharingAStorageMergeByKey)
+{
+    Recorded r;
+    r.shared = true;
+    Log log;
+    Preferences first(log, std::make_unique<FakeStorage>(r));
+    first.setBatch({{"Music", Type::String, 0, "On"}, {"Sound", Type::String, 0, "On"}, {"E_UnlockLevel", Type::Int, 1, {}}});
+    Preferences second(log, std::make_unique<FakeStorage>(r));
+
+    first.setString("Music", "Off");
+    EXPECT_EQ(second.getString("Music"), "Off") << "the other tab takes it up at once";
+    const std::uint64_t seen = second.changes();
+
+    // A tab that did not hear of the win (its storage went quiet) still keeps it.
+    r.listeners.clear();
+    first.setBatch({{"E_UnlockLevel", Type::Int, 2, {}}, {"Coin", Type::Int, 600, {}}});
+    EXPECT_EQ(second.getInt("E_UnlockLevel"), 1);
+    second.setString("Sound", "Off");
+    EXPECT_GT(second.changes(), seen) << "a watcher sees the merged values";
+
+    const Preferences reopened(log, std::make_unique<FakeStorage>(r));
+    EXPECT_EQ(reopened.getString("Music"), "Off");
+    EXPECT_EQ(reopened.getString("Sound"), "Off");
+    EXPECT_EQ(reopened.getInt("E_UnlockLevel"), 2) << "a settings tap erased a level won in another tab";
+    EXPECT_EQ(reopened.getInt("Coin"), 600);
+    EXPECT_EQ(second.getInt("E_UnlockLevel"), 2);
+
+    // A change that could not be saved is kept over the other tab's values until it is.
+    r.refuseReplace = true;
+    second.setString("Music", "On");
+    r.refuseReplace = false;
+    first.setInt("Coin", 700);
+    second.setInt("Coin", 700);
+    const Preferences last(log, std::make_unique<FakeStorage>(r));
+    EXPECT_EQ(last.getString("Music"), "On");
+    EXPECT_EQ(last.getInt("Coin"), 700);
+    EXPECT_EQ(last.getInt("E_UnlockLevel"), 2);
+}
+
 TEST(Preferences, AFailedSaveWarnsOnceAndIsRetriedByTheNextWrite)
 {
     Recorded r;
@@ -338,7 +396,7 @@ TEST(Preferences, AFailedSaveWarnsOnceAndIsRetriedByTheNextWrite)
     EXPECT_NE(warnings(log)[0].find("the disk is full"), std::string::npos) << warnings(log)[0];
     r.refuseReplace = false;
     prefs.setInt("Coin", 600);
-    EXPECT_EQ(r.calls.back(), "replace") << "an unchanged value is still written while the storage is behind";
+    EXPECT_EQ(r.calls.back(), "replace keeping") << "an unchanged value is still written while the storage is behind";
     const Preferences reopened(log, std::make_unique<FakeStorage>(r));
     EXPECT_EQ(reopened.getInt("Coin"), 600);
     EXPECT_EQ(warnings(log).size(), 1u);

@@ -423,6 +423,171 @@ const checks = {
     },
 };
 
+// The saved progress where the page meets the browser's storage: two tabs, a storage that
+// refuses writes (a full quota), a damaged copy.
+const STORE = "turnbuckle.prefs";
+const NO_STORAGE = "This browser keeps no saved progress here (private mode?): the game plays on without saving.";
+
+// One key of a stored copy ("Music" -> "Off"), or undefined.
+function storedValue(text, key) {
+    for (const line of (text || "").split("\n")) {
+        const [type, k, value] = line.split("\t");
+        if ((type === "i" || type === "s") && k === key)
+            return value;
+    }
+    return undefined;
+}
+const copyOf = (page, key = STORE) => page.evaluate((k) => localStorage.getItem(k), key);
+async function untilStored(page, key, value, copy = STORE) {
+    const end = Date.now() + 10000;
+    while (Date.now() < end) {
+        if (storedValue(await copyOf(page, copy), key) === value)
+            return;
+        await sleep(100);
+    }
+    throw new Error(`${copy} never held ${key} = ${value}; it holds ${JSON.stringify(await copyOf(page, copy))}`);
+}
+async function setSwitch(t, call) {
+    await tapCall(t, "OnSetting");
+    await tapCall(t, call);
+    await tapCall(t, "SettingBack");
+}
+async function restart(t) {
+    await t.page.reload();
+    await t.page.waitForFunction(() => window.turnbuckle.readyAt !== null, null, { timeout: 30000 });
+    await t.page.touchscreen.tap(457, 206);
+    await t.page.waitForFunction(() => window.turnbuckle.firstFrameAt !== null, null, { timeout: 30000 });
+}
+const notices = (page) => page.evaluate(() => window.turnbuckle.notices);
+async function untilNotice(page, text) {
+    await page.waitForFunction((t) => window.turnbuckle.notices.includes(t), text, { timeout: 10000 }).catch(async () => {
+        throw new Error(`no notice "${text}"; the page said ${JSON.stringify(await notices(page))}`);
+    });
+    if (await page.evaluate(() => document.getElementById("notice").classList.contains("hidden")))
+        throw new Error(`the notice "${text}" is not shown`);
+}
+// Storage with a quota the test sets (window.quota, in characters of keys and values) for
+// the store's copies: past it a write throws as a full browser storage does.
+async function withQuota(page) {
+    await page.addInitScript(() => {
+        const setItem = Storage.prototype.setItem;
+        window.quota = Infinity;
+        Storage.prototype.setItem = function (key, value) {
+            if (this === window.localStorage && key.startsWith("turnbuckle.prefs")) {
+                let used = 0;
+                for (let i = 0; i < this.length; ++i) {
+                    const k = this.key(i);
+                    if (k !== key)
+                        used += k.length + this.getItem(k).length;
+                }
+                if (used + key.length + String(value).length > window.quota)
+                    throw new DOMException("the test's quota is full", "QuotaExceededError");
+            }
+            return setItem.call(this, key, value);
+        };
+    });
+}
+
+const storageChecks = {
+    async "two tabs keep each other's changes, whichever wrote last with a stale copy"(t) {
+        await startGame(t);
+        await toMainMenu(t);
+        // The second tab hears nothing of the first: its copy stays as stale as it gets.
+        const page = await t.context.newPage();
+        page.on("pageerror", (e) => t.problems.push("second tab: page error: " + e.message));
+        await page.addInitScript(() => window.addEventListener("storage", (e) => e.stopImmediatePropagation(), true));
+        const other = { ...t, page, cdp: await t.context.newCDPSession(page) };
+        await page.bringToFront();
+        await startGame(other);
+        await until(page, "the main menu in the second tab", (s) => s.scene === "MainMenu", 30);
+
+        await t.page.bringToFront();
+        await setSwitch(t, "MusicOff");
+        await untilStored(t.page, "Music", "Off");
+        await tapCall(t, "ModeSelecion");
+        await tapCall(t, "Medium");
+        await untilStored(t.page, "Mode", "2");
+
+        await page.bringToFront();
+        await setSwitch(other, "SoundOff");
+        await untilStored(page, "Sound", "Off");
+        const text = await copyOf(page);
+        for (const [key, value] of [["Music", "Off"], ["Mode", "2"], ["Sound", "Off"]])
+            if (storedValue(text, key) !== value)
+                throw new Error(`after the stale tab's settings tap ${key} is ${storedValue(text, key)}, not ${value}`);
+
+        // The first tab's next write builds on the second one's save.
+        await t.page.bringToFront();
+        await tapCall(t, "HardMode");
+        await untilStored(t.page, "Mode", "3");
+        if (storedValue(await copyOf(t.page), "Sound") !== "Off")
+            throw new Error("the first tab's write undid the second tab's sound setting");
+        await page.close();
+        if (t.problems.length)
+            throw new Error(t.problems.join("\n"));
+    },
+
+    async "a refusing storage: the player is told at once, and again when saving works; a store over half the quota still saves"(t) {
+        await withQuota(t.page);
+        await startGame(t);
+        await toMainMenu(t);
+        await untilStored(t.page, "Music", "On");
+        await t.page.evaluate(() => { window.quota = 0; });
+        await setSwitch(t, "MusicOff");
+        await untilNotice(t.page, NO_STORAGE);
+        await t.page.screenshot({ path: join(shots, "saving-refused.png") });
+        if (storedValue(await copyOf(t.page), "Music") !== "On")
+            throw new Error("a refused save changed the stored copy");
+
+        await t.page.evaluate(() => { window.quota = Infinity; });
+        await setSwitch(t, "SoundOff");
+        await untilNotice(t.page, "Saving works again: your progress is kept.");
+        await untilStored(t.page, "Music", "Off"); // the change made while refused is saved too
+        await untilStored(t.page, "Sound", "Off", STORE + ".bak");
+
+        // Room for one copy only: the main copy is saved, the backup gives way.
+        const said = (await notices(t.page)).length;
+        await t.page.evaluate((store) => { window.quota = Math.floor(1.5 * (store.length + localStorage.getItem(store).length)); }, STORE);
+        await setSwitch(t, "SoundOn");
+        await untilStored(t.page, "Sound", "On");
+        if ((await notices(t.page)).length !== said)
+            throw new Error(`a store over half the quota was not saved: ${JSON.stringify(await notices(t.page))}`);
+        if (t.problems.length)
+            throw new Error(t.problems.join("\n"));
+    },
+
+    async "a damaged copy: progress comes back from the current backup, the player is told, each damaged copy kept by name"(t) {
+        await startGame(t);
+        await toMainMenu(t);
+        await setSwitch(t, "MusicOff");
+        await untilStored(t.page, "Music", "Off", STORE + ".bak"); // the backup is as new as the main copy
+
+        const damaged = [];
+        for (let i = 1; i <= 4; ++i) {
+            const text = i === 1 ? (await copyOf(t.page)).slice(0, -3) : `damaged copy ${i}`;
+            damaged.push(text);
+            await t.page.evaluate(([store, bytes]) => localStorage.setItem(store, bytes), [STORE, text]);
+            await restart(t);
+            await untilNotice(t.page, "Your saved progress was damaged; it was restored from its backup copy.");
+            if (i === 1)
+                await t.page.screenshot({ path: join(shots, "progress-restored.png") });
+            await until(t.page, "the main menu", (s) => s.scene === "MainMenu", 30);
+            await setSwitch(t, i % 2 ? "SoundOff" : "SoundOn");
+            await untilStored(t.page, "Sound", i % 2 ? "Off" : "On");
+            if (storedValue(await copyOf(t.page), "Music") !== "Off")
+                throw new Error("the progress restored from the backup lost the last settings change");
+        }
+        const aside = await t.page.evaluate((store) => Object.keys(localStorage).filter((k) => k.startsWith(store + ".damaged-")).sort()
+            .map((k) => [k, localStorage.getItem(k)]), STORE);
+        const kept = aside.map(([, text]) => text).sort();
+        if (aside.length !== 3 || JSON.stringify(kept) !== JSON.stringify(damaged.slice(1).sort()))
+            throw new Error(`the damaged copies kept aside are ${JSON.stringify(aside)}`);
+        if (t.problems.length)
+            throw new Error(t.problems.join("\n"));
+    },
+};
+Object.assign(checks, storageChecks);
+
 const server = await serve(site, "127.0.0.1", 0, (path, status, bytes) => served.push({ path, status, bytes }));
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({

@@ -180,8 +180,10 @@ std::string serialize(const Map& values)
 
 Preferences::Preferences(Log& log, std::unique_ptr<Storage> storage) : log_(log), storage_(std::move(storage))
 {
-    if (storage_)
-        open();
+    if (!storage_)
+        return;
+    open();
+    shared_ = storage_->watch([this] { merge(); });
 }
 
 int Preferences::getInt(std::string_view key) const { return getInt(key, 0); }
@@ -233,15 +235,21 @@ void Preferences::commit(std::span<Write> writes)
     // What each key held before, to put back when the writes are refused.
     std::vector<std::pair<std::string, std::optional<Value>>> undo;
     undo.reserve(writes.size());
+    std::vector<std::string> newlyUnsaved;
     const std::uint64_t changesBefore = changes_;
     bool dirty = false;
     for (Write& w : writes) {
         const auto it = values_.find(w.first);
         undo.emplace_back(std::string(w.first), it == values_.end() ? std::nullopt : std::optional<Value>(it->second));
-        dirty |= apply(w.first, std::move(w.second));
+        if (!apply(w.first, std::move(w.second)))
+            continue;
+        dirty = true;
+        if (shared_ && unsaved_.emplace(w.first).second)
+            newlyUnsaved.emplace_back(w.first);
     }
     if (!dirty)
         return;
+    const bool tookUpOthers = merge();
     const std::string bytes = serialize(values_);
     if (bytes.size() <= MaxStoreBytes) {
         save(bytes);
@@ -253,7 +261,10 @@ void Preferences::commit(std::span<Write> writes)
         else
             values_.erase(values_.find(it->first));
     }
-    changes_ = changesBefore;
+    for (const std::string& key : newlyUnsaved)
+        unsaved_.erase(key);
+    // Only what another writer saved is new to a watcher.
+    changes_ = tookUpOthers ? changesBefore + 1 : changesBefore;
     std::string keys;
     for (const Write& w : writes)
         keys += (keys.empty() ? "'" : ", '") + escape(w.first.substr(0, 64)) + "'";
@@ -420,12 +431,16 @@ void Preferences::open()
         return;
     }
     // A first run: nothing saved yet.
-    if (main.state == State::Absent && backup.state == State::Absent)
+    if (main.state == State::Absent && backup.state == State::Absent) {
+        mainGood_ = true;
         return;
+    }
 
     std::string line = where + " " + (main.state == State::Absent ? std::string("is missing") : main.problem);
     if (main.state != State::Absent)
         line += "; " + setAside(Copy::Main, main, mainHeld_);
+    // Nothing is left at the main name now: the first save may keep it as the backup too.
+    mainGood_ = !mainHeld_;
     if (backup.state == State::Absent)
         line += "; there is no backup";
     else if (backup.state != State::Good)
@@ -436,10 +451,31 @@ void Preferences::open()
     } else {
         line += "; starting with empty preferences";
     }
+    storage_->recovered(backup.state == State::Good);
     if (mainHeld_ && storage_->writable())
         line += "; nothing will be saved: the game plays on in memory";
     openProblem_ = line;
     log_.warning("Preferences: " + line);
+}
+
+bool Preferences::merge()
+{
+    if (!shared_ || mainHeld_)
+        return false;
+    Loaded theirs = load(Storage::Copy::Main);
+    if (theirs.state != Loaded::State::Good)
+        return false;
+    for (const std::string& key : unsaved_) {
+        const auto ours = values_.find(key);
+        if (ours != values_.end())
+            theirs.values.insert_or_assign(key, ours->second);
+    }
+    mainGood_ = true;
+    if (theirs.values == values_)
+        return false;
+    ++changes_;
+    values_ = std::move(theirs.values);
+    return true;
 }
 
 void Preferences::save(std::string_view bytes)
@@ -451,6 +487,7 @@ void Preferences::save(std::string_view bytes)
         mainGood_ = true;
         warnedUnwritable_ = false;
         saveProblem_.clear();
+        unsaved_.clear();
         return;
     }
     if (warnedUnwritable_)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,7 +34,10 @@ class Log;
 // MaxStoreBytes is refused with a warning, and the store keeps the values it had.
 //
 // All calls come from the main thread. Two game processes sharing one file are not
-// coordinated: the last writer wins.
+// coordinated: the last writer wins. A storage shared by design (the page's tabs) is merged
+// by key instead: before each save the store reads what the others wrote, and its own
+// changes win only for the keys it changed, so a level won in one tab survives a settings
+// tap in another; when another writes, the store takes up their values at once.
 class Preferences {
 public:
     struct Entry {
@@ -105,6 +109,9 @@ private:
     // it is; the clause for the log line. `held` when the copy stays.
     std::string setAside(Storage::Copy copy, const Loaded& loaded, bool& held);
     void open();
+    // Takes up what other writers of a shared storage saved, keeping this store's unsaved
+    // changes; nothing when the main copy cannot be read whole. True when a value changed.
+    bool merge();
     void save(std::string_view bytes);
 
     Log& log_;
@@ -112,8 +119,8 @@ private:
     Map values_;
     std::uint64_t changes_ = 0;
     std::string openProblem_;
-    // The main copy is known to hold a good store (ours, or one that was read back whole).
-    // Only then may it become the backup.
+    // The main copy is known to hold a good store (ours, or one that was read back whole), or
+    // there is none. Only then may the storage keep a backup of it.
     bool mainGood_ = false;
     // A copy that could not be read and could not be moved aside: nothing may replace it.
     // A held main copy keeps the store in memory; a held backup is never replaced.
@@ -122,6 +129,10 @@ private:
     // The last save failed: the storage is behind memory, so an unchanged value is still written.
     bool saveFailed_ = false;
     std::string saveProblem_;
+    // The storage has other writers; `unsaved_` holds the keys changed here since the last
+    // save that reached it, which win over theirs.
+    bool shared_ = false;
+    std::set<std::string, std::less<>> unsaved_;
     bool warnedUnwritable_ = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,17 @@ public:
     virtual bool setAside(Copy copy, std::string& where, std::string& error) = 0;
     // False for a storage that is only looked at: nothing is ever saved to it.
     virtual bool writable() const { return true; }
+    // A storage that other writers share (the page's other tabs) takes `changedElsewhere`,
+    // calls it whenever one of them wrote, and answers true; the store then merges by key.
+    // False (the default): this game is the only writer.
+    virtual bool watch(std::function<void()> changedElsewhere)
+    {
+        (void)changedElsewhere;
+        return false;
+    }
+    // The main copy could not be used when the store opened; it went on from the backup (or,
+    // without a good one, empty). For a storage whose player sees no log.
+    virtual void recovered(bool fromBackup) { (void)fromBackup; }
     // Where the store lives, for log lines.
     virtual std::string describe() const = 0;
 };
