@@ -47,12 +47,9 @@ TEST_F(TagCallTapTest, ACallDuringTheCombosStartWaitComesInOnceAfterIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        world.loadSceneNow(scenes::MainMenu); // a fresh fight scene for each case
-        frames(1);
-        intoTheFight();
+        intoAFreshFight();
         if (HasFatalFailure())
             return;
-        advance(1.0);
         LevelManager& r = *LevelManager::level_Manager;
         ComboManager& combo = *ComboManager::cm_Instance.get();
         const int partner = c.playerCalls ? r.s_playerRand : r.s_enemyRand;
@@ -87,12 +84,9 @@ TEST_F(TagCallTapTest, APortraitAndTheNameUnderItChangeTogether)
 {
     for (const bool playerCalls : {false, true}) {
         SCOPED_TRACE(playerCalls ? "the player's call" : "the opponent's call");
-        world.loadSceneNow(scenes::MainMenu);
-        frames(1);
-        intoTheFight();
+        intoAFreshFight();
         if (HasFatalFailure())
             return;
-        advance(1.0);
         LevelManager& r = *LevelManager::level_Manager;
         FKManage& match = *must("GameSettings").get<FKManage>();
         const auto upper = [](std::string s) {
