@@ -310,6 +310,13 @@ const checks = {
     },
 };
 
+const server = await serve(site);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+});
+
 // Back presses, by the browser's back button (history.back()) and by an Escape key that goes
 // down and up at once: every press acts, in bursts one frame apart and at a slower pace, on
 // every screen and popup on the way to the fight and in it.
@@ -409,12 +416,6 @@ checks["every back press acts: history back and Escape, a frame apart and slower
         throw new Error(t.problems.join("\n"));
 };
 
-const server = await serve(site);
-const url = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
-});
 let failed = 0;
 for (const [name, check] of Object.entries(checks)) {
     if (only && !name.includes(only))
