@@ -371,6 +371,34 @@ checks["every back press acts: history back and Escape, a frame apart and slower
         await pressBack(t.page, how);
         await until(t.page, `the settings closed by ${how}`, (s) => s.scene === "MainMenu" && !button(s, "SettingBack"), 5);
     }
+    // The mode screen goes back to the wrestler screen, and that one to the main menu.
+    for (const how of ways) {
+        await tapCall(t, "ModeSelecion");
+        await until(t.page, "the mode screen", (s) => s.scene === "Modes Selection", 20);
+        await sleep(700);
+        await pressBack(t.page, how);
+        await until(t.page, `the wrestler screen after ${how} on the mode screen`, (s) => s.scene === "Character Selection", 20);
+        await sleep(700);
+        await pressBack(t.page, how);
+        await until(t.page, `the main menu after ${how} on the wrestler screen`, (s) => s.scene === "MainMenu", 20);
+        await sleep(700);
+    }
+    // A refused buy's message closes on back.
+    await tapCall(t, "Play");
+    await until(t.page, "the wrestler screen", (s) => s.scene === "Character Selection", 20);
+    for (const how of ways) {
+        await tapCall(t, "OnClickRight");
+        await sleep(1200);
+        await tapCall(t, "OnBuyChar");
+        await until(t.page, "the refused buy's message", (s) => button(s, "Disabl"), 5);
+        await pressBack(t.page, how);
+        await until(t.page, `the message closed by ${how}`, (s) => s.scene === "Character Selection" && !button(s, "Disabl"), 5);
+        await tapCall(t, "OnClickLeft");
+        await sleep(1200);
+    }
+    await pressBack(t.page, "history");
+    await until(t.page, "the main menu", (s) => s.scene === "MainMenu", 20);
+    await sleep(700);
     // Each screen on the way to the fight goes back to the one before it.
     const forward = [
         { from: "MainMenu", call: "Play", to: "Character Selection", back: "MainMenu" },
@@ -402,6 +430,15 @@ checks["every back press acts: history back and Escape, a frame apart and slower
         await until(t.page, `the level screen after ${how} on the line-up`, (s) => s.scene === "Level Selection", 30);
         await sleep(700);
     }
+    // During the entry back skips it, as SKIP does.
+    await tapCall(t, "SelectedLevel", 1);
+    await tapCall(t, ENTRY, undefined, 30);
+    await tapCall(t, "DoneFight");
+    await tapCall(t, "LetsFight");
+    await until(t.page, "the entry", (s) => button(s, "OnSkip"), 20);
+    await sleep(700);
+    await pressBack(t.page, "escape");
+    await until(t.page, "the entry skipped by back", (s) => !button(s, "OnSkip") || s.joystick, 5);
     // In the fight back pauses, and on the pause panel it resumes.
     await toFight(t);
     for (const how of ways) {
