@@ -23,6 +23,9 @@ constexpr float kStripHeight = 210.0f;
 constexpr float kStripCardSpacing = 220.0f;
 const glm::vec2 kStripCard{170.0f, 170.0f};
 const glm::vec2 kNumberBadge{48.0f, 36.0f};
+const glm::vec4 kStripLockVeil{0.02f, 0.03f, 0.06f, 0.62f}; // over a wrestler still to buy
+const glm::vec2 kStripPadlock{60.0f, 68.0f};
+const glm::vec2 kStripPrice{150.0f, 36.0f};
 // The wrestler screen moves its list by this much scroll per wrestler.
 constexpr float kScrollPerWrestler = 0.0108f;
 
@@ -91,9 +94,18 @@ void buildCharacterSelection(Scene& scene)
         Image& card = kit.panel(content, "Strip Card " + n,
                                 centred({static_cast<float>(w.number - 1) * kStripCardSpacing, 0.0f}, kStripCard),
                                 rgba(w.looks.costume));
-        card.raycastTarget = false;
         card.object().setTag(n);
-        kit.picture(card.object(), "Portrait", fill(8.0f), roster::portraitPicture(w.number));
+        kit.makeButton(card.object(), screen, "OnClickWrestler", w.number); // a tap shows the wrestler
+        kit.picture(card.object(), "Portrait", fill(8.0f), roster::portraitPicture(w.number)).raycastTarget = false;
+        // A wrestler still to buy is dimmed under a padlock, with its price.
+        Image& lock = kit.panel(card.object(), "Strip Lock", fill(8.0f), kStripLockVeil);
+        lock.raycastTarget = false;
+        kit.picture(lock.object(), "Strip Padlock", centred({0.0f, 6.0f}, kStripPadlock), "Lock", colour::Mist)
+            .raycastTarget = false;
+        Text& price = kit.text(lock.object(), "Strip Price", at(anchor::Top, {0.0f, -6.0f}, kStripPrice), "",
+                               font::Small, TextAlignment::MiddleCenter, colour::Gold);
+        screen.stripLocks.emplace_back(lock.object());
+        screen.stripPrices.emplace_back(price);
         Image& badge = kit.panel(card.object(), "Number Badge", at(anchor::BottomRight, {-8.0f, 8.0f}, kNumberBadge),
                                  colour::Shade);
         badge.raycastTarget = false;

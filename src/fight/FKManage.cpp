@@ -143,9 +143,6 @@ void FKManage::update()
         } else {
             nameTimer = moveTowardZero(nameTimer, world().time().deltaTime());
         }
-    } else if (AppliedName && (namedLocal_ != LocalPlayer || namedEnemy_ != Enemy)) {
-        if (!SetupName()) // a tag-in: the names follow the wrestlers now fighting
-            return;
     }
 
     if (!AppliedControlScheme) {
@@ -472,8 +469,38 @@ bool FKManage::StartFriendly()
     return true;
 }
 
+// After the frame's steps and delayed calls, so a portrait a tag call switched in this frame
+// has its name under it in the same frame.
+void FKManage::lateUpdate()
+{
+    if (AppliedName && (namedLocal_ != LocalPlayer || namedEnemy_ != Enemy || namedShown_ != shownWrestlers()))
+        SetupName(); // the names follow the portraits, which follow the wrestlers
+}
+
+// A side's wrestler whose portrait shows: in a tag call the partner's portrait shows as the
+// partner steps in through the ropes, before the partner fights. With no single portrait
+// shown, the wrestler fighting.
+glm::ivec2 FKManage::shownWrestlers() const
+{
+    const LevelManager* roster = LevelManager::level_Manager.get();
+    if (!roster)
+        return {-1, -1};
+    const auto shownOf = [](const std::vector<Ref<Object>>& portraits, int fighting) {
+        int shown = -1;
+        for (std::size_t i = 0; i < portraits.size(); ++i) {
+            if (!portraits[i] || !portraits[i]->activeSelf())
+                continue;
+            if (shown >= 0)
+                return fighting;
+            shown = static_cast<int>(i);
+        }
+        return shown >= 0 ? shown : fighting;
+    };
+    return {shownOf(roster->playerSelector, roster->playerRand), shownOf(roster->enemySelector, roster->enemyRand_1)};
+}
+
 // Each side's name is the wrestler fighting for it: the fighter's own object name when
-// online, else its ring name by roster index.
+// online, else the ring name of the wrestler at its portrait, so the two change together.
 void FKManage::nameSides()
 {
     if (OnlineReward) {
@@ -490,8 +517,9 @@ void FKManage::nameSides()
         return index >= 0 && index < static_cast<int>(RingNames.size()) ? RingNames[static_cast<std::size_t>(index)]
                                                                           : std::string();
     };
-    Player1Name = ringName(roster->playerRand);
-    Player2Name = ringName(roster->enemyRand_1);
+    const glm::ivec2 shown = shownWrestlers();
+    Player1Name = ringName(shown.x);
+    Player2Name = ringName(shown.y);
 }
 
 bool FKManage::SetupName()
@@ -510,6 +538,7 @@ bool FKManage::SetupName()
     AppliedName = true;
     namedLocal_ = LocalPlayer;
     namedEnemy_ = Enemy;
+    namedShown_ = shownWrestlers();
     return true;
 }
 

@@ -103,6 +103,7 @@ public:
 protected:
     void start() override;
     void update() override;
+    void lateUpdate() override;
     void fixedUpdate() override;
 
 private:
@@ -124,9 +125,13 @@ private:
     void nameSides();
     void MobileInput();
 
-    // The fighters the names on screen belong to; a tag-in changes them.
+    // The wrestler each side shows at its portrait, by roster index.
+    glm::ivec2 shownWrestlers() const;
+
+    // The fighters and the portraits the names on screen belong to; a tag call changes them.
     Ref<Object> namedLocal_;
     Ref<Object> namedEnemy_;
+    glm::ivec2 namedShown_{-1, -1};
 };
 
 } // namespace tb

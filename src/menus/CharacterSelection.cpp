@@ -67,6 +67,7 @@ void CharacterSelection::declare(Operations& ops)
 {
     ops.on("OnClickLeft", &CharacterSelection::OnClickLeft);
     ops.on("OnClickRight", &CharacterSelection::OnClickRight);
+    ops.on("OnClickWrestler", &CharacterSelection::OnClickWrestler);
     ops.on("OnBuyChar", &CharacterSelection::OnBuyChar);
     ops.on("OnSelect", &CharacterSelection::OnSelect);
     ops.on("GetCoins", &CharacterSelection::GetCoins);
@@ -150,6 +151,15 @@ void CharacterSelection::update()
         }
     }
 
+    for (int n = 1; n <= keys::WrestlerCount; ++n) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        if (i >= stripLocks.size() || i >= stripPrices.size() || !stripLocks[i] || !stripPrices[i])
+            break;
+        const int price = keys::soundPrice(n, prefs.getInt(keys::priceKey(n)));
+        stripLocks[i]->setActive(price != 0);
+        stripPrices[i]->text = " " + std::to_string(price);
+    }
+
     if (!power || !speed || !health || !strength)
         return;
     const float dt = world().time().deltaTime();
@@ -201,6 +211,14 @@ void CharacterSelection::OnClickRight()
 {
     if (Counter < keys::WrestlerCount)
         ++Counter;
+    startRoutine(SliderSetVal(Counter));
+}
+
+void CharacterSelection::OnClickWrestler(int num)
+{
+    if (!isWrestler(num))
+        return;
+    Counter = num;
     startRoutine(SliderSetVal(Counter));
 }
 

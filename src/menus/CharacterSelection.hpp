@@ -30,6 +30,10 @@ public:
     Ref<Text> coin;    // the balance
     Ref<Text> buyCoin; // the price, on the buy button
     Ref<ServiceMessage> message; // says so when no video can come
+    // The roster strip's marks, wrestler n at index n - 1: each shows while its wrestler is
+    // still to buy, with the price.
+    std::vector<Ref<Object>> stripLocks;
+    std::vector<Ref<Text>> stripPrices;
     // Scene dressing the screen's code does not touch.
     Ref<Object> camera;
     Ref<Object> leftArrow;
@@ -38,6 +42,8 @@ public:
     static void declare(Operations& ops);
     void OnClickLeft();
     void OnClickRight();
+    // A tap on wrestler `num`'s portrait in the strip shows that wrestler.
+    void OnClickWrestler(int num);
     void OnBuyChar();
     void OnSelect();
     void GetCoins();

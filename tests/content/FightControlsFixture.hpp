@@ -62,6 +62,17 @@ protected:
         ASSERT_TRUE(shown(world.input().hasTouchScreen() ? "TouchControls" : "KeyboardHints"));
     }
 
+    // Into a fight scene built afresh (for each case of a table), a second after the bell.
+    void intoAFreshFight()
+    {
+        world.loadSceneNow(scenes::MainMenu);
+        frames(1);
+        intoTheFight();
+        if (HasFatalFailure())
+            return;
+        advance(1.0); // the fighters settle after the bell
+    }
+
     // Into the fight, paused, with the CONTROLS screen open over it.
     void controlsOverThePausedFight()
     {

@@ -41,12 +41,9 @@ TEST_F(KeyTapsTest, AKeyTappedWithinOneFrameActsOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        world.loadSceneNow(scenes::MainMenu); // a fresh fight scene for each case
-        frames(1);
-        intoTheFight();
+        intoAFreshFight();
         if (HasFatalFailure())
             return;
-        advance(1.0); // the fighters settle after the bell
         ASSERT_FALSE(c.raised()) << "raised untouched";
 
         int rises = 0;

@@ -4,6 +4,7 @@
 #include "content/LinkSettings.hpp"
 #include "content/Roster.hpp"
 #include "menus/DistanceFinder.hpp"
+#include "platform/services/Analytics.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
@@ -597,6 +598,44 @@ TEST_F(MenuFlowTest, EveryBackPressActs)
         afterEachFrame = nullptr;
         EXPECT_EQ(changes, kPresses);
         EXPECT_FALSE(shown("Exit Panel"));
+    }
+}
+
+// The level counts as started (its report sent, "levelNumber" written) as soon as the fight
+// scene opens on the line-up, so leaving the line-up or the entry confirmation with BACK
+// still reports it, once.
+TEST_F(MenuFlowTest, TheLevelStartIsReportedWhenTheFightSceneOpens)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> taps;
+        std::string_view endsIn;
+    };
+    const Case cases[] = {
+        {"on the line-up", {}, scenes::GamePlay},
+        {"left from the line-up with BACK", {"BackButton"}, scenes::LevelSelection},
+        {"left from the entry confirmation with BACK", {"DoneButton", "ConfirmBackButton"}, scenes::LevelSelection},
+        {"into the entry", {"DoneButton", "LetsFightButton"}, scenes::GamePlay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs().setInt(keys::Mode, modes::Medium);
+        prefs().setInt(keys::M_LevelNumber, 4);
+        prefs().setInt(keys::levelNumber, 3);
+        prefs().setInt(keys::Players, keys::OneAgainstOne);
+        prefs().setString(keys::Enemy1, roster::opponentName(2));
+        prefs().setString(keys::Enemy2, keys::NoEnemy);
+        const std::size_t before = world.analytics().events().size();
+        open(scenes::GamePlay);
+        for (const char* t : c.taps)
+            ASSERT_TRUE(tap(t)) << t;
+        frames(2);
+        EXPECT_EQ(sceneName(), c.endsIn);
+        EXPECT_EQ(prefs().getInt(keys::levelNumber), 0) << "written with the scene";
+        const auto& events = world.analytics().events();
+        ASSERT_EQ(events.size(), before + 1);
+        EXPECT_EQ(events.back().name, "M_LevelStart");
+        EXPECT_EQ(events.back().params, (std::vector<std::pair<std::string, int>>{{"GamePlay", 4}}));
     }
 }
 

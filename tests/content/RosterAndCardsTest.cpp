@@ -77,6 +77,51 @@ TEST_F(WrestlerScreenTest, BarsAndNamesFollowTheRoster)
     }
 }
 
+// The roster strip: a tap on a portrait shows that wrestler, and a wrestler still to buy is
+// marked there with a padlock and its price until it is bought.
+TEST_F(WrestlerScreenTest, TheStripShowsTheTappedWrestlerAndWhichAreStillToBuy)
+{
+    prefs().setInt(keys::Coin, 5000);
+    open(scenes::CharacterSelection);
+    const auto stripLock = [this](int n) -> Object& {
+        return *must("Strip Card " + std::to_string(n)).findChild("Strip Lock");
+    };
+    const auto shownWrestler = [this] {
+        int shownOne = 0;
+        for (int n = 1; n <= roster::kWrestlers; ++n)
+            if (shown("Figure " + std::to_string(n)))
+                shownOne = shownOne == 0 ? n : -1;
+        return shownOne;
+    };
+    struct Step {
+        const char* what;
+        const char* tap;
+        int shows;       // the wrestler on show after it
+        int bought = 0;  // a wrestler bought by it, 0 for none
+    };
+    const Step steps[] = {
+        {"a far portrait", "Strip Card 5", 5},
+        {"a near one", "Strip Card 4", 4},
+        {"the first", "Strip Card 1", 1},
+        {"the next by its portrait", "Strip Card 2", 2},
+        {"buying it", "Buy", 2, 2},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        ASSERT_TRUE(tap(st.tap));
+        advance(1.2); // the strip slides to the wrestler
+        EXPECT_EQ(shownWrestler(), st.shows);
+        for (int n = 1; n <= roster::kWrestlers; ++n) {
+            SCOPED_TRACE(n);
+            const int price = n == 1 || n == st.bought ? 0 : keys::PriceList[static_cast<std::size_t>(n - 1)].price;
+            EXPECT_EQ(stripLock(n).activeInHierarchy(), price != 0);
+            if (price != 0) {
+                EXPECT_EQ(stripLock(n).findChild("Strip Price")->get<Text>()->text, " " + std::to_string(price));
+            }
+        }
+    }
+}
+
 TEST(LevelCardsTest, EachModeGetsHarderAndHasATagMatch)
 {
     std::set<int> met;

@@ -7,7 +7,10 @@
 #include "combo/ComboManager.hpp"
 #include "content/Roster.hpp"
 
+#include <cctype>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace tb::test {
 namespace {
@@ -44,12 +47,9 @@ TEST_F(TagCallTapTest, ACallDuringTheCombosStartWaitComesInOnceAfterIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        world.loadSceneNow(scenes::MainMenu); // a fresh fight scene for each case
-        frames(1);
-        intoTheFight();
+        intoAFreshFight();
         if (HasFatalFailure())
             return;
-        advance(1.0);
         LevelManager& r = *LevelManager::level_Manager;
         ComboManager& combo = *ComboManager::cm_Instance.get();
         const int partner = c.playerCalls ? r.s_playerRand : r.s_enemyRand;
@@ -75,6 +75,52 @@ TEST_F(TagCallTapTest, ACallDuringTheCombosStartWaitComesInOnceAfterIt)
         afterEachFrame = nullptr;
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(c.playerCalls ? r.playerRand : r.enemyRand_1, partner) << "the partner is in";
+    }
+}
+
+// In the opponent's tag call the new partner's portrait and name change in the same frame,
+// as do the player's in the player's call.
+TEST_F(TagCallTapTest, APortraitAndTheNameUnderItChangeTogether)
+{
+    for (const bool playerCalls : {false, true}) {
+        SCOPED_TRACE(playerCalls ? "the player's call" : "the opponent's call");
+        intoAFreshFight();
+        if (HasFatalFailure())
+            return;
+        LevelManager& r = *LevelManager::level_Manager;
+        FKManage& match = *must("GameSettings").get<FKManage>();
+        const auto upper = [](std::string s) {
+            for (char& ch : s)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            return s;
+        };
+        const std::vector<Ref<Object>>& portraits = playerCalls ? r.playerSelector : r.enemySelector;
+        const Ref<Text>& name = playerCalls ? match.Player1NameUI2 : match.Player2NameUI2;
+        int mismatched = 0;
+        int portraitChanges = 0;
+        int shownBefore = -1;
+        afterEachFrame = [&] {
+            int shown = -1;
+            for (std::size_t i = 0; i < portraits.size(); ++i)
+                if (portraits[i]->activeSelf())
+                    shown = static_cast<int>(i);
+            ASSERT_GE(shown, 0);
+            portraitChanges += shownBefore >= 0 && shown != shownBefore ? 1 : 0;
+            shownBefore = shown;
+            if (name->text != upper(match.RingNames[static_cast<std::size_t>(shown)]))
+                ++mismatched;
+        };
+        const int partner = playerCalls ? r.s_playerRand : r.s_enemyRand;
+        if (playerCalls)
+            ASSERT_TRUE(tap("PartnerPortrait"));
+        else
+            LevelManager::at(r.enemy, r.enemyRand_1)->get<User_Stats>()->Health = 50.0f;
+        ASSERT_TRUE(runUntil([&] { return (playerCalls ? r.playerRand : r.enemyRand_1) == partner; }, 30.0))
+            << "the partner never came in";
+        advance(1.0);
+        afterEachFrame = nullptr;
+        EXPECT_EQ(portraitChanges, 1);
+        EXPECT_EQ(mismatched, 0) << "frames with a portrait over another wrestler's name";
     }
 }
 

@@ -424,7 +424,8 @@ TEST_F(MatchTest, NamesAppearTwoSecondsAfterTheMatchStarts)
     }
 }
 
-// Each bar names the wrestler fighting on its side, and a tag-in renames it.
+// Each bar names the wrestler fighting on its side, whose portrait shows, and a tag-in
+// renames it; with no single portrait shown the name follows the fighter.
 TEST_F(MatchTest, NamesFollowTheWrestlersFightingOnEachSide)
 {
     Object& partner = fighter("Cal", "Player", {0, 0, -1});
@@ -438,16 +439,30 @@ TEST_F(MatchTest, NamesFollowTheWrestlersFightingOnEachSide)
     fk->MatchStarted = true;
     fk->RingNames = {"Ann Able", "Brick Malone"};
     frames(1);
+    const auto show = [](std::vector<Ref<Object>>& portraits, std::size_t shown) {
+        for (std::size_t i = 0; i < portraits.size(); ++i)
+            portraits[i]->setActive(i == shown);
+    };
     roster->enemyRand_1 = 1; // the second opponent fights first
+    show(roster->playerSelector, 0);
+    show(roster->enemySelector, 1);
     advance(2.2);
     EXPECT_EQ(fk->Player1NameUI2->text, "ANN ABLE");
     EXPECT_EQ(fk->Player2NameUI2->text, "BRICK MALONE");
 
     roster->playerRand = 1; // the partner is tagged in
     roster->enemyRand_1 = 0;
+    show(roster->playerSelector, 1);
+    show(roster->enemySelector, 0);
     frames(2);
     EXPECT_EQ(fk->Player1NameUI2->text, "BRICK MALONE");
     EXPECT_EQ(fk->Player2NameUI2->text, "ANN ABLE");
+
+    for (const Ref<Object>& p : roster->enemySelector)
+        p->setActive(false); // no portrait shows: the fighter's name
+    roster->enemyRand_1 = 1;
+    frames(2);
+    EXPECT_EQ(fk->Player2NameUI2->text, "BRICK MALONE");
 }
 
 TEST_F(MatchTest, IntroShotsFollowEachOtherThreeSecondsApartAndOnce)

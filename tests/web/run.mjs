@@ -594,6 +594,143 @@ const browser = await chromium.launch({
     executablePath: chromiumPath(),
     args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
 });
+
+// Back presses, by the browser's back button (history.back()) and by an Escape key that goes
+// down and up at once: every press acts, in bursts one frame apart and at a slower pace, on
+// every screen and popup on the way to the fight and in it.
+async function pressBack(page, how, count = 1) {
+    await page.evaluate(async ([how, count]) => {
+        const frame = () => new Promise((done) => requestAnimationFrame(() => done()));
+        for (let i = 0; i < count; ++i) {
+            if (how === "history") {
+                const popped = new Promise((done) => window.addEventListener("popstate", () => done(), { once: true }));
+                history.back();
+                await popped;
+            } else {
+                window.dispatchEvent(new KeyboardEvent("keydown", { code: "Escape", key: "Escape" }));
+                window.dispatchEvent(new KeyboardEvent("keyup", { code: "Escape", key: "Escape" }));
+            }
+            await frame();
+        }
+    }, [how, count]);
+}
+
+checks["every back press acts: history back and Escape, a frame apart and slower, on every screen, popup and in the fight"] = async (t) => {
+    const ways = ["history", "escape"];
+    await startGame(t);
+    await toMainMenu(t);
+    // The main menu's exit dialog opens and closes with each press: bursts of one to four
+    // presses a frame apart end open exactly when the count is odd.
+    for (const how of ways) {
+        for (const count of [1, 2, 3, 4]) {
+            await pressBack(t.page, how, count);
+            const open = count % 2 === 1;
+            await until(t.page, `the exit dialog ${open ? "open" : "closed"} after ${count} ${how} presses a frame apart`,
+                (s) => s.scene === "MainMenu" && !!button(s, "onClickYes") === open, 5);
+            await sleep(300);
+            if (open) {
+                await pressBack(t.page, how);
+                await until(t.page, "the exit dialog closed again", (s) => !button(s, "onClickYes"), 5);
+            }
+        }
+        // Slower: six presses 0.7 s apart, each one seen.
+        for (let i = 0; i < 6; ++i) {
+            await pressBack(t.page, how);
+            const open = i % 2 === 0;
+            await until(t.page, `the exit dialog ${open ? "open" : "closed"} at ${how} press ${i + 1}`,
+                (s) => !!button(s, "onClickYes") === open, 5);
+            await sleep(700);
+        }
+    }
+    // The settings popup closes on back.
+    for (const how of ways) {
+        await tapCall(t, "OnSetting");
+        await until(t.page, "the settings", (s) => button(s, "SettingBack"), 5);
+        await pressBack(t.page, how);
+        await until(t.page, `the settings closed by ${how}`, (s) => s.scene === "MainMenu" && !button(s, "SettingBack"), 5);
+    }
+    // The mode screen goes back to the wrestler screen, and that one to the main menu.
+    for (const how of ways) {
+        await tapCall(t, "ModeSelecion");
+        await until(t.page, "the mode screen", (s) => s.scene === "Modes Selection", 20);
+        await sleep(700);
+        await pressBack(t.page, how);
+        await until(t.page, `the wrestler screen after ${how} on the mode screen`, (s) => s.scene === "Character Selection", 20);
+        await sleep(700);
+        await pressBack(t.page, how);
+        await until(t.page, `the main menu after ${how} on the wrestler screen`, (s) => s.scene === "MainMenu", 20);
+        await sleep(700);
+    }
+    // A refused buy's message closes on back.
+    await tapCall(t, "Play");
+    await until(t.page, "the wrestler screen", (s) => s.scene === "Character Selection", 20);
+    for (const how of ways) {
+        await tapCall(t, "OnClickRight");
+        await sleep(1200);
+        await tapCall(t, "OnBuyChar");
+        await until(t.page, "the refused buy's message", (s) => button(s, "Disabl"), 5);
+        await pressBack(t.page, how);
+        await until(t.page, `the message closed by ${how}`, (s) => s.scene === "Character Selection" && !button(s, "Disabl"), 5);
+        await tapCall(t, "OnClickLeft");
+        await sleep(1200);
+    }
+    await pressBack(t.page, "history");
+    await until(t.page, "the main menu", (s) => s.scene === "MainMenu", 20);
+    await sleep(700);
+    // Each screen on the way to the fight goes back to the one before it.
+    const forward = [
+        { from: "MainMenu", call: "Play", to: "Character Selection", back: "MainMenu" },
+        { from: "Character Selection", call: "OnSelect", to: "Level Selection", back: "Character Selection" },
+    ];
+    for (const step of forward) {
+        for (const how of ways) {
+            await until(t.page, step.from, (s) => s.scene === step.from && button(s, step.call), 20);
+            await tapCall(t, step.call);
+            await until(t.page, step.to, (s) => s.scene === step.to, 20);
+            await sleep(700);
+            await pressBack(t.page, how);
+            await until(t.page, `${step.back} after ${how} on ${step.to}`, (s) => s.scene === step.back, 20);
+            await sleep(700);
+        }
+        await tapCall(t, step.call);
+        await until(t.page, step.to, (s) => s.scene === step.to, 20);
+        await sleep(700);
+    }
+    // The line-up goes back to the level screen.
+    for (const how of ways) {
+        await tapCall(t, "SelectedLevel", 1);
+        // On the loading screen back waits: the fight comes all the same.
+        await until(t.page, "the loading screen", (s) => s.scene === "Loading", 20);
+        await pressBack(t.page, how);
+        await until(t.page, "the line-up", (s) => s.scene === "GamePlay" && button(s, ENTRY), 30);
+        await sleep(700);
+        await pressBack(t.page, how);
+        await until(t.page, `the level screen after ${how} on the line-up`, (s) => s.scene === "Level Selection", 30);
+        await sleep(700);
+    }
+    // During the entry back skips it, as SKIP does.
+    await tapCall(t, "SelectedLevel", 1);
+    await tapCall(t, ENTRY, undefined, 30);
+    await tapCall(t, "DoneFight");
+    await tapCall(t, "LetsFight");
+    await until(t.page, "the entry", (s) => button(s, "OnSkip"), 20);
+    await sleep(700);
+    await pressBack(t.page, "escape");
+    await until(t.page, "the entry skipped by back", (s) => !button(s, "OnSkip") || s.joystick, 5);
+    // In the fight back pauses, and on the pause panel it resumes.
+    await toFight(t);
+    for (const how of ways) {
+        await pressBack(t.page, how);
+        await until(t.page, `the pause panel after ${how}`, (s) => s.timeScale === 0 && button(s, "onResume"), 5);
+        await pressBack(t.page, how);
+        await until(t.page, `the fight again after ${how}`, (s) => s.timeScale === 1 && !button(s, "onResume"), 5);
+        await sleep(700);
+    }
+    await t.page.screenshot({ path: join(shots, "back-presses.png") });
+    if (t.problems.length)
+        throw new Error(t.problems.join("\n"));
+};
+
 let failed = 0;
 for (const [name, check] of Object.entries(checks)) {
     if (only && !name.includes(only))

@@ -138,7 +138,9 @@ public:
 
         Object& uiHolder = scene_.create("UI", stage_.gameplay);
         ui_ = &uiHolder.add<UI>();
-        Object& levelHolder = scene_.create("LevelSelection", stage_.gameplay);
+        // Outside the fight's root: the level starts (its report, its arena) with the scene,
+        // the line-up included, so leaving the line-up still counts the level as started.
+        Object& levelHolder = scene_.create("LevelSelection");
         level_ = &levelHolder.add<LevelSelection>();
 
         gameScreen(root);
