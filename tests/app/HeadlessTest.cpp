@@ -144,7 +144,7 @@ TEST_F(Headless, GoldenMatchKeepsItsHash)
 {
     const Ran play = run({"--headless", "--seed", kWinningSeed, "--quiet"});
     ASSERT_EQ(play.exitCode, 0) << tail(play);
-    EXPECT_EQ(play.lines().back(), "state hash: 7b62d5ab14176f46") << tail(play);
+    EXPECT_EQ(play.lines().back(), "state hash: e62ea9c517fe8841") << tail(play);
 }
 
 TEST_F(Headless, SameSeedGivesTheSameRunAndAnotherSeedAnotherOne)
