@@ -123,6 +123,7 @@ TEST(SecondCostume, DiffersFromTheOwnForEveryWrestler)
         EXPECT_EQ(second.height, own.height) << "the build stays the wrestler's";
         EXPECT_EQ(roster::costumeOfPicture(roster::portraitPicture(w.number, roster::kSecondCostume)), roster::kSecondCostume);
         EXPECT_EQ(roster::costumeOfPicture(roster::portraitPicture(w.number)), roster::kOwnCostume);
+        EXPECT_EQ(roster::costumeOfPicture(roster::portraitPicture(w.number, roster::kCornerCostume)), roster::kCornerCostume);
     }
 }
 
@@ -169,6 +170,44 @@ TEST_P(EveryDressing, TheOpponentWearsTheSecondCostumeOnlyInAMirrorMatch)
     EXPECT_EQ(portraitOf(*LevelManager::at(roster().enemySelector, roster().enemyRand_1)),
               roster::portraitPicture(theirs.number, expected));
     EXPECT_EQ(portraitOf(*LevelManager::at(roster().playerSelector, roster().playerRand)), roster::portraitPicture(mine.number));
+}
+
+// In a tag match the player's partner wears the player's corner colour, in the line-up, at the
+// corner, in the ring once tagged in, as the double and in the TAG portrait; the player's own
+// wrestler keeps its costume; and no opponent wears the partner's colours.
+TEST_F(WhoIsWho, TheTagPartnerWearsThePlayersCornerColour)
+{
+    const Match m{"tag match", keys::TagMatch, 0, "E4", "E3"};
+    openLineUp(m);
+    const int partner = prefs().getInt(keys::S_Player) + 1;
+    for (Object* o : lineUpFigures()) {
+        if (roster::opponent(o->name()))
+            continue;
+        SCOPED_TRACE("the line-up's " + o->name());
+        const bool isPartner = o->get<MirrorCostume>()->wrestler == partner;
+        EXPECT_EQ(costumeOf(*o), isPartner ? roster::kCornerCostume : roster::kOwnCostume);
+    }
+
+    enterTheRing(m);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(roster().s_playerRand + 1, partner);
+    EXPECT_EQ(costumeOf(player()), roster::kOwnCostume) << "the player's own wrestler";
+    EXPECT_EQ(costumeOf(waitingOf(roster().s_Player)), roster::kCornerCostume) << "at the corner";
+    Object& partnerInRing = *LevelManager::at(roster().players, roster().s_playerRand);
+    Object& partnerDouble = *LevelManager::at(roster().comboPlayers, roster().s_playerRand);
+    for (Object* o : {&partnerInRing, &partnerDouble}) {
+        o->setActive(true);
+        EXPECT_EQ(costumeOf(*o), roster::kCornerCostume) << o->name();
+        o->setActive(false);
+    }
+    EXPECT_EQ(portraitOf(*LevelManager::at(roster().s_Player, roster().s_playerRand)),
+              roster::portraitPicture(partner, roster::kCornerCostume));
+    EXPECT_TRUE(sameColour(roster::looksIn(roster::wrestler(partner), roster::kCornerCostume).costume, roster::kPlayerCorner));
+    for (const char* name : {m.enemy1, m.enemy2}) {
+        const roster::Wrestler& theirs = *roster::opponent(name);
+        EXPECT_FALSE(sameColour(roster::looksIn(theirs, roster::kOwnCostume).costume, roster::kPlayerCorner)) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

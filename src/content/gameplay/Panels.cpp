@@ -233,7 +233,7 @@ private:
         Image& face = image(scene_, frame.object(), "Portrait", kCentre, glm::vec2(0.0f), size - 2.0f * kPortraitFrame,
                             glm::vec4(1.0f));
         face.picture = roster::portraitPicture(number);
-        // An opponent's portrait shows the costume its figure wears.
+        // A portrait shows the costume its figure wears.
         if (MirrorCostume* costume = holder->get<MirrorCostume>())
             costume->portrait = face;
         if (!band)

@@ -138,6 +138,9 @@ Figures figureSet(Scene& scene, Object& parent, const std::string& suffix, const
         Object& p = scene.create(ringName(i) + " " + suffix, &parent);
         p.add<Animator>().setGraph(graph);
         Look::wrestlerFigure(p, i + 1);
+        MirrorCostume& costume = p.add<MirrorCostume>();
+        costume.wrestler = i + 1;
+        costume.playerSide = true;
         f.players.emplace_back(p);
     }
     for (int i = 0; i < wrestlerCount(); ++i) {
