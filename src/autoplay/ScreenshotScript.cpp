@@ -6,6 +6,7 @@
 #include "content/FigureProportions.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/LevelSelection.hpp"
+#include "fight/User_Stats.hpp"
 #include "menus/ServiceMessage.hpp"
 #include "platform/World.hpp"
 #include "platform/camera/Camera.hpp"
@@ -46,6 +47,11 @@ constexpr std::uint64_t kIntroLook = 90;
 constexpr std::uint64_t kFightLook = 60;
 constexpr std::uint64_t kCoachLook = 30; // a prompt up this long is read
 constexpr std::uint64_t kRoundEndLook = 120;
+// A match after the result panel was saved is worn down this far into its round, both sides
+// too tired to strike again, for the decision's end screen.
+constexpr double kWornDownAfter = 3.0;   // seconds of the round
+constexpr float kWornPlayer = 6.2f;      // health and stamina: too little to strike with again
+constexpr float kWornOpponent = 5.8f;
 constexpr std::uint64_t kCirclingLook = 110;
 constexpr std::uint64_t kResultLook = 60;
 constexpr std::uint64_t kTagCallLook = 100;
@@ -82,7 +88,7 @@ const std::vector<std::string>& ScreenshotScript::moments()
         "level_screen",   "lineup",    "dance_entry",    "car_entry",     "run_entry",       "intro_player",
         "intro_opponent", "fight",     "fight_tall",     "fight_4x3",     "mirror_match",    "keyboard_hints",
         "combo",          "weapon",    "tag_call",       "circling",      "round_end",       "result",
-        "controls-moved", "controls-refused", "coach"};
+        "decision",       "controls-moved", "controls-refused", "coach"};
     return kMoments;
 }
 
@@ -317,6 +323,13 @@ std::optional<std::string> ScreenshotScript::gamePlayMoment()
     due(heldFor(circling_, circling && circling->enabled() && circling->object().activeInHierarchy(), kCirclingLook), "circling");
     due(heldFor(roundEnd_, v.match && v.match->MatchEnded && !v.winShown() && !v.failShown(), kRoundEndLook), "round_end");
     due(heldFor(result_, v.winShown() || v.failShown(), kResultLook), "result");
+
+    if (taken_.count("result") && !taken_.count("decision") && m.roundStart && v.fighting() && v.match &&
+        !v.match->Decided && world_.time().time() - *m.roundStart > kWornDownAfter)
+        for (auto [fighter, strength] : {std::pair{v.player, kWornPlayer}, std::pair{v.enemy, kWornOpponent}})
+            if (User_Stats* stats = fighter ? fighter->get<User_Stats>() : nullptr)
+                stats->Health = stats->Stamina = strength;
+    due(heldFor(decision_, v.match && v.match->Decided && shown(v.match->EndScreenUI), kRoundEndLook), "decision");
     return moment;
 }
 

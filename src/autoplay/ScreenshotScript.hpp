@@ -89,6 +89,7 @@ private:
     Phase fight_;
     Phase tagCall_;
     Phase roundEnd_;
+    Phase decision_;
     Phase circling_;
     Phase result_;
     Phase mirror_;

@@ -42,7 +42,7 @@ void buildModesSelection(Scene& scene)
 
     const ModeCard cards[] = {
         {"Easy", "EASY", "Ten bouts to learn the ropes.", "Easy", colour::Green},
-        {"Medium", "MEDIUM", "Tougher rivals and your first tag teams.", "Medium", colour::Steel},
+        {"Medium", "MEDIUM", "Tougher rivals, and more tag teams.", "Medium", colour::Steel},
         {"Hard", "HARD", "The champions' circuit. No mercy.", "Hard", colour::Rope},
     };
     float x = -kModeSpacing;

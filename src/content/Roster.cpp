@@ -30,6 +30,7 @@ constexpr std::array<Wrestler, kWrestlers> kRoster{{
 
 constexpr std::string_view kOpponentPrefix = "E";
 constexpr std::string_view kSecondPortrait = "_second_portrait";
+constexpr std::string_view kCornerPortrait = "_corner_portrait";
 
 float apart(Colour a, Colour b) { return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b); }
 
@@ -58,14 +59,25 @@ std::string portraitPicture(int number) { return "wrestler_" + std::to_string(nu
 
 std::string portraitPicture(int number, int costume)
 {
-    return costume == kSecondCostume ? "wrestler_" + std::to_string(number) + std::string(kSecondPortrait) : portraitPicture(number);
+    if (costume == kSecondCostume)
+        return "wrestler_" + std::to_string(number) + std::string(kSecondPortrait);
+    if (costume == kCornerCostume)
+        return "wrestler_" + std::to_string(number) + std::string(kCornerPortrait);
+    return portraitPicture(number);
 }
 
-int costumeOfPicture(std::string_view picture) { return picture.ends_with(kSecondPortrait) ? kSecondCostume : kOwnCostume; }
+int costumeOfPicture(std::string_view picture)
+{
+    return picture.ends_with(kSecondPortrait) ? kSecondCostume
+           : picture.ends_with(kCornerPortrait) ? kCornerCostume
+                                                : kOwnCostume;
+}
 
 Looks looksIn(const Wrestler& w, int costume)
 {
     Looks looks = w.looks;
+    if (costume == kCornerCostume)
+        looks.costume = kPlayerCorner;
     if (costume != kSecondCostume)
         return looks;
     const Wrestler* farthest = nullptr;

@@ -56,6 +56,10 @@ const std::array<Wrestler, kWrestlers>& all();
 // never look alike. Any other number wears the own costume.
 inline constexpr int kOwnCostume = 0;
 inline constexpr int kSecondCostume = 1;
+// The player's tag partner wears trunks and boots in the player's corner colour (light blue),
+// with its own trim, so the player's side reads as one team.
+inline constexpr int kCornerCostume = 2;
+inline constexpr Colour kPlayerCorner{0.3f, 0.85f, 1.0f};
 Looks looksIn(const Wrestler& w, int costume);
 
 bool isWrestler(int number);
@@ -70,7 +74,8 @@ const Wrestler* opponent(std::string_view name);
 // Picture names: the opponents' portraits are named like the opponents themselves, as the
 // level screen reads them back off its cards.
 std::string portraitPicture(int number); // "wrestler_<n>_portrait"
-// The portrait in a costume: the own one as above, the second "wrestler_<n>_second_portrait".
+// The portrait in a costume: the own one as above, the second "wrestler_<n>_second_portrait",
+// the corner's "wrestler_<n>_corner_portrait".
 std::string portraitPicture(int number, int costume);
 // The costume a portrait's picture name shows.
 int costumeOfPicture(std::string_view picture);

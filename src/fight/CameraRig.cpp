@@ -156,39 +156,48 @@ bool CameraRig::frame()
     const Ref<Object> comboPlayer = LevelManager::at(roster->comboPlayers, roster->playerRand);
     const Ref<Object> comboEnemy = LevelManager::at(roster->comboEnemy, roster->enemyRand_1);
 
+    // Both fighters in the picture, feet to head: the rig stands far enough back from their
+    // midpoint, along its level forward; `turn` also turns it across them.
+    const auto frameTheFighters = [&](bool turn) {
+        if (!Player || !Enemy)
+            return false;
+        User_Stats* stats = Player->get<User_Stats>();
+        if (!stats || !stats->CameraTracker)
+            return false;
+        // Across the fighters rather than square to the player's facing (the same look while
+        // it faces the opponent): a fighter who turns away or walks off never leaves the other
+        // out of the picture.
+        if (turn)
+            easeRotation(acrossTheFighters(*Player, *Enemy).value_or(stats->CameraTracker->transform().rotation()),
+                         kFightTurnEase);
+        const glm::vec3 centre = midpoint(*Player, *Enemy);
+        const glm::vec3 ahead = levelForward(rig);
+        const Camera* lens = GameCamera ? GameCamera->get<Camera>() : nullptr;
+        float behind = 0.0f;
+        if (lens && MainCamHolder) {
+            const glm::vec3 head{0.0f, kFramedHeight, 0.0f};
+            const glm::vec3 a = Player->transform().position(), b = Enemy->transform().position();
+            const glm::vec3 points[] = {a, a + head, b, b + head};
+            behind = pullBack(rig, MainCamHolder->transform(), *lens, ahead, centre, points);
+        }
+        easePosition(centre - ahead * behind);
+        return true;
+    };
+
     if (cm->isHammerAttackHappend) {
         if (!comboPlayer || !comboEnemy)
             return false;
         easePosition(midpoint(*comboPlayer, *comboEnemy));
     } else if (cm->tauntDelay) {
-        // Held still during a taunt: only the follow below.
+        // Held still during a taunt: the turn stays as it was, and the fighters stay framed
+        // (following the taunting player alone would leave the opponent out of the picture).
+        return frameTheFighters(false);
     } else {
         const Ref<Object> fighter = LevelManager::at(roster->players, roster->playerRand);
         if (!fighter)
             return false;
         if (fighter->activeInHierarchy()) {
-            if (!Player || !Enemy)
-                return false;
-            User_Stats* stats = Player->get<User_Stats>();
-            if (!stats || !stats->CameraTracker)
-                return false;
-            // Across the fighters rather than square to the player's facing (the same look while
-            // it faces the opponent), and far enough back to show them both: a fighter who turns
-            // away or walks off never leaves the other out of the picture.
-            easeRotation(acrossTheFighters(*Player, *Enemy).value_or(stats->CameraTracker->transform().rotation()),
-                         kFightTurnEase);
-            const glm::vec3 centre = midpoint(*Player, *Enemy);
-            const glm::vec3 ahead = levelForward(rig);
-            const Camera* lens = GameCamera ? GameCamera->get<Camera>() : nullptr;
-            float behind = 0.0f;
-            if (lens && MainCamHolder) {
-                const glm::vec3 head{0.0f, kFramedHeight, 0.0f};
-                const glm::vec3 a = Player->transform().position(), b = Enemy->transform().position();
-                const glm::vec3 points[] = {a, a + head, b, b + head};
-                behind = pullBack(rig, MainCamHolder->transform(), *lens, ahead, centre, points);
-            }
-            easePosition(centre - ahead * behind);
-            return true; // framed: no follow of the player's fighter alone
+            return frameTheFighters(true); // framed: no follow of the player's fighter alone
         } else {
             if (!comboPlayer || !comboEnemy)
                 return false;

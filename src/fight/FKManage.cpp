@@ -6,12 +6,15 @@
 #include "fight/HitReaction.hpp"
 #include "fight/IKControl.hpp"
 #include "fight/LeftAndroidController.hpp"
+#include "fight/LevelSelection.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/PerFrame.hpp"
 #include "platform/World.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/Camera.hpp"
+#include "platform/services/Preferences.hpp"
 #include "state/AudioSwitch.hpp"
+#include "state/Keys.hpp"
 #include "state/LevelManager.hpp"
 
 #include <algorithm>
@@ -132,7 +135,7 @@ void FKManage::update()
 {
     if (CinemeticStart && !StartCine())
         return;
-    if (!SetUpStamina() || !TimeWorks() || !TimeUISetup() || !RoundSetup() || !MatchSetup() || !EndRound() ||
+    if (!SetUpStamina() || !TimeWorks() || !NoStrengthLeft() || !TimeUISetup() || !RoundSetup() || !MatchSetup() || !EndRound() ||
         !ControlSetup() || !StartFriendly())
         return;
 
@@ -254,12 +257,8 @@ bool FKManage::SetUpStamina()
 
 bool FKManage::TimeWorks()
 {
-    if (!RoundStarted)
+    if (!RoundStarted || (minutes <= 0.0f && seconds <= 0.0f))
         return true;
-    if (minutes <= 0.0f && seconds <= 0.0f) {
-        decideOnHealth();
-        return true;
-    }
     seconds -= world().time().deltaTime();
     if (seconds <= 0.0f) {
         if (minutes > 0.0f) {
@@ -272,22 +271,53 @@ bool FKManage::TimeWorks()
     return true;
 }
 
-// The round clock has run out: the round goes against the wrestler with less health, as a
-// knock-out would end it, once both fighters are back in the fight (an exchange under way
-// plays to its end first). Equal health goes the player's way.
-void FKManage::decideOnHealth()
+// A round in which neither side can strike again would stand for ever: once any exchange under
+// way has ended, it goes against the wrestler with less health, through the usual round end;
+// equal health goes the player's way. Any other round runs on until a knock-out.
+bool FKManage::NoStrengthLeft()
 {
+    if (!RoundStarted || Decided)
+        return true;
     const LevelManager* roster = LevelManager::level_Manager.get();
     if (!roster || !roster->doubles.free() || !LocalPlayer || !Enemy || !LocalPlayer->activeSelf() ||
         !Enemy->activeSelf())
-        return;
+        return true;
     const User_Stats* local = LocalPlayer->get<User_Stats>();
     const User_Stats* enemy = Enemy->get<User_Stats>();
-    if (!local || !enemy)
-        return;
+    if (!local || !enemy || !local->Alive || !enemy->Alive || !sideSpent(true) || !sideSpent(false))
+        return true;
     Object& loser = local->Health < enemy->Health ? *LocalPlayer : *Enemy;
-    if (HitReaction* hits = loser.get<HitReaction>())
-        hits->knockOut();
+    HitReaction* hits = loser.get<HitReaction>();
+    if (!hits)
+        return true;
+    Decided = true;
+    if (KnockOutCall)
+        KnockOutCall->setActive(false);
+    if (DecisionCall)
+        DecisionCall->setActive(true);
+    hits->knockOut();
+    return true;
+}
+
+// A side is spent when its wrestler in the ring is, and in a tag match no partner with strength
+// left can still come in (the opponent calls its partner once; the player's waits to be tagged).
+bool FKManage::sideSpent(bool player) const
+{
+    const LevelManager& roster = *LevelManager::level_Manager;
+    const Object* inRing = player ? LocalPlayer.get() : Enemy.get();
+    const User_Stats* stats = inRing->get<User_Stats>();
+    if (!stats || !stats->spent())
+        return false;
+    if (world().prefs().getInt(keys::Players) != keys::TagMatch)
+        return true;
+    const LevelSelection* panels = LevelSelection::levelSelection_Instance.get();
+    if (!player && panels && panels->enemyIsCalled)
+        return true;
+    const Object* partner = (player ? LevelManager::at(roster.players, roster.s_playerRand)
+                                    : LevelManager::at(roster.enemy, roster.s_enemyRand))
+                                .get();
+    const User_Stats* partnerStats = partner && partner != inRing ? partner->get<User_Stats>() : nullptr;
+    return !partnerStats || partnerStats->spent();
 }
 
 bool FKManage::TimeUISetup()

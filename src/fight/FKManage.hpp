@@ -78,6 +78,11 @@ public:
     Ref<Text> Player2NameUI2;
     Ref<Text> Timer;
     Ref<Object> EndScreenUI;
+    // The end screen's two calls: the knock-out's, and the decision's with its reason; the
+    // decision's shows instead when a round is decided on health.
+    Ref<Object> KnockOutCall;
+    Ref<Object> DecisionCall;
+    bool Decided = false; // the round was decided on health: neither fighter could strike
     Ref<Object> GameScreenUI;
     Ref<Object> ControlSchemeOBJ;
     Ref<Object> MobileControlOBJ;
@@ -114,7 +119,8 @@ private:
     bool Show1();
     bool SetUpStamina();
     bool TimeWorks();
-    void decideOnHealth();
+    bool NoStrengthLeft();
+    bool sideSpent(bool player) const;
     bool TimeUISetup();
     bool RoundSetup();
     bool MatchSetup();

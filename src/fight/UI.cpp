@@ -102,6 +102,7 @@ void UI::onResume()
 void UI::onRestart()
 {
     world().time().setTimeScale(1.0f);
+    world().prefs().setInt(keys::Retry, 1);
     world().loadScene(scenes::Loading);
 }
 
@@ -117,10 +118,19 @@ void UI::OnNext()
 {
     Preferences& prefs = world().prefs();
     const int mode = prefs.getInt(keys::Mode);
-    if (mode == modes::Easy && prefs.getInt(keys::E_LevelNumber) == keys::LevelsPerMode - 1)
-        prefs.setInt(keys::Mode, modes::Medium);
-    else if (mode == modes::Medium && prefs.getInt(keys::M_LevelNumber) == keys::LevelsPerMode - 1)
-        prefs.setInt(keys::Mode, modes::Hard);
+    // The level after the one just won, the next mode's first after a mode's tenth; after Hard's
+    // tenth there is none, and the level screen waits for a choice.
+    int next = 0;
+    if (const modes::ModeKeys* keysOfMode = modes::keysOf(mode))
+        next = prefs.getInt(keysOfMode->levelNumber) + 2;
+    if (next > keys::LevelsPerMode) {
+        next = mode == modes::Hard ? 0 : 1;
+        if (mode == modes::Easy)
+            prefs.setInt(keys::Mode, modes::Medium);
+        else if (mode == modes::Medium)
+            prefs.setInt(keys::Mode, modes::Hard);
+    }
+    prefs.setInt(keys::NextFight, next);
     world().loadScene(scenes::LevelSelection);
 }
 

@@ -271,6 +271,12 @@ void User_Stats::StaminaSystem()
     }
 }
 
+bool User_Stats::spent() const
+{
+    const float restGain = world().time().fixedDeltaTime() * staminaReductionValue * kRegenerationFactor;
+    return Stamina <= kExhaustedStamina && Health + restGain <= kExhaustedStamina;
+}
+
 void User_Stats::stepBackFromTarget()
 {
     if (!object().compareTag("Enemy") || !Target)

@@ -40,6 +40,11 @@ public:
     bool Alive = true;
     float staminaReductionValue = 0.0f;
 
+    // The fighter can no longer strike from the controls: its stamina is at or below the line
+    // an attack must pass, and resting cannot lift it over (stamina refills only up to health,
+    // by at most one step past it).
+    bool spent() const;
+
 protected:
     void start() override;
     void update() override;

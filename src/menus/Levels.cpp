@@ -60,6 +60,11 @@ void Levels::start()
     applyAudioSwitch(world(), music, keys::Music);
     applyAudioSwitch(world(), sound, keys::Sound);
     UpdateUI();
+    // NEXT on the win panel: the next fight starts at once, as a tap on its card would.
+    if (const int next = prefs.getInt(keys::NextFight); next != 0) {
+        prefs.setInt(keys::NextFight, 0);
+        SelectedLevel(next);
+    }
 }
 
 void Levels::UpdateUI()

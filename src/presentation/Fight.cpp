@@ -2,6 +2,7 @@
 
 #include "platform/World.hpp"
 #include "platform/services/Preferences.hpp"
+#include "presentation/AllCutSceneManager.hpp"
 #include "presentation/LineUp.hpp"
 #include "state/Keys.hpp"
 #include "state/SceneNames.hpp"
@@ -83,6 +84,13 @@ void Fight::start()
         lineup::showPlayers(Player, player, rand, PP2, PP1);
         nameSides(player, rand, first, &second);
     }
+
+    // TRY AGAIN: the same match is offered at LET'S FIGHT, and the entry is skipped.
+    retry_ = prefs.getInt(keys::Retry) == 1;
+    if (retry_) {
+        prefs.setInt(keys::Retry, 0);
+        DoneFight();
+    }
 }
 
 void Fight::nameSides(int player, int partner, const std::string& first, const std::string* second)
@@ -142,8 +150,12 @@ void Fight::LetsFight()
     if (!hidePreviews())
         return;
     // The dispatcher wakes inside its showing, so the entry sequence starts from here.
-    apply({{camera, false}, {letFightUI, false}, {letsFightChar, false}, {cutSelection, false},
-           {player_Dance, false}, {car_Dance, false}, {victory_Dance, false}, {allCutSceneManager, true}});
+    if (!apply({{camera, false}, {letFightUI, false}, {letsFightChar, false}, {cutSelection, false},
+                {player_Dance, false}, {car_Dance, false}, {victory_Dance, false}, {allCutSceneManager, true}}))
+        return;
+    if (retry_)
+        if (AllCutSceneManager* entries = allCutSceneManager->get<AllCutSceneManager>())
+            entries->OnSkip();
 }
 
 void Fight::Back() { world().loadScene(scenes::LevelSelection); }

@@ -67,6 +67,7 @@ private:
     void nameSides(int player, int partner, const std::string& first, const std::string* second);
 
     int rand = -1;
+    bool retry_ = false; // a TRY AGAIN: the entry is skipped
 };
 
 } // namespace tb

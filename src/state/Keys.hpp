@@ -27,6 +27,11 @@ inline constexpr std::string_view Enemy2 = "Enemy2";           // string, "E1"..
 inline constexpr std::string_view S_Player = "S_Player";       // int, the tag partner's index
 inline constexpr std::string_view Entry = "Entry";             // int, see EntryDance...
 inline constexpr std::string_view levelNumber = "levelNumber"; // int, arena index, always 0
+// The way back from a result, of our own, each read once and set back to 0 by the screen it is
+// for: "Retry" 1 opens the line-up at LET'S FIGHT and skips the entry (TRY AGAIN); "NextFight"
+// names the level (1..10, of the stored mode) the level screen starts at once (NEXT).
+inline constexpr std::string_view Retry = "Retry";
+inline constexpr std::string_view NextFight = "NextFight";
 
 // Settings and one-time markers. "music" and "Music" are two different keys.
 inline constexpr std::string_view Music = "Music";                 // string, On or Off

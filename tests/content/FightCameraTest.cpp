@@ -43,15 +43,15 @@ float toBody(const Object& wrestler, const glm::vec3& p)
 // of the given shape; every frame the fixture ticks can be watched.
 class FightCameraTest : public ContentFixture {
 protected:
-    void play(int level, glm::ivec2 screen)
+    void play(int level, glm::ivec2 screen, std::uint64_t seed = 5)
     {
-        world.random().reseed(5);
+        world.random().reseed(seed);
         world.input().setScreenSize(screen);
         world.input().setTouchScreen(false);
         aspect = static_cast<float>(screen.x) / static_cast<float>(screen.y);
         for (const Preferences::Entry& e : autoplay::savedProgressAt(1, level))
             e.type == Preferences::Entry::Type::Int ? prefs().setInt(e.key, e.intValue) : prefs().setString(e.key, e.stringValue);
-        bot = std::make_unique<autoplay::Bot>(world, port, autoplay::Bot::Goal{1, level, 0, false}, 5, [](const std::string&) {});
+        bot = std::make_unique<autoplay::Bot>(world, port, autoplay::Bot::Goal{1, level, 0, false}, seed, [](const std::string&) {});
         world.loadScene(scenes::SplashBuildIndex);
     }
 
@@ -82,14 +82,15 @@ protected:
         return openFight();
     }
 
-    // The round runs, both fighters are in the ring and no exchange or taunt holds the camera.
+    // The round runs, both fighters are in the ring (a taunt included) and no exchange holds
+    // the camera.
     bool openFight()
     {
         if (sceneName() != scenes::GamePlay)
             return false;
         const autoplay::FightView v = autoplay::viewFight(world);
         return v.match && v.combo && v.fighting() && v.match->RoundStarted && !v.match->RoundEnded && v.match->ShowCam3 &&
-               v.combo->winnerPerson.empty() && !v.combo->tauntDelay;
+               v.combo->winnerPerson.empty();
     }
 
     // Counts the frames in which a fighter's feet or head lies outside the picture, from
@@ -177,6 +178,7 @@ struct MatchCase {
     const char* name; // letters only: the test's name
     int level;        // of Easy
     glm::ivec2 screen;
+    std::uint64_t seed = 5;
 };
 
 void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
@@ -188,7 +190,7 @@ class FightCameraMatch : public FightCameraTest, public ::testing::WithParamInte
 // has had a moment to come back from an exchange's framing.
 TEST_P(FightCameraMatch, KeepsBothFightersInViewThroughAWholeMatch)
 {
-    play(GetParam().level, GetParam().screen);
+    play(GetParam().level, GetParam().screen, GetParam().seed);
     watchTheFraming();
     bool finished = false;
     for (double t = 0.0; t < kMatchCap && !finished; t += kFrame) {
@@ -204,6 +206,9 @@ TEST_P(FightCameraMatch, KeepsBothFightersInViewThroughAWholeMatch)
 const MatchCase kMatches[] = {
     {"OneAgainstOneAt16by9", 1, {1920, 1080}},
     {"TagMatchAt4by3", 5, {1024, 768}},
+    // Matches in which the player's taunt once took the camera off a fighter.
+    {"TauntInATagMatch", 5, {1280, 720}, 12},
+    {"TauntAtEasyTen", 10, {1280, 720}, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Matches, FightCameraMatch, ::testing::ValuesIn(kMatches),

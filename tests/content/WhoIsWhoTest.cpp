@@ -8,6 +8,10 @@
 #include "content/MirrorCostume.hpp"
 #include "content/PlayerMark.hpp"
 #include "content/Roster.hpp"
+#include "content/UiKit.hpp"
+#include "content/gameplay/Stage.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/ui/Text.hpp"
@@ -16,6 +20,7 @@
 #include "state/LevelManager.hpp"
 #include "state/SceneNames.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -118,6 +123,7 @@ TEST(SecondCostume, DiffersFromTheOwnForEveryWrestler)
         EXPECT_EQ(second.height, own.height) << "the build stays the wrestler's";
         EXPECT_EQ(roster::costumeOfPicture(roster::portraitPicture(w.number, roster::kSecondCostume)), roster::kSecondCostume);
         EXPECT_EQ(roster::costumeOfPicture(roster::portraitPicture(w.number)), roster::kOwnCostume);
+        EXPECT_EQ(roster::costumeOfPicture(roster::portraitPicture(w.number, roster::kCornerCostume)), roster::kCornerCostume);
     }
 }
 
@@ -164,6 +170,44 @@ TEST_P(EveryDressing, TheOpponentWearsTheSecondCostumeOnlyInAMirrorMatch)
     EXPECT_EQ(portraitOf(*LevelManager::at(roster().enemySelector, roster().enemyRand_1)),
               roster::portraitPicture(theirs.number, expected));
     EXPECT_EQ(portraitOf(*LevelManager::at(roster().playerSelector, roster().playerRand)), roster::portraitPicture(mine.number));
+}
+
+// In a tag match the player's partner wears the player's corner colour, in the line-up, at the
+// corner, in the ring once tagged in, as the double and in the TAG portrait; the player's own
+// wrestler keeps its costume; and no opponent wears the partner's colours.
+TEST_F(WhoIsWho, TheTagPartnerWearsThePlayersCornerColour)
+{
+    const Match m{"tag match", keys::TagMatch, 0, "E4", "E3"};
+    openLineUp(m);
+    const int partner = prefs().getInt(keys::S_Player) + 1;
+    for (Object* o : lineUpFigures()) {
+        if (roster::opponent(o->name()))
+            continue;
+        SCOPED_TRACE("the line-up's " + o->name());
+        const bool isPartner = o->get<MirrorCostume>()->wrestler == partner;
+        EXPECT_EQ(costumeOf(*o), isPartner ? roster::kCornerCostume : roster::kOwnCostume);
+    }
+
+    enterTheRing(m);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(roster().s_playerRand + 1, partner);
+    EXPECT_EQ(costumeOf(player()), roster::kOwnCostume) << "the player's own wrestler";
+    EXPECT_EQ(costumeOf(waitingOf(roster().s_Player)), roster::kCornerCostume) << "at the corner";
+    Object& partnerInRing = *LevelManager::at(roster().players, roster().s_playerRand);
+    Object& partnerDouble = *LevelManager::at(roster().comboPlayers, roster().s_playerRand);
+    for (Object* o : {&partnerInRing, &partnerDouble}) {
+        o->setActive(true);
+        EXPECT_EQ(costumeOf(*o), roster::kCornerCostume) << o->name();
+        o->setActive(false);
+    }
+    EXPECT_EQ(portraitOf(*LevelManager::at(roster().s_Player, roster().s_playerRand)),
+              roster::portraitPicture(partner, roster::kCornerCostume));
+    EXPECT_TRUE(sameColour(roster::looksIn(roster::wrestler(partner), roster::kCornerCostume).costume, roster::kPlayerCorner));
+    for (const char* name : {m.enemy1, m.enemy2}) {
+        const roster::Wrestler& theirs = *roster::opponent(name);
+        EXPECT_FALSE(sameColour(roster::looksIn(theirs, roster::kOwnCostume).costume, roster::kPlayerCorner)) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,6 +351,122 @@ INSTANTIATE_TEST_SUITE_P(GamePlay, EveryVersusShot,
                          ::testing::Values(Match{"one_against_one", keys::OneAgainstOne, 0, "E1", "No_Enemy"},
                                            Match{"tag_match", keys::TagMatch, 10, "E1", "E11"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+struct Shape {
+    const char* name;
+    glm::ivec2 screen;
+};
+
+struct SideMark {
+    Match match;
+    Shape shape;
+};
+
+void PrintTo(const SideMark& c, std::ostream* os) { *os << c.match.name << "_" << c.shape.name; }
+
+class PlayerSideMark : public WhoIsWho, public ::testing::WithParamInterface<SideMark> {
+protected:
+    // Where a line of text draws on the canvas: its box's height, and the width of its words
+    // from the side it is aligned to.
+    static Rect wordsOf(const Object& o)
+    {
+        const Text& t = *o.get<Text>();
+        Rect r = RectTransform::placementOf(o).rect();
+        const float width = ui::textWidth(t.text, t.fontSize);
+        if (t.alignment == TextAlignment::MiddleLeft)
+            r.max.x = r.min.x + width;
+        else if (t.alignment == TextAlignment::MiddleRight)
+            r.min.x = r.max.x - width;
+        else
+            r = {{r.center().x - width / 2.0f, r.min.y}, {r.center().x + width / 2.0f, r.max.y}};
+        return r;
+    }
+    static bool overlap(const Rect& a, const Rect& b)
+    {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    }
+    // "YOU" stands over the player's side: above its wrestlers' heads, between the outermost
+    // of them, and never over an opponent.
+    void expectYouOverThePlayersSide()
+    {
+        ASSERT_TRUE(shown("YouCaption"));
+        EXPECT_EQ(must("YouCaption").get<Text>()->colour, gameplay::layout::kPlayerCornerColour);
+        const glm::vec2 canvas = Canvas::referenceSize(GetParam().shape.screen);
+        const glm::vec2 you = centreOf(must("YouCaption"));
+        EXPECT_TRUE(you.x > 0.0f && you.x < canvas.x && you.y > 0.0f && you.y < canvas.y) << "off the screen";
+        const Camera& camera = *must("LineUpCamera").get<Camera>();
+        const auto onCanvas = [&](glm::vec3 p) {
+            return (onScreen(camera, p, canvas.x / canvas.y).at * 0.5f + 0.5f) * canvas;
+        };
+        float left = canvas.x, right = 0.0f;
+        for (const Object* figure : lineUpFigures()) {
+            const glm::vec3 feet = figure->transform().position();
+            const glm::vec2 head = onCanvas(feet + glm::vec3(0.0f, 1.9f, 0.0f));
+            if (roster::opponent(figure->name())) {
+                EXPECT_GT(std::abs(you.x - head.x), 100.0f) << "over the opponent " << figure->name();
+                continue;
+            }
+            EXPECT_GT(you.y, head.y) << "below " << figure->name() << "'s head";
+            left = std::min(left, head.x);
+            right = std::max(right, head.x);
+        }
+        EXPECT_GE(you.x, left - 1.0f);
+        EXPECT_LE(you.x, right + 1.0f);
+    }
+};
+
+TEST_P(PlayerSideMark, TheLineUpAndTheVersusScreenMarkThePlayersSideClearOfBack)
+{
+    const SideMark& c = GetParam();
+    world.input().setScreenSize(c.shape.screen);
+    openLineUp(c.match);
+    frames(2);
+    {
+        SCOPED_TRACE("the entry choice");
+        expectYouOverThePlayersSide();
+    }
+    ASSERT_TRUE(tap("DoneButton"));
+    frames(2);
+    SCOPED_TRACE("the versus screen");
+    expectYouOverThePlayersSide();
+    const Rect mine = wordsOf(must("PlayerVersusName"));
+    const Rect theirs = wordsOf(must("OpponentVersusName"));
+    EXPECT_EQ(must("PlayerVersusName").get<Text>()->colour, gameplay::layout::kPlayerCornerColour);
+    EXPECT_EQ(must("OpponentVersusName").get<Text>()->colour, gameplay::layout::kEnemyCornerColour);
+    EXPECT_FALSE(overlap(mine, RectTransform::placementOf(must("ConfirmBackButton")).rect())) << "BACK covers the name";
+    EXPECT_FALSE(overlap(mine, wordsOf(must("Versus")))) << "the VS covers the name";
+    EXPECT_FALSE(overlap(theirs, wordsOf(must("Versus")))) << "the VS covers the opponent's name";
+    EXPECT_FALSE(overlap(mine, theirs)) << "the names run into each other";
+    // Every line of it on the screen.
+    const glm::vec2 canvas = Canvas::referenceSize(c.shape.screen);
+    for (const Rect& r : {mine, theirs}) {
+        EXPECT_GE(r.min.x, 0.0f);
+        EXPECT_LE(r.max.x, canvas.x);
+    }
+}
+
+const Shape kShapes[] = {
+    {"4by3", {1440, 1080}}, {"16by9", {1920, 1080}}, {"20by9", {2340, 1080}}, {"tall", {1080, 1920}}};
+const Match kSides[] = {{"one_against_one", keys::OneAgainstOne, 0, "E1", "No_Enemy"},
+                        {"tag_match", keys::TagMatch, 10, "E1", "E11"}};
+
+std::vector<SideMark> sideMarks()
+{
+    std::vector<SideMark> all;
+    for (const Match& m : kSides)
+        for (const Shape& s : kShapes)
+            all.push_back({m, s});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PlayerSideMark, ::testing::ValuesIn(sideMarks()),
+                         [](const auto& info) { return std::string(info.param.match.name) + "_" + info.param.shape.name; });
 
 } // namespace
 } // namespace tb::test

@@ -14,7 +14,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
-#include <optional>
 
 namespace tb::test {
 namespace {
@@ -110,7 +109,8 @@ protected:
 };
 
 // With both easings each frame the rig settles 4/9 (about 0.44) of the way from the player's
-// fighter to the framing midpoint of the doubles; in the open fight it frames the fighters alone.
+// fighter to the framing midpoint of the doubles; in the open fight and through a taunt it
+// frames the fighters alone.
 constexpr float kSettled = 4.0f / 9.0f;
 
 TEST_F(CameraRigTest, FramingOfEachPhase)
@@ -131,7 +131,7 @@ TEST_F(CameraRigTest, FramingOfEachPhase)
     const glm::vec3 playerAt{0, 0, 0};
     const Case cases[] = {
         {"normal fight", false, false, false, "Player", fightersMid, 1.0f, Turn::Across},
-        {"taunt delay: only the follow", false, false, true, "Player", playerAt, kSettled, Turn::None},
+        {"taunt delay: the fighters framed, the turn held", false, false, true, "Player", fightersMid, 1.0f, Turn::None},
         {"hammer attack", true, true, false, "Player", doublesMid, kSettled, Turn::None},
         {"hammer wins over a taunt", true, true, true, "Player", doublesMid, kSettled, Turn::None},
         {"opponent's combo", true, false, false, "Enemy", doublesMid, kSettled, Turn::ComboPlayer},
@@ -180,14 +180,14 @@ TEST_F(CameraRigTest, OneFrameOfEachPhaseEasesByItsFraction)
         bool taunt;
         const char* comboPerson;
         bool chair;
-        std::optional<glm::vec3> midpoint;
+        glm::vec3 midpoint;
         bool follows; // then eases toward the player's fighter as well
         glm::quat goal;
         float turn; // fraction of the turn per frame
     };
     const Case cases[] = {
         {"normal fight", false, false, false, "Player", false, glm::vec3(2, 0, 0), false, yaw(180), 0.03f},
-        {"taunt delay", false, false, true, "Player", false, std::nullopt, true, yaw(20), 0.0f},
+        {"taunt delay", false, false, true, "Player", false, glm::vec3(2, 0, 0), false, yaw(20), 0.0f},
         {"hammer attack", true, true, false, "Player", false, glm::vec3(1, 0, 2), true, yaw(20), 0.0f},
         {"opponent's combo", true, false, false, "Enemy", false, glm::vec3(1, 0, 2), true, yaw(-45), 0.015f},
         {"player's combo", true, false, false, "Player", false, glm::vec3(1, 0, 2), true, yaw(135), 0.015f},
@@ -207,9 +207,7 @@ TEST_F(CameraRigTest, OneFrameOfEachPhaseEasesByItsFraction)
         rigObject->transform().setPositionAndRotation(start, startRotation);
         frames(1);
 
-        glm::vec3 expected = start;
-        if (c.midpoint)
-            expected += (*c.midpoint - expected) * 0.2f;
+        glm::vec3 expected = start + (c.midpoint - start) * 0.2f;
         if (c.follows)
             expected += (glm::vec3(0, 0, 0) - expected) * 0.2f;
         EXPECT_NEAR(glm::distance(rigPosition(), expected), 0.0f, 1e-5f);

@@ -94,6 +94,11 @@ constexpr glm::vec2 kNoticeSize{1400.0f, 60.0f}; // what went back from the play
 constexpr float kNoticeTop = -350.0f;
 constexpr float kNoticeFont = 36.0f;
 constexpr float kNoticeSeconds = 5.0f;
+constexpr const char* kDecisionText = "DECISION";
+constexpr glm::vec2 kDecisionSize{1200.0f, 200.0f};
+constexpr const char* kReasonText = "NO STRENGTH LEFT";
+constexpr glm::vec2 kReasonSize{1200.0f, 90.0f};
+constexpr float kReasonFont = 72.0f;
 constexpr float kCounterFont = 216.0f;
 
 // The result and pause dialogs: a box over a veil, its buttons in a grid along the bottom.
@@ -257,7 +262,7 @@ private:
         Image& face = image(scene_, frame.object(), "Portrait", kCentre, glm::vec2(0.0f), size - 2.0f * kPortraitFrame,
                             glm::vec4(1.0f));
         face.picture = roster::portraitPicture(number);
-        // An opponent's portrait shows the costume its figure wears.
+        // A portrait shows the costume its figure wears.
         if (MirrorCostume* costume = holder->get<MirrorCostume>())
             costume->portrait = face;
         if (!band)
@@ -415,7 +420,18 @@ private:
         Object& end = fill(scene_, root, "EndScreen");
         Text& knockOut = text(scene_, end, "KnockOut", kCentre, {0.0f, 180.0f}, {900.0f, 200.0f}, "K.O.", kKnockOutFont);
         knockOut.colour = kWinColour;
+        // A round decided on health says so instead, and why.
+        Object& decision = fill(scene_, end, "DecisionCall");
+        decision.setActive(false);
+        Text& call = text(scene_, decision, "Decision", kCentre, {0.0f, 200.0f}, kDecisionSize, kDecisionText,
+                          ui::fittingSize(kDecisionText, kDecisionSize, kKnockOutFont));
+        call.colour = kWinColour;
+        Text& reason = text(scene_, decision, "DecisionReason", kCentre, {0.0f, 90.0f}, kReasonSize, kReasonText,
+                            ui::fittingSize(kReasonText, kReasonSize, kReasonFont));
+        reason.colour = kWinColour;
         m.EndScreenUI = end;
+        m.KnockOutCall = knockOut.object();
+        m.DecisionCall = decision;
         ui_->Counter = text(scene_, root, "Counter", kCentre, {0.0f, -80.0f}, {300.0f, 260.0f}, "", kCounterFont);
     }
 

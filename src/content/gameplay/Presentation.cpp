@@ -3,6 +3,7 @@
 #include "ambience/ShownWith.hpp"
 #include "content/Look.hpp"
 #include "content/MirrorCostume.hpp"
+#include "content/PlayerMark.hpp"
 #include "content/gameplay/Arena.hpp"
 #include "content/gameplay/FigureGraphs.hpp"
 #include "content/gameplay/Kit.hpp"
@@ -19,9 +20,11 @@
 #include "platform/tween/PositionTweener.hpp"
 #include "platform/tween/RotationTweener.hpp"
 #include "platform/ui/ButtonKeys.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "presentation/AllCutSceneManager.hpp"
 #include "presentation/CutSceneManager.hpp"
 #include "presentation/Fight.hpp"
+#include "presentation/OverFigures.hpp"
 #include "presentation/ThirdCutManager.hpp"
 #include "presentation/Victory.hpp"
 
@@ -59,6 +62,10 @@ constexpr glm::vec3 kFirstOpponentPlace{-1.0f, 0.0f, 0.0f};
 constexpr glm::vec2 kVersusName{760.0f, 90.0f};
 constexpr float kVersusNameFont = 52.0f;
 constexpr float kVersusNameEdge = 60.0f;
+constexpr float kVersusNameTop = -220.0f; // below BACK (to -130) and the "VS" (to -200)
+constexpr glm::vec2 kYouSize{240.0f, 80.0f};
+constexpr float kYouFont = 60.0f;
+constexpr float kLineUpMarkRadius = 0.6f; // metres, the ring under each of the player's side
 constexpr float kFacingCamera = 180.0f;
 constexpr glm::vec3 kLineUpCamera{0.0f, 1.3f, -4.6f};
 
@@ -131,6 +138,9 @@ Figures figureSet(Scene& scene, Object& parent, const std::string& suffix, const
         Object& p = scene.create(ringName(i) + " " + suffix, &parent);
         p.add<Animator>().setGraph(graph);
         Look::wrestlerFigure(p, i + 1);
+        MirrorCostume& costume = p.add<MirrorCostume>();
+        costume.wrestler = i + 1;
+        costume.playerSide = true;
         f.players.emplace_back(p);
     }
     for (int i = 0; i < wrestlerCount(); ++i) {
@@ -231,6 +241,12 @@ private:
         const Figures figures = figureSet(scene_, cast, "LineUp", figures::lineUp());
         f.Player = figures.players;
         f.Enemy = figures.enemies;
+        // The player's side stands in rings of its corner's light, as in the ring.
+        for (const Ref<Object>& wrestler : figures.players) {
+            PlayerMark& mark = marker(scene_, *wrestler, "PlayerMark", glm::vec3(0.0f)).add<PlayerMark>();
+            mark.colour = layout::kPlayerCornerColour;
+            mark.radius = kLineUpMarkRadius;
+        }
 
         // The previews: a dancer, the car, a figure walking to the ring.
         const auto preview = [&](const char* name, const GraphPtr& graph) -> Object& {
@@ -260,6 +276,17 @@ private:
 
         Object& screen = canvas(scene_, &root, "LineUpCanvas", kStagingCanvasOrder);
         const Ref<Behaviour> fight(f);
+        // "YOU" over the player's side, on the entry choice and on the VS screen alike; gone
+        // with the line-up's camera when the entry starts.
+        Text& you = text(scene_, screen, "YouCaption", kBottomLeft, glm::vec2(0.0f), kYouSize, "YOU", kYouFont);
+        you.colour = layout::kPlayerCornerColour;
+        you.object().get<RectTransform>()->pivot = {0.5f, 0.0f}; // its foot's middle over the heads
+        OverFigures& over = you.object().add<OverFigures>();
+        over.figures = figures.players;
+        over.camera = Ref<Camera>(*camera.get<Camera>());
+        ShownWith& withCamera = screen.add<ShownWith>();
+        withCamera.leader = camera;
+        withCamera.shown = you.object();
         Object& choice = fill(scene_, screen, "EntryChoice");
         text(scene_, choice, "ChooseEntry", kTop, {0.0f, -60.0f}, {1200.0f, 100.0f}, "CHOOSE YOUR ENTRY", 64.0f);
         struct Tile {
@@ -293,10 +320,13 @@ private:
         text(scene_, confirm, "Versus", kTop, {0.0f, -80.0f}, {1200.0f, 120.0f}, "VS", 96.0f);
         for (int i = 0; i < wrestlerCount(); ++i)
             f.ringNames.push_back(ringName(i));
-        Text& mine = text(scene_, confirm, "PlayerVersusName", kTopLeft, {kVersusNameEdge, -100.0f}, kVersusName, "", kVersusNameFont);
+        // The names stand under the row of BACK and the "VS", each in its corner's colour.
+        Text& mine = text(scene_, confirm, "PlayerVersusName", kTopLeft, {kVersusNameEdge, kVersusNameTop}, kVersusName, "", kVersusNameFont);
         mine.alignment = TextAlignment::MiddleLeft;
-        Text& theirs = text(scene_, confirm, "OpponentVersusName", kTopRight, {-kVersusNameEdge, -100.0f}, kVersusName, "", kVersusNameFont);
+        mine.colour = layout::kPlayerCornerColour;
+        Text& theirs = text(scene_, confirm, "OpponentVersusName", kTopRight, {-kVersusNameEdge, kVersusNameTop}, kVersusName, "", kVersusNameFont);
         theirs.alignment = TextAlignment::MiddleRight;
+        theirs.colour = layout::kEnemyCornerColour;
         f.playerNames = mine;
         f.opponentNames = theirs;
         button(scene_, confirm, "LetsFightButton", kBottom, {0.0f, 80.0f}, kWideButton, "LET'S FIGHT").onClick(fight, "LetsFight");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/Roster.hpp"
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
 
@@ -34,7 +35,7 @@ inline constexpr float kCornerOutside = kRingHalfSize + 0.25f;
 inline constexpr glm::vec3 kPlayerCornerOutside{-kCornerOutside, kMatHeight, -kCornerOutside};
 inline constexpr glm::vec3 kEnemyCornerOutside{kCornerOutside, kMatHeight, kCornerOutside};
 // The corners' colours: the edge of each side's portrait, and the light under the player.
-inline constexpr glm::vec4 kPlayerCornerColour{0.3f, 0.85f, 1.0f, 1.0f};
+inline constexpr glm::vec4 kPlayerCornerColour{roster::kPlayerCorner.r, roster::kPlayerCorner.g, roster::kPlayerCorner.b, 1.0f};
 inline constexpr glm::vec4 kEnemyCornerColour{0.95f, 0.28f, 0.2f, 1.0f};
 // The line-up stage and the entry sets stand well away from the ring, out of the fight's view.
 inline constexpr glm::vec3 kLineUpStage{0.0f, 0.0f, 60.0f};

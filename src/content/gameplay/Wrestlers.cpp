@@ -129,9 +129,11 @@ public:
             PlayerMark& mark = point(fighter, "PlayerMark", glm::vec3(0.0f)).add<PlayerMark>();
             mark.colour = kPlayerCornerColour;
             mark.radius = kPlayerMarkRadius;
-        } else {
-            for (Object* o : {&companion, &fighter, &twin, &waiting})
-                o->add<MirrorCostume>().wrestler = number;
+        }
+        for (Object* o : {&companion, &fighter, &twin, &waiting}) {
+            MirrorCostume& costume = o->add<MirrorCostume>();
+            costume.wrestler = number;
+            costume.playerSide = playerSide;
         }
 
         if (playerSide) {
