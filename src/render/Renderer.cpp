@@ -41,7 +41,7 @@ constexpr std::array<int, render::DetailCount> kTubeSlices{16, 12, 8};
 // Solids under the arena's lights: a key light from above, a fill from the camera's side,
 // sky and floor bounce, a rim on the edges, the ring brighter than the hall around it, and
 // a little haze in the distance. The arena is lit per pixel (its large faces need it); the
-// figures, made of many small round pieces, per vertex.
+// figures' skins, and the small pieces they hold, per vertex.
 constexpr const char* kLighting = R"(
 uniform vec3 uLightDirection;
 uniform vec3 uEye;
@@ -66,16 +66,20 @@ vec4 shade(vec3 normal, vec3 world, vec4 colour) {
 }
 )";
 
-// The copies of a mesh: the model matrix and colour per copy.
-constexpr const char* kInstanced = R"(
+// Every lit mesh's corners and the camera.
+constexpr const char* kMeshCorners = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+)";
+
+// The copies of a mesh: the model matrix and colour per copy.
+constexpr const char* kInstanced = R"(
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColour;
-uniform mat4 uViewProjection;
 )";
 
 constexpr const char* kPixelLitVertex = R"(
@@ -106,6 +110,23 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vColour = shade(mat3(model) * aNormal, world.xyz, aColour);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// A figure's skin: each corner follows two joints of the pose, blended, and wears its paint
+// from the figure's palette; lit per vertex.
+constexpr const char* kSkinnedVertex = R"(
+layout(location = 2) in vec2 aJoints;
+layout(location = 3) in float aWeight;
+layout(location = 4) in float aPaint;
+uniform mat4 uJoints[JOINTS];
+uniform vec4 uPalette[PAINTS];
+out vec4 vColour;
+void main() {
+    mat4 model = uJoints[int(aJoints.x)] * (1.0 - aWeight) + uJoints[int(aJoints.y)] * aWeight;
+    vec4 world = model * vec4(aPosition, 1.0);
+    vColour = shade(mat3(model) * aNormal, world.xyz, uPalette[int(aPaint)]);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -200,7 +221,9 @@ void main() {
 struct Renderer::Impl {
     std::string error;
     render::GlState gl;
-    LitProgram pixelLit, vertexLit;
+    LitProgram pixelLit, vertexLit, skinnedLit;
+    GLint skinJoints = -1, skinPalette = -1;
+    std::array<Mesh, render::DetailCount> skins;
     render::ShaderProgram flat;
     GLint flatMatrix = -1, flatAtlas = -1;
     Mesh cube;
@@ -217,16 +240,24 @@ struct Renderer::Impl {
     Impl()
     {
         const std::string header = render::ShaderProgram::headerForContext();
-        const std::string lit = std::string(kInstanced) + kLighting;
-        if (!pixelLit.build(header, std::string(kInstanced) + kPixelLitVertex, std::string(kLighting) + kPixelLitFragment, error) ||
+        const std::string instanced = std::string(kMeshCorners) + kInstanced;
+        const std::string lit = instanced + kLighting;
+        if (!pixelLit.build(header, instanced + kPixelLitVertex, std::string(kLighting) + kPixelLitFragment, error) ||
             !vertexLit.build(header, lit + kVertexLitVertex, kVertexLitFragment, error) ||
             !flat.build(header, kFlatVertex, kFlatFragment, error))
             return;
+        const std::string skinSizes = "#define JOINTS " + std::to_string(kJointCount) + "\n#define PAINTS " +
+                                      std::to_string(static_cast<int>(render::PaintCount)) + "\n";
+        if (!skinnedLit.build(header, skinSizes + kMeshCorners + kLighting + kSkinnedVertex, kVertexLitFragment, error))
+            return;
+        skinJoints = skinnedLit.program.uniform("uJoints");
+        skinPalette = skinnedLit.program.uniform("uPalette");
         flatMatrix = flat.uniform("uMatrix");
         flatAtlas = flat.uniform("uAtlas");
 
         cube = render::makeCube();
         for (std::size_t d = 0; d < render::DetailCount; ++d) {
+            skins[d] = render::makeSkin(render::FigureMesh::build(static_cast<render::Detail>(d)));
             spheres[d] = render::makeSphere(kSphereCuts[d].x, kSphereCuts[d].y);
             caps[d] = render::makeSphere(kCapCuts[d].x, kCapCuts[d].y);
             cylinders[d] = render::makeCylinder(kTubeSlices[d]);
@@ -261,14 +292,14 @@ struct Renderer::Impl {
     ~Impl()
     {
         render::destroy(cube);
-        for (auto* meshes : {&spheres, &caps, &cylinders})
+        for (auto* meshes : {&skins, &spheres, &caps, &cylinders})
             for (Mesh& m : *meshes)
                 render::destroy(m);
         if (flatVbo) glDeleteBuffers(1, &flatVbo);
         if (flatVao) glDeleteVertexArrays(1, &flatVao);
     }
 
-    bool ok() const { return pixelLit.program.id() && vertexLit.program.id() && flat.id(); }
+    bool ok() const { return pixelLit.program.id() && vertexLit.program.id() && skinnedLit.program.id() && flat.id(); }
 
     // In the order they were added, the boxes last (the floor is the arena's last box).
     void drawSolids(const render::Solids& solids)
@@ -293,6 +324,12 @@ struct Renderer::Impl {
         gl.blending(false);
         // Front to back, so that hidden pixels fail the depth test before they are shaded:
         // the figures (nearest first), then the arena with its floor last.
+        skinnedLit.use(gl, world.view);
+        for (const render::SkinnedFigure& f : world.skinned) {
+            glUniformMatrix4fv(skinJoints, static_cast<GLsizei>(kJointCount), GL_FALSE, glm::value_ptr(f.joints[0]));
+            glUniform4fv(skinPalette, static_cast<GLsizei>(render::PaintCount), glm::value_ptr(f.palette[0]));
+            render::drawSkin(gl, skins[f.detail]);
+        }
         vertexLit.use(gl, world.view);
         drawSolids(world.figures);
         pixelLit.use(gl, world.view);

@@ -186,13 +186,14 @@ void SceneDraw::walk(Scene& scene)
     grips_.clear();
     drawn_.clear();
     spectators_ = 0;
-    for (const Drawn& f : figureList_) {
+    skinned.resize(figureList_.size());
+    for (std::size_t i = 0; i < figureList_.size(); ++i) {
+        const Drawn& f = figureList_[i];
         spectators_ += f.spectator ? 1 : 0;
-        figures.detail = detailFor(f.distance, f.size, heightPixels_);
-        grips_.push_back({f.object, figureDrawer_.draw(*f.object, *f.animator, f.dress, figures, blended, shadows_)});
+        skinned[i].detail = detailFor(f.distance, f.size, heightPixels_);
+        grips_.push_back({f.object, figureDrawer_.draw(*f.object, *f.animator, f.dress, skinned[i], blended, shadows_)});
         drawn_.push_back(f.object);
     }
-    figures.detail = Fine;
 
     // What a figure holds goes with it; out of view with it too.
     for (const Held& h : held_)
