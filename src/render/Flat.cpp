@@ -1,13 +1,50 @@
 #include "render/Flat.hpp"
 
+#include "render/ShapeImages.hpp"
+
+#include <array>
 #include <cmath>
+#include <numbers>
 
 namespace tb::render {
+
+namespace {
+
+// The regular octagon in a unit square: it holds the square's inscribed circle and leaves out
+// the corners, which a round look never covers. Corners round from the right, counter-clockwise,
+// from the centre (-1..1).
+constexpr float kCut = 0.41421356f; // tan(22.5 degrees)
+constexpr std::array<glm::vec2, 8> kOctagon{glm::vec2(1.0f, -kCut), glm::vec2(1.0f, kCut),   glm::vec2(kCut, 1.0f),
+                                            glm::vec2(-kCut, 1.0f), glm::vec2(-1.0f, kCut),  glm::vec2(-1.0f, -kCut),
+                                            glm::vec2(-kCut, -1.0f), glm::vec2(kCut, -1.0f)};
+
+bool round(int kind) { return kind == Blob || kind == Disc || kind == Ellipse || kind == Ring; }
+
+} // namespace
 
 void FlatBatch::quad(const glm::vec3& origin, const glm::vec3& across, const glm::vec3& upward, glm::vec2 uv0,
                      glm::vec2 uv1, const glm::vec4& colour, int kind)
 {
     const float k = static_cast<float>(kind);
+    const bool whole = kind == Blob ? uv0 == glm::vec2(-1.0f) && uv1 == glm::vec2(1.0f)
+                                    : uv0 == glm::vec2(0.0f) && uv1 == glm::vec2(1.0f);
+    if (round(kind) && whole) {
+        // A whole round look is drawn over just its octagon; a band, over the octagon's ring
+        // outside the largest octagon its hole holds.
+        const auto corner = [&](glm::vec2 c) {
+            const glm::vec2 t = c * 0.5f + 0.5f; // 0..1 over the square
+            return FlatVertex{origin + across * t.x + upward * t.y, glm::mix(uv0, uv1, t), colour, k};
+        };
+        const float hole = kind == Ring ? ShapeImages::kBandInside * std::cos(std::numbers::pi_v<float> / 8.0f) : 0.0f;
+        for (std::size_t i = 0; i < kOctagon.size(); ++i) {
+            const glm::vec2 a = kOctagon[i], b = kOctagon[(i + 1) % kOctagon.size()];
+            if (hole > 0.0f)
+                vertices.insert(vertices.end(), {corner(a), corner(b), corner(b * hole), corner(a), corner(b * hole), corner(a * hole)});
+            else
+                vertices.insert(vertices.end(), {corner(glm::vec2(0.0f)), corner(a), corner(b)});
+        }
+        return;
+    }
     const FlatVertex a{origin, uv0, colour, k};
     const FlatVertex b{origin + across, {uv1.x, uv0.y}, colour, k};
     const FlatVertex c{origin + across + upward, uv1, colour, k};

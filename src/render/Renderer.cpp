@@ -8,6 +8,7 @@
 #include "render/OffscreenTarget.hpp"
 #include "render/SceneDraw.hpp"
 #include "render/ShaderProgram.hpp"
+#include "render/ShapeImages.hpp"
 #include "render/TextFont.hpp"
 #include "render/UiDrawer.hpp"
 
@@ -188,30 +189,27 @@ in vec2 vUv;
 in vec4 vColour;
 in float vKind;
 uniform sampler2D uAtlas;
+uniform sampler2D uShapes;
 out vec4 fragColour;
 void main() {
     vec4 c = vColour;
     if (vKind > 0.5 && vKind < 1.5) {
         c.a *= texture(uAtlas, vUv).r;
-    } else if (vKind > 1.5 && vKind < 2.5) {
-        float r = length(vUv);
-        c.a *= clamp(1.0 - r, 0.0, 1.0) * clamp(1.0 - r, 0.0, 1.0) * 1.6;
     } else if (vKind > 2.5 && vKind < 3.5) {
         float s = fract((gl_FragCoord.x + gl_FragCoord.y) / 24.0);
         c.rgb *= s < 0.5 ? 1.0 : 0.85;
     } else if (vKind > 3.5 && vKind < 4.5) {
         vec2 cell = floor(gl_FragCoord.xy / 16.0);
         c.rgb *= mod(cell.x + cell.y, 2.0) < 1.0 ? 1.0 : 0.88;
-    } else if (vKind > 4.5) {
-        float r = length(vUv * 2.0 - 1.0);
-        float edge = max(fwidth(r), 1e-4);
-        c.a *= clamp((1.0 - r) / edge, 0.0, 1.0);
-        if (vKind < 5.5)
-            c.rgb *= 1.0 - 0.25 * smoothstep(0.7, 0.75, r);
-        else if (vKind > 6.5)
-            c.a *= clamp((r - 0.62) / edge, 0.0, 1.0);
+    } else if (vKind > 1.5) {
+        // The round looks from their prepared images: the blob's uv runs -1..1, the others' 0..1.
+        bool blob = vKind < 2.5;
+        vec2 uv = clamp(blob ? vUv * 0.5 + 0.5 : vUv, 0.0, 1.0);
+        float cell = blob ? 0.0 : floor(vKind + 0.5) - 4.0;
+        vec2 look = texture(uShapes, vec2((uv.x + cell) / CELLS, uv.y)).rg;
+        c.a *= look.r * (blob ? BLOB_PEAK : 1.0);
+        c.rgb *= look.g;
     }
-    if (c.a <= 0.002) discard;
     fragColour = c;
 }
 )";
@@ -229,6 +227,7 @@ struct Renderer::Impl {
     Mesh cube;
     std::array<Mesh, render::DetailCount> spheres, caps, cylinders;
     GLuint flatVao = 0, flatVbo = 0;
+    GLuint shapes = 0; // the round looks' images
     render::FlatBatch batch;
     render::TextFont font;
     render::SceneDraw world;
@@ -244,7 +243,10 @@ struct Renderer::Impl {
         const std::string lit = instanced + kLighting;
         if (!pixelLit.build(header, instanced + kPixelLitVertex, std::string(kLighting) + kPixelLitFragment, error) ||
             !vertexLit.build(header, lit + kVertexLitVertex, kVertexLitFragment, error) ||
-            !flat.build(header, kFlatVertex, kFlatFragment, error))
+            !flat.build(header, kFlatVertex,
+                        "#define CELLS " + std::to_string(render::ShapeImages::kCells) + ".0\n#define BLOB_PEAK " +
+                            std::to_string(render::ShapeImages::kBlobPeak) + "\n" + kFlatFragment,
+                        error))
             return;
         const std::string skinSizes = "#define JOINTS " + std::to_string(kJointCount) + "\n#define PAINTS " +
                                       std::to_string(static_cast<int>(render::PaintCount)) + "\n";
@@ -281,10 +283,23 @@ struct Renderer::Impl {
 
         if (!font.load(error))
             error = "font: " + error; // text is left out; everything else still draws
-        // The atlas is the flat shader's only texture, on unit 0 for good.
+        // The round looks' images on unit 1 for good, with their smaller copies for small shapes;
+        // the font atlas on unit 0.
+        const render::ShapeImages images = render::ShapeImages::bake();
+        glActiveTexture(GL_TEXTURE1);
+        glGenTextures(1, &shapes);
+        glBindTexture(GL_TEXTURE_2D, shapes);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, images.width, images.height, 0, GL_RG, GL_UNSIGNED_BYTE, images.pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glActiveTexture(GL_TEXTURE0);
         glUseProgram(flat.id());
         glUniform1i(flatAtlas, 0);
+        glUniform1i(flat.uniform("uShapes"), 1);
         glUseProgram(0);
         gl.forget(); // from here every state change goes through the cache
     }
@@ -295,6 +310,7 @@ struct Renderer::Impl {
         for (auto* meshes : {&skins, &spheres, &caps, &cylinders})
             for (Mesh& m : *meshes)
                 render::destroy(m);
+        if (shapes) glDeleteTextures(1, &shapes);
         if (flatVbo) glDeleteBuffers(1, &flatVbo);
         if (flatVao) glDeleteVertexArrays(1, &flatVao);
     }
