@@ -52,6 +52,36 @@ void FlatBatch::quad(const glm::vec3& origin, const glm::vec3& across, const glm
     vertices.insert(vertices.end(), {a, b, c, a, c, d});
 }
 
+void splitByCover(const FlatBatch& layer, FlatBatch& opaque, FlatBatch& blended)
+{
+    opaque.clear();
+    blended.clear();
+    const std::vector<FlatVertex>& v = layer.vertices;
+    const std::size_t triangles = v.size() / 3;
+    const auto depthOf = [&](std::size_t t) {
+        // -1 (far) to 1 (near) of the UI's projection, every triangle its own.
+        return -1.0f + 2.0f * static_cast<float>(t + 1) / static_cast<float>(triangles + 1);
+    };
+    const auto isOpaque = [&](std::size_t t) {
+        const auto kind = static_cast<int>(std::lround(v[t * 3].kind));
+        const bool flat = kind == Plain || kind == Stripes || kind == Checker;
+        return flat && v[t * 3].colour.a >= 1.0f && v[t * 3 + 1].colour.a >= 1.0f && v[t * 3 + 2].colour.a >= 1.0f;
+    };
+    const auto add = [&](FlatBatch& to, std::size_t t) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            FlatVertex corner = v[t * 3 + k];
+            corner.position.z = depthOf(t);
+            to.vertices.push_back(corner);
+        }
+    };
+    for (std::size_t t = triangles; t-- > 0;)
+        if (isOpaque(t))
+            add(opaque, t);
+    for (std::size_t t = 0; t < triangles; ++t)
+        if (!isOpaque(t))
+            add(blended, t);
+}
+
 void FlatBatch::rect(const Rect& r, const glm::vec4& colour, int kind) { rectPart(r, {0, 0}, {1, 1}, colour, kind); }
 
 void FlatBatch::rectPart(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& colour, int kind)

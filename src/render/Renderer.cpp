@@ -229,6 +229,7 @@ struct Renderer::Impl {
     GLuint flatVao = 0, flatVbo = 0;
     GLuint shapes = 0; // the round looks' images
     render::FlatBatch batch;
+    render::FlatBatch uiOpaque, uiBlended; // the UI's batch split to draw its opaque part unblended
     render::TextFont font;
     render::SceneDraw world;
     render::UiDrawer ui{font};
@@ -413,9 +414,23 @@ struct Renderer::Impl {
         }
         batch.clear();
         if (ui.canvases(scene, batch)) {
-            overlay();
+            // The opaque part of the UI without blending, nearest first; then the rest blends
+            // over it, the depth test keeping the order the canvases were painted in.
+            render::splitByCover(batch, uiOpaque, uiBlended);
             const glm::vec2 size = Canvas::referenceSize({width, height});
-            flush(batch, glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
+            // A vertex's z is its depth in the UI's projection: 1 nearest, -1 farthest.
+            const glm::mat4 canvas = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            gl.cullFaces(false);
+            gl.depthTest(true);
+            gl.depthFunc(GL_LESS);
+            gl.blending(false);
+            flush(uiOpaque, canvas);
+            gl.blending(true);
+            gl.blendOver();
+            gl.depthWrite(false);
+            flush(uiBlended, canvas);
+            gl.depthWrite(true);
         }
     }
 

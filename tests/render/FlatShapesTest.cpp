@@ -72,5 +72,34 @@ TEST(FlatBatch, APartOfARoundLookKeepsItsRectangle)
     EXPECT_TRUE(covered(batch, {1.0f, 1.0f}));
 }
 
+// The UI's layer in two: what is opaque goes unblended, nearest first; the rest blends in its
+// order; a later shape is nearer than every earlier one, so it shows over them as painted.
+TEST(FlatBatch, SplitByCoverKeepsThePaintedOrderInDepth)
+{
+    FlatBatch layer;
+    const Rect box{{0.0f, 0.0f}, {10.0f, 10.0f}};
+    layer.rect(box, {1.0f, 0.0f, 0.0f, 1.0f});               // 0: an opaque panel
+    layer.rect(box, {0.0f, 1.0f, 0.0f, 0.5f});               // 1: a veil over it
+    layer.rect(box, {0.0f, 0.0f, 1.0f, 1.0f}, render::Disc); // 2: a round look: blends at its rim
+    layer.rect(box, {1.0f, 1.0f, 1.0f, 1.0f}, render::Stripes); // 3: an opaque striped face
+    FlatBatch opaque, blended;
+    render::splitByCover(layer, opaque, blended);
+    ASSERT_EQ(opaque.vertices.size(), 12u) << "the panel and the striped face";
+    EXPECT_EQ(opaque.vertices.front().kind, static_cast<float>(render::Stripes)) << "nearest first";
+    EXPECT_EQ(opaque.vertices.back().colour, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_EQ(blended.vertices.size(), 6u + 24u) << "the veil and the disc's octagon";
+    EXPECT_EQ(blended.vertices.front().colour.a, 0.5f) << "in their order";
+    const float panel = opaque.vertices.back().position.z, face = opaque.vertices.front().position.z;
+    const float veil = blended.vertices.front().position.z, disc = blended.vertices.back().position.z;
+    EXPECT_LT(panel, veil);
+    EXPECT_LT(veil, disc);
+    EXPECT_LT(disc, face);
+    for (const FlatBatch* b : {&opaque, &blended})
+        for (const render::FlatVertex& v : b->vertices) {
+            EXPECT_GT(v.position.z, -1.0f);
+            EXPECT_LT(v.position.z, 1.0f);
+        }
+}
+
 } // namespace
 } // namespace tb::test
