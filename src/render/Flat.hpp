@@ -52,4 +52,10 @@ public:
     void line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& colour);
 };
 
+// A layer of UI in two, to draw the opaque part without blending: the opaque triangles (a plain
+// or patterned colour at full alpha) nearest first, and the others in their order, to blend
+// over them. Each triangle is set at a depth by its place in the layer, a later one nearer, so
+// a depth test keeps the order the layer was painted in.
+void splitByCover(const FlatBatch& layer, FlatBatch& opaque, FlatBatch& blended);
+
 } // namespace tb::render

@@ -1,9 +1,13 @@
 #include "render/Meshes.hpp"
 
+#include "render/FigureMesh.hpp"
+
 #include <glm/glm.hpp>
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <numbers>
 #include <vector>
@@ -16,6 +20,23 @@ struct Vertex {
     glm::vec3 position;
     glm::vec3 normal;
 };
+
+// A mesh's vertex and index buffers filled, its vertex array bound for the attributes to follow.
+template <class V>
+Mesh buffers(const std::vector<V>& vertices, const std::vector<GLushort>& indices)
+{
+    Mesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(V)), vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(), GL_STATIC_DRAW);
+    m.indices = static_cast<GLsizei>(indices.size());
+    return m;
+}
 
 // The triangles' corners shared where they coincide, so each vertex is shaded once a copy.
 Mesh upload(const std::vector<Vertex>& corners)
@@ -30,15 +51,7 @@ Mesh upload(const std::vector<Vertex>& corners)
             vertices.push_back(c);
         indices.push_back(it->second);
     }
-    Mesh m;
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ibo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(), GL_STATIC_DRAW);
+    Mesh m = buffers(vertices, indices);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
@@ -54,7 +67,6 @@ Mesh upload(const std::vector<Vertex>& corners)
         glVertexAttribDivisor(location, 1);
     }
     glBindVertexArray(0);
-    m.indices = static_cast<GLsizei>(indices.size());
     return m;
 }
 
@@ -131,6 +143,30 @@ void drawInstances(GlState& gl, const Mesh& mesh, const std::vector<Instance>& c
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copies.size() * sizeof(Instance)), copies.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indices, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(copies.size()));
     gl.drew(static_cast<long>(mesh.indices / 3) * static_cast<long>(copies.size()));
+}
+
+Mesh makeSkin(const FigureMesh& skin)
+{
+    Mesh m = buffers(skin.vertices, skin.indices);
+    const auto stride = static_cast<GLsizei>(sizeof(SkinVertex));
+    const auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 3, offsetof(SkinVertex, position));
+    attribute(1, 3, offsetof(SkinVertex, normal));
+    attribute(2, 2, offsetof(SkinVertex, joints));
+    attribute(3, 1, offsetof(SkinVertex, weight));
+    attribute(4, 1, offsetof(SkinVertex, paint));
+    glBindVertexArray(0);
+    return m;
+}
+
+void drawSkin(GlState& gl, const Mesh& mesh)
+{
+    gl.vertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indices, GL_UNSIGNED_SHORT, nullptr);
+    gl.drew(static_cast<long>(mesh.indices / 3));
 }
 
 void destroy(Mesh& mesh)

@@ -9,6 +9,8 @@
 
 namespace tb::render {
 
+struct FigureMesh;
+
 // One copy of a mesh in the scene: where it goes and its colour.
 struct Instance {
     glm::mat4 model{1.0f};
@@ -31,6 +33,11 @@ Mesh makeSphere(int slices, int stacks);  // radius 1
 Mesh makeCylinder(int slices);            // radius 1, y from -0.5 to 0.5, open ends
 // Every copy in one draw.
 void drawInstances(GlState& gl, const Mesh& mesh, const std::vector<Instance>& copies);
+
+// A figure's skin: positions, normals, the two joints each corner follows and how much the
+// second, and its paint (attributes 0 to 4); drawn once per figure with its joints' matrices.
+Mesh makeSkin(const FigureMesh& skin);
+void drawSkin(GlState& gl, const Mesh& mesh);
 void destroy(Mesh& mesh);
 
 } // namespace tb::render

@@ -8,6 +8,7 @@
 #include "render/OffscreenTarget.hpp"
 #include "render/SceneDraw.hpp"
 #include "render/ShaderProgram.hpp"
+#include "render/ShapeImages.hpp"
 #include "render/TextFont.hpp"
 #include "render/UiDrawer.hpp"
 
@@ -40,8 +41,8 @@ constexpr std::array<int, render::DetailCount> kTubeSlices{16, 12, 8};
 
 // Solids under the arena's lights: a key light from above, a fill from the camera's side,
 // sky and floor bounce, a rim on the edges, the ring brighter than the hall around it, and
-// a little haze in the distance. The ring's mat is lit per pixel, for its sheen; the figures,
-// made of many small round pieces, per vertex; the rest of the hall by kFixedLitVertex.
+// a little haze in the distance. The ring's mat is lit per pixel, for its sheen; the figures'
+// skins, and the small pieces they hold, per vertex; the rest of the hall by kFixedLitVertex.
 constexpr const char* kLighting = R"(
 uniform vec3 uLightDirection;
 uniform vec3 uEye;
@@ -66,16 +67,20 @@ vec4 shade(vec3 normal, vec3 world, vec4 colour) {
 }
 )";
 
-// The copies of a mesh: the model matrix and colour per copy.
-constexpr const char* kInstanced = R"(
+// Every lit mesh's corners and the camera.
+constexpr const char* kMeshCorners = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+)";
+
+// The copies of a mesh: the model matrix and colour per copy.
+constexpr const char* kInstanced = R"(
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColour;
-uniform mat4 uViewProjection;
 )";
 
 constexpr const char* kPixelLitVertex = R"(
@@ -129,6 +134,22 @@ void main() {
     vec3 lit = aColour.rgb * (ambient + (0.7 + 0.3 * spot) * 0.85 * key + 0.25 * fill);
     float haze = clamp((distance(world.xyz, uEye) - 24.0) / 60.0, 0.0, 0.45);
     vColour = vec4(mix(lit, uHaze, haze), aColour.a);
+}
+)";
+
+// A figure's skin: each corner follows two joints of the pose, blended, and wears its paint
+// from the figure's palette; lit per vertex.
+constexpr const char* kSkinnedVertex = R"(
+layout(location = 2) in vec2 aJoints;
+layout(location = 3) in float aWeight;
+layout(location = 4) in float aPaint;
+uniform mat4 uJoints[JOINTS];
+uniform vec4 uPalette[PAINTS];
+out vec4 vColour;
+void main() {
+    mat4 model = uJoints[int(aJoints.x)] * (1.0 - aWeight) + uJoints[int(aJoints.y)] * aWeight;
+    vec4 world = model * vec4(aPosition, 1.0);
+    vColour = shade(mat3(model) * aNormal, world.xyz, uPalette[int(aPaint)]);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -190,30 +211,27 @@ in vec2 vUv;
 in vec4 vColour;
 in float vKind;
 uniform sampler2D uAtlas;
+uniform sampler2D uShapes;
 out vec4 fragColour;
 void main() {
     vec4 c = vColour;
     if (vKind > 0.5 && vKind < 1.5) {
         c.a *= texture(uAtlas, vUv).r;
-    } else if (vKind > 1.5 && vKind < 2.5) {
-        float r = length(vUv);
-        c.a *= clamp(1.0 - r, 0.0, 1.0) * clamp(1.0 - r, 0.0, 1.0) * 1.6;
     } else if (vKind > 2.5 && vKind < 3.5) {
         float s = fract((gl_FragCoord.x + gl_FragCoord.y) / 24.0);
         c.rgb *= s < 0.5 ? 1.0 : 0.85;
     } else if (vKind > 3.5 && vKind < 4.5) {
         vec2 cell = floor(gl_FragCoord.xy / 16.0);
         c.rgb *= mod(cell.x + cell.y, 2.0) < 1.0 ? 1.0 : 0.88;
-    } else if (vKind > 4.5) {
-        float r = length(vUv * 2.0 - 1.0);
-        float edge = max(fwidth(r), 1e-4);
-        c.a *= clamp((1.0 - r) / edge, 0.0, 1.0);
-        if (vKind < 5.5)
-            c.rgb *= 1.0 - 0.25 * smoothstep(0.7, 0.75, r);
-        else if (vKind > 6.5)
-            c.a *= clamp((r - 0.62) / edge, 0.0, 1.0);
+    } else if (vKind > 1.5) {
+        // The round looks from their prepared images: the blob's uv runs -1..1, the others' 0..1.
+        bool blob = vKind < 2.5;
+        vec2 uv = clamp(blob ? vUv * 0.5 + 0.5 : vUv, 0.0, 1.0);
+        float cell = blob ? 0.0 : floor(vKind + 0.5) - 4.0;
+        vec2 look = texture(uShapes, vec2((uv.x + cell) / CELLS, uv.y)).rg;
+        c.a *= look.r * (blob ? BLOB_PEAK : 1.0);
+        c.rgb *= look.g;
     }
-    if (c.a <= 0.002) discard;
     fragColour = c;
 }
 )";
@@ -223,13 +241,17 @@ void main() {
 struct Renderer::Impl {
     std::string error;
     render::GlState gl;
-    LitProgram pixelLit, vertexLit, fixedLit;
+    LitProgram pixelLit, vertexLit, fixedLit, skinnedLit;
+    GLint skinJoints = -1, skinPalette = -1;
+    std::array<Mesh, render::DetailCount> skins;
     render::ShaderProgram flat;
     GLint flatMatrix = -1, flatAtlas = -1;
     Mesh cube;
     std::array<Mesh, render::DetailCount> spheres, caps, cylinders;
     GLuint flatVao = 0, flatVbo = 0;
+    GLuint shapes = 0; // the round looks' images
     render::FlatBatch batch;
+    render::FlatBatch uiOpaque, uiBlended; // the UI's batch split to draw its opaque part unblended
     render::TextFont font;
     render::SceneDraw world;
     render::UiDrawer ui{font};
@@ -240,17 +262,28 @@ struct Renderer::Impl {
     Impl()
     {
         const std::string header = render::ShaderProgram::headerForContext();
-        const std::string lit = std::string(kInstanced) + kLighting;
-        if (!pixelLit.build(header, std::string(kInstanced) + kPixelLitVertex, std::string(kLighting) + kPixelLitFragment, error) ||
+        const std::string instanced = std::string(kMeshCorners) + kInstanced;
+        const std::string lit = instanced + kLighting;
+        if (!pixelLit.build(header, instanced + kPixelLitVertex, std::string(kLighting) + kPixelLitFragment, error) ||
             !vertexLit.build(header, lit + kVertexLitVertex, kVertexLitFragment, error) ||
-            !fixedLit.build(header, std::string(kInstanced) + kFixedLitVertex, kVertexLitFragment, error) ||
-            !flat.build(header, kFlatVertex, kFlatFragment, error))
+            !fixedLit.build(header, instanced + kFixedLitVertex, kVertexLitFragment, error) ||
+            !flat.build(header, kFlatVertex,
+                        "#define CELLS " + std::to_string(render::ShapeImages::kCells) + ".0\n#define BLOB_PEAK " +
+                            std::to_string(render::ShapeImages::kBlobPeak) + "\n" + kFlatFragment,
+                        error))
             return;
+        const std::string skinSizes = "#define JOINTS " + std::to_string(kJointCount) + "\n#define PAINTS " +
+                                      std::to_string(static_cast<int>(render::PaintCount)) + "\n";
+        if (!skinnedLit.build(header, skinSizes + kMeshCorners + kLighting + kSkinnedVertex, kVertexLitFragment, error))
+            return;
+        skinJoints = skinnedLit.program.uniform("uJoints");
+        skinPalette = skinnedLit.program.uniform("uPalette");
         flatMatrix = flat.uniform("uMatrix");
         flatAtlas = flat.uniform("uAtlas");
 
         cube = render::makeCube();
         for (std::size_t d = 0; d < render::DetailCount; ++d) {
+            skins[d] = render::makeSkin(render::FigureMesh::build(static_cast<render::Detail>(d)));
             spheres[d] = render::makeSphere(kSphereCuts[d].x, kSphereCuts[d].y);
             caps[d] = render::makeSphere(kCapCuts[d].x, kCapCuts[d].y);
             cylinders[d] = render::makeCylinder(kTubeSlices[d]);
@@ -274,10 +307,23 @@ struct Renderer::Impl {
 
         if (!font.load(error))
             error = "font: " + error; // text is left out; everything else still draws
-        // The atlas is the flat shader's only texture, on unit 0 for good.
+        // The round looks' images on unit 1 for good, with their smaller copies for small shapes;
+        // the font atlas on unit 0.
+        const render::ShapeImages images = render::ShapeImages::bake();
+        glActiveTexture(GL_TEXTURE1);
+        glGenTextures(1, &shapes);
+        glBindTexture(GL_TEXTURE_2D, shapes);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, images.width, images.height, 0, GL_RG, GL_UNSIGNED_BYTE, images.pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glActiveTexture(GL_TEXTURE0);
         glUseProgram(flat.id());
         glUniform1i(flatAtlas, 0);
+        glUniform1i(flat.uniform("uShapes"), 1);
         glUseProgram(0);
         gl.forget(); // from here every state change goes through the cache
     }
@@ -285,14 +331,15 @@ struct Renderer::Impl {
     ~Impl()
     {
         render::destroy(cube);
-        for (auto* meshes : {&spheres, &caps, &cylinders})
+        for (auto* meshes : {&skins, &spheres, &caps, &cylinders})
             for (Mesh& m : *meshes)
                 render::destroy(m);
+        if (shapes) glDeleteTextures(1, &shapes);
         if (flatVbo) glDeleteBuffers(1, &flatVbo);
         if (flatVao) glDeleteVertexArrays(1, &flatVao);
     }
 
-    bool ok() const { return pixelLit.program.id() && vertexLit.program.id() && fixedLit.program.id() && flat.id(); }
+    bool ok() const { return pixelLit.program.id() && vertexLit.program.id() && fixedLit.program.id() && skinnedLit.program.id() && flat.id(); }
 
     // In the order they were added, the boxes last (the floor is the arena's last box).
     void drawSolids(const render::Solids& solids)
@@ -316,7 +363,14 @@ struct Renderer::Impl {
         gl.cullFace(GL_BACK);
         gl.blending(false);
         // Front to back, so that hidden pixels fail the depth test before they are shaded:
-        // the figures (nearest first), the ring's mat, then the hall with its floor last.
+        // the figures (nearest first), what they hold, the ring's mat, then the hall with its
+        // floor last.
+        skinnedLit.use(gl, world.view);
+        for (const render::SkinnedFigure& f : world.skinned) {
+            glUniformMatrix4fv(skinJoints, static_cast<GLsizei>(kJointCount), GL_FALSE, glm::value_ptr(f.joints[0]));
+            glUniform4fv(skinPalette, static_cast<GLsizei>(render::PaintCount), glm::value_ptr(f.palette[0]));
+            render::drawSkin(gl, skins[f.detail]);
+        }
         vertexLit.use(gl, world.view);
         drawSolids(world.figures);
         pixelLit.use(gl, world.view);
@@ -386,9 +440,23 @@ struct Renderer::Impl {
         }
         batch.clear();
         if (ui.canvases(scene, batch)) {
-            overlay();
+            // The opaque part of the UI without blending, nearest first; then the rest blends
+            // over it, the depth test keeping the order the canvases were painted in.
+            render::splitByCover(batch, uiOpaque, uiBlended);
             const glm::vec2 size = Canvas::referenceSize({width, height});
-            flush(batch, glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
+            // A vertex's z is its depth in the UI's projection: 1 nearest, -1 farthest.
+            const glm::mat4 canvas = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            gl.cullFaces(false);
+            gl.depthTest(true);
+            gl.depthFunc(GL_LESS);
+            gl.blending(false);
+            flush(uiOpaque, canvas);
+            gl.blending(true);
+            gl.blendOver();
+            gl.depthWrite(false);
+            flush(uiBlended, canvas);
+            gl.depthWrite(true);
         }
     }
 

@@ -197,13 +197,14 @@ void SceneDraw::walk(Scene& scene)
     std::sort(figureList_.begin(), figureList_.end(), [](const Drawn& a, const Drawn& b) { return a.distance < b.distance; });
     grips_.clear();
     drawn_.clear();
-    for (const Drawn& f : figureList_) {
+    skinned.resize(figureList_.size());
+    for (std::size_t i = 0; i < figureList_.size(); ++i) {
+        const Drawn& f = figureList_[i];
         spectators += f.spectator ? 1 : 0;
-        figures.detail = detailFor(f.distance, f.size, heightPixels_);
-        grips_.push_back({f.object, figureDrawer_.draw(*f.object, *f.animator, f.dress, figures, blended, shadows_)});
+        skinned[i].detail = detailFor(f.distance, f.size, heightPixels_);
+        grips_.push_back({f.object, figureDrawer_.draw(*f.object, *f.animator, f.dress, skinned[i], blended, shadows_)});
         drawn_.push_back(f.object);
     }
-    figures.detail = Fine;
 
     // What a figure holds goes with it, lit like it; out of view with it too.
     ArenaTarget held{figures, figures, blended, view.right, view.up};

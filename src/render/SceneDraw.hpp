@@ -26,7 +26,7 @@ class Scene;
 namespace tb::render {
 
 // What the 3D view of a scene draws this frame, worked out without GL: the camera's view,
-// the figures' and the arena's solids, and what blends over them (shadows, particles).
+// the figures' skins and the arena's solids, and what blends over them (shadows, particles).
 // Figures outside the view are left out; the others come nearest first, each cut as finely
 // as its size on the screen needs.
 class SceneDraw {
@@ -46,9 +46,10 @@ public:
     Detail detailFor(float distance, float size, int heightPixels) const;
 
     View view;
-    Solids figures;
-    Solids arena; // lit by the hall's fixed lights, per vertex
-    Solids sheen; // lit per pixel: the ring's mat
+    std::vector<SkinnedFigure> skinned; // the figures, nearest first
+    Solids figures;                     // what they hold
+    Solids arena;                       // lit by the hall's fixed lights, per vertex
+    Solids sheen;                       // lit per pixel: the ring's mat
     FlatBatch blended;
     int spectators = 0; // in view: seated in the stands, and any other figure but a wrestler
 

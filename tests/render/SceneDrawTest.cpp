@@ -67,12 +67,12 @@ TEST_P(FigureInView, IsDrawnOnlyInTheViewAtTheDetailOfItsSize)
     const auto& drawn = draw.drawnFigures();
     ASSERT_EQ(std::count(drawn.begin(), drawn.end(), &f), p.drawn ? 1 : 0);
     if (!p.drawn) {
-        EXPECT_TRUE(draw.figures.empty()) << "a figure out of view still sent solids";
+        EXPECT_TRUE(draw.skinned.empty()) << "a figure out of view is still drawn";
         EXPECT_TRUE(draw.blended.empty()) << "a figure out of view still cast its shadow";
         return;
     }
-    for (std::size_t d = 0; d < render::DetailCount; ++d)
-        EXPECT_EQ(draw.figures.caps[d].empty(), d != p.detail) << "detail " << d;
+    ASSERT_EQ(draw.skinned.size(), 1u);
+    EXPECT_EQ(draw.skinned[0].detail, p.detail);
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneDraw, FigureInView,
@@ -103,7 +103,7 @@ TEST_F(SceneDrawTest, OnlyLooksAreDrawn)
     make("Ring").transform().setPosition({0.0f, 0.0f, 3.0f});
     frames(1);
     draw.build(scene(), *camera, kWidth, kHeight);
-    EXPECT_TRUE(draw.figures.empty());
+    EXPECT_TRUE(draw.skinned.empty());
     render::Solids floor;
     render::ArenaDrawer().floor(floor);
     EXPECT_EQ(draw.arena.cubes.size(), floor.cubes.size()) << "only the floor";
