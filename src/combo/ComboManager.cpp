@@ -529,6 +529,8 @@ void ComboManager::OnComboClick(const std::string& _comboPerson)
     startRoutine(comboStart(_comboPerson));
 }
 
+bool ComboManager::fightersFitForScriptedAttack() const { return healthyForScriptedAttack(playerFighter(), enemyFighter()); }
+
 void ComboManager::reportExchange(const std::string& side, std::string_view what)
 {
     if (side == kPlayer || side == kEnemy)

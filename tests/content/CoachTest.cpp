@@ -3,6 +3,7 @@
 #include "combo/ComboManager.hpp"
 #include "fight/Coach.hpp"
 #include "fight/FightCue.hpp"
+#include "platform/camera/Camera.hpp"
 #include "platform/ui/Text.hpp"
 #include "state/KeyBindings.hpp"
 
@@ -200,6 +201,52 @@ TEST_F(CoachTest, TheOpponentsComboCountShowsByItsPortrait)
         frames(1);
         EXPECT_EQ(count.text, words);
     }
+}
+
+// A prop the player can take now glows; while the nearest such prop is off the screen an arrow
+// at the side it lies beyond names it. The hammer waits for a combo to have been played.
+TEST_F(CoachTest, PropsThatCanBeTakenGlowAndAnArrowPointsToTheNearest)
+{
+    intoTheFight();
+    ASSERT_FALSE(HasFatalFailure());
+    ComboManager& cm = combo();
+    frames(1);
+    EXPECT_FALSE(shown("HAMMER Glow")) << "no combo played yet";
+    for (const char* glow : {"CHAIR Glow", "TABLE Glow", "STAIR Glow"})
+        EXPECT_TRUE(shown(glow)) << glow;
+    cm.isComboOver = true;
+    cm.hammerAttackHappening = false;
+    frames(1);
+    EXPECT_TRUE(shown("HAMMER Glow")) << "after a combo the hammer is free to take";
+
+    // Only the chair left by the ring, put where the camera sees it or off to either side.
+    for (Ref<Object>* other : {&cm.hammerOnGround, &cm.tableOnGround, &cm.stairOnGround})
+        (*other)->setActive(false);
+    const Transform& eye = Camera::active(world.scene())->object().transform();
+    struct Case {
+        const char* name;
+        glm::vec3 at; // from the camera: right, up, forward
+        const char* left;
+        const char* right;
+    };
+    const Case cases[] = {
+        {"in view", {0.0f, -1.0f, 5.0f}, "", ""},
+        {"off to the right", {30.0f, -1.0f, 2.0f}, "", "CHAIR >"},
+        {"off to the left", {-30.0f, -1.0f, 2.0f}, "< CHAIR", ""},
+        {"behind, to the left", {-3.0f, -1.0f, -6.0f}, "< CHAIR", ""},
+    };
+    const auto words = [&](const char* name) { return shown(name) ? must(name).get<Text>()->text : std::string(); };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        cm.chairOnGround->transform().setPosition(eye.position() + eye.right() * k.at.x + eye.up() * k.at.y +
+                                                  eye.forward() * k.at.z);
+        frames(1);
+        EXPECT_EQ(words("PropArrowLeft"), k.left);
+        EXPECT_EQ(words("PropArrowRight"), k.right);
+    }
+    cm.chairOnGround->setActive(false);
+    frames(1);
+    EXPECT_EQ(words("PropArrowLeft"), "") << "nothing left to take, nothing pointed at";
 }
 
 // The settings' switch: OFF quiets the coach; ON turns it back on with every lesson to learn
