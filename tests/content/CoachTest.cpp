@@ -132,6 +132,28 @@ TEST_F(CoachTest, EachPromptComesWhenItHelpsAndGoesOnceDone)
     }
 }
 
+// In the first tag match, once the player is hurt, the coach asks for the partner; the tap on
+// the portrait calls him in and retires the prompt, and a tap during the call says why it
+// cannot act.
+TEST_F(CoachTest, TheFirstTagMatchAsksForThePartnerOnceHurt)
+{
+    prefs().setInt(keys::Players, keys::TagMatch);
+    prefs().setString(keys::Enemy2, "E3");
+    learnedAllBut({Lesson::Tag});
+    intoTheFight();
+    ASSERT_FALSE(HasFatalFailure());
+    frames(2);
+    EXPECT_EQ(prompt(), "") << "fresh, the player needs no partner yet";
+    player().Health = 60.0f;
+    EXPECT_TRUE(promptIs("TAG your partner: tap his portrait", 1.0)) << "the board says '" << prompt() << "'";
+    ASSERT_TRUE(tap("PartnerPortrait"));
+    frames(2);
+    EXPECT_TRUE(Coach::learned(prefs(), Lesson::Tag));
+    EXPECT_TRUE(combo().isSecondCall) << "the tap did not call the partner";
+    ASSERT_TRUE(tap("PartnerPortrait")) << "during the call the portrait still takes the tap";
+    EXPECT_EQ(cue(), "Not now: an exchange is on");
+}
+
 // The switch off, or every lesson done: the board never shows.
 TEST_F(CoachTest, AQuietCoachShowsNothing)
 {
