@@ -83,7 +83,6 @@ const std::string kPlayer = "Player";
 const std::string kEnemy = "Enemy";
 // The exchanges as the fight's events name them.
 constexpr std::string_view kComboExchange = "Combo";
-constexpr std::string_view kComboOverExchange = "ComboOver";
 constexpr std::string_view kHammerExchange = "Hammer";
 constexpr std::string_view kThrowExchange = "Throw";
 constexpr std::string_view kTagExchange = "Tag";
@@ -644,7 +643,6 @@ void ComboManager::onAnimationComplete()
         return;
     isComboOver = true;
     isComboActive = false;
-    reportExchange(comboPerson, kComboOverExchange);
     cameraViewValue = kFightFieldOfView;
     zoom(kFightFraming, false);
     lowerVictimDouble();

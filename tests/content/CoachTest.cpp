@@ -105,6 +105,15 @@ TEST_F(CoachTest, EachPromptComesWhenItHelpsAndGoesOnceDone)
          [this] { opponentAt(1.0f), frames(2); },
          "Press X to punch, K to kick", "",
          [this] { tapKey(Key::X), frames(2); }},
+        {"the hammer free to take, away from it", Lesson::Hammer,
+         [this] { combo().isComboOver = true, combo().hammerAttackHappening = false; },
+         "The hammer: walk to it", "",
+         [this] {
+             player().transform().setPosition(combo().hammerOnGround->transform().position());
+             opponentAt(1.0f);
+             frames(2);
+             tapKey(Key::H);
+         }},
         {"his swing", Lesson::Block, [this] { opponentAt(1.0f); },
          "He swings: hold L to block", "",
          [this] { world.input().pressKey(Key::L), frames(3), world.input().releaseKey(Key::L); }},

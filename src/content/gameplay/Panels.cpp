@@ -349,7 +349,9 @@ private:
         coach.comboButton = *comboButton_;
         coach.partnerButton = *partner_;
         coach.hammerButton = hammer_->object();
-        coach.hammerOnGround = stage_.combo->hammerOnGround;
+        for (const PropFinder::Prop& prop : stage_.props->props)
+            if (prop.thing == stage_.combo->hammerOnGround)
+                coach.hammerGlow = prop.glow;
 
         Image& cueBoard = image(scene_, screen, "CueBoard", kTopRight, {-kBarsLeft, kCueTop}, kCueSize, kCoachBoard);
         Text& cueLine = text(scene_, cueBoard.object(), "CueLine", kCentre, glm::vec2(0.0f), kCueSize, "", kCueFont);
