@@ -108,6 +108,8 @@ void User_Stats::AssignStats()
     anim->setFloat("Y", sign * Dir);
     anim->setBool("Dodge", stateInfo.isName(kLocomotion));
     anim->setBool("Block", Block); // the guard the hit handler tests, shown
+    // The player's dodge, shown: the opponent answers it (only kicks), so the player sees it held.
+    anim->setBool("Dodging", Dodge && object().compareTag("Player"));
     if ((Punch && !anim->getBool("Punch")) || (Kick && !anim->getBool("Kick")))
         FightEvents::report(world(), FightEvents::Kind::Thrown, FightEvents::sideOf(object()));
     anim->setBool("Punch", Punch);

@@ -280,6 +280,32 @@ TEST_F(CoachTest, PropsThatCanBeTakenGlowAndAnArrowPointsToTheNearest)
     EXPECT_EQ(words("PropArrowLeft"), "") << "nothing left to take, nothing pointed at";
 }
 
+// DODGE answers as BLOCK does: held, by key or by finger, the fighter leans away from his
+// blows (and the button shows pressed); let go, back to the stance.
+TEST_F(CoachTest, DodgeShowsWhileHeldAsTheGuardDoes)
+{
+    for (const bool keys : {true, false}) {
+        SCOPED_TRACE(keys ? "at the keys" : "by touch");
+        world.input().setTouchScreen(!keys);
+        intoTheFight();
+        ASSERT_FALSE(HasFatalFailure());
+        opponentAt(2.5f);
+        const auto state = [&] { return player().anim->currentState().name; };
+        const glm::vec2 at = pixels(centreOf(must("DodgeButton")));
+        if (keys)
+            world.input().pressKey(Key::Space);
+        else
+            world.input().touchDown(2, at);
+        EXPECT_TRUE(runUntil([&] { return state() == "Slip"; }, 1.0)) << "held, the fighter is in " << state();
+        EXPECT_EQ(must("DodgeButton").get<Button>()->isPressed(), !keys) << "the button shows the finger's press";
+        if (keys)
+            world.input().releaseKey(Key::Space);
+        else
+            world.input().touchUp(2, at);
+        EXPECT_TRUE(runUntil([&] { return state() == "Locomotion"; }, 1.0)) << "let go, the fighter is in " << state();
+    }
+}
+
 // The settings' switch: OFF quiets the coach; ON turns it back on with every lesson to learn
 // again.
 TEST_F(CoachTest, TheSettingsSwitchQuietsTheCoachAndBringsItBack)
