@@ -35,7 +35,6 @@ constexpr float kHeavyPunchDamage = 3.0f;
 constexpr float kMediumPunchDamage = 2.0f;
 constexpr float kRegenerationFactor = 5.0f;
 
-constexpr float kExhaustedStamina = 10.0f; // at or below: no attack from device input
 constexpr int kAttackStyles = 5;          // "Style" 0..4
 
 // Playback speed by stamina, each bound exclusive.

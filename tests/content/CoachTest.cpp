@@ -22,8 +22,6 @@ class CoachTest : public FightControlsFixture {
 protected:
     static constexpr double kPromptWait = 6.0; // seconds a cause may take to bring its prompt (his swing the longest)
 
-    void atTheKeys() { world.input().setTouchScreen(false); }
-
     // Every lesson done but these.
     void learnedAllBut(std::initializer_list<Lesson> left)
     {
@@ -92,6 +90,7 @@ TEST_F(CoachTest, EachPromptComesWhenItHelpsAndGoesOnceDone)
         const char* prompt;
         const char* cue;
         std::function<void()> answer; // the player does it
+        bool keys = true;             // at the keys, else by touch
     };
     const Case cases[] = {
         {"a blow into the air", Lesson::TooFar,
@@ -101,6 +100,12 @@ TEST_F(CoachTest, EachPromptComesWhenItHelpsAndGoesOnceDone)
          [this] { player().Stamina = 5.0f, tapKey(Key::J); },
          "Too tired: block and breathe", "TOO TIRED TO STRIKE: BREATHE",
          [this] { player().Stamina = 60.0f, frames(2); }},
+        {"a tap too tired to strike", Lesson::TooTired,
+         [this] {
+             player().Stamina = 5.0f;
+             EXPECT_TRUE(tap("PunchButton"));
+         },
+         "Too tired: block and breathe", "TOO TIRED TO STRIKE: BREATHE", nullptr, false},
         {"near him, the punch rebound to X", Lesson::Strike,
          [this] { opponentAt(1.0f), frames(2); },
          "Press X to punch, K to kick", "",
@@ -125,7 +130,7 @@ TEST_F(CoachTest, EachPromptComesWhenItHelpsAndGoesOnceDone)
             keys.bind(KeyBindings::Action::Punch, 0, Key::X);
         keys.save(prefs());
         learnedAllBut({k.lesson});
-        atTheKeys();
+        world.input().setTouchScreen(!k.keys);
         intoTheFight();
         ASSERT_FALSE(HasFatalFailure());
         k.cause();
