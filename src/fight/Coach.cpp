@@ -7,7 +7,6 @@
 #include "platform/services/Preferences.hpp"
 #include "state/KeyBindings.hpp"
 #include "state/Keys.hpp"
-#include "state/LevelManager.hpp"
 
 #include <glm/glm.hpp>
 
