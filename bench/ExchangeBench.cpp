@@ -66,7 +66,7 @@ tb::GraphRef fighterGraph()
 {
     return tb::AnimGraphBuilder("fighter")
         .floatParam("X").floatParam("Y").floatParam("Style")
-        .boolParam("Dodge").boolParam("Punch").boolParam("Kick").boolParam("Block")
+        .boolParam("Dodge").boolParam("Punch").boolParam("Kick").boolParam("Block").boolParam("Dodging")
         .intParam("PlayerTaunt").intParam("EnemyTaunt")
         .state("Locomotion", still("Idle"))
         .build();

@@ -7,6 +7,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/services/Preferences.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Text.hpp"
 #include "state/Keys.hpp"
 
 #include <cstdio>
@@ -75,6 +76,13 @@ std::string pageHookJson(World& world, float cssPerPixel)
         // Where the stick pushes the fighter now: x to the side, y forward, each -1..1.
         stick = "[" + number(pad->FinalDirection.x) + "," + number(pad->FinalDirection.y) + "]";
     }
+    // The coach's prompt and the cue line, as the screen shows them ("" when hidden).
+    const auto shownWords = [&](std::string_view name) {
+        const Ref<Object> o = world.scene().find(name);
+        const Text* words = o ? o->get<Text>() : nullptr;
+        return jsonText(words && o->activeInHierarchy() ? words->text : std::string());
+    };
+    json += ",\"coach\":" + shownWords("CoachPrompt") + ",\"cue\":" + shownWords("CueLine");
     json += ",\"joystick\":" + joystick + ",\"stick\":" + stick + ",\"buttons\":[";
     bool first = true;
     for (Button* button : world.scene().findComponents<Button>()) {

@@ -451,7 +451,7 @@ std::string ScreenshotScript::fightLayout() const
                 put(name, &image->object());
     for (auto [name, operation] : {std::pair{"punch_button", "PunchFunc"}, {"kick_button", "KickFunc"},
                                    {"block_button", "BlockFunc"}, {"dodge_button", "DodgeFunc"},
-                                   {"combo_button", "OnComboClick"}})
+                                   {"combo_button", "OnComboClick"}, {"pause_button", "onPause"}})
         if (auto p = findButton(const_cast<World&>(world_), operation))
             put(name, p->object);
     put("coach_board", coachBoard_.get());

@@ -83,7 +83,6 @@ const std::string kPlayer = "Player";
 const std::string kEnemy = "Enemy";
 // The exchanges as the fight's events name them.
 constexpr std::string_view kComboExchange = "Combo";
-constexpr std::string_view kComboOverExchange = "ComboOver";
 constexpr std::string_view kHammerExchange = "Hammer";
 constexpr std::string_view kThrowExchange = "Throw";
 constexpr std::string_view kTagExchange = "Tag";
@@ -529,6 +528,8 @@ void ComboManager::OnComboClick(const std::string& _comboPerson)
     startRoutine(comboStart(_comboPerson));
 }
 
+bool ComboManager::fightersFitForScriptedAttack() const { return healthyForScriptedAttack(playerFighter(), enemyFighter()); }
+
 void ComboManager::reportExchange(const std::string& side, std::string_view what)
 {
     if (side == kPlayer || side == kEnemy)
@@ -642,7 +643,6 @@ void ComboManager::onAnimationComplete()
         return;
     isComboOver = true;
     isComboActive = false;
-    reportExchange(comboPerson, kComboOverExchange);
     cameraViewValue = kFightFieldOfView;
     zoom(kFightFraming, false);
     lowerVictimDouble();

@@ -114,6 +114,8 @@ public:
 
     // Combo duel.
     void OnComboClick(const std::string& _comboPerson);
+    // Both fighters in play are fit for a combo, hammer or prop attack.
+    bool fightersFitForScriptedAttack() const;
     // An exchange control ("Combo", "Hammer", "Throw", "Partner") pressed when it cannot act.
     void ExchangeRefused(const std::string& control);
     void onAnimationComplete();

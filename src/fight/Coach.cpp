@@ -7,7 +7,6 @@
 #include "platform/services/Preferences.hpp"
 #include "state/KeyBindings.hpp"
 #include "state/Keys.hpp"
-#include "state/LevelManager.hpp"
 
 #include <glm/glm.hpp>
 
@@ -125,9 +124,7 @@ void Coach::read(const FightEvents::Event& e, double now)
             tired_ = true;
         break;
     case Kind::Exchange:
-        if (e.reason == "ComboOver")
-            comboPlayed_ = true;
-        else if (player && e.reason == "Combo")
+        if (player && e.reason == "Combo")
             done(Lesson::Combo);
         else if (player && e.reason == "Hammer")
             done(Lesson::Hammer);
@@ -191,7 +188,7 @@ Lesson Coach::due(double now) const
         case Lesson::Tag:
             wanted = tagMatch && partnerButton && partnerButton->interactable && self && self->Health < kHurtForTag;
             break;
-        case Lesson::Hammer: wanted = comboPlayed_ && shownNow(hammerOnGround) && !shownNow(hammerButton); break;
+        case Lesson::Hammer: wanted = shownNow(hammerGlow) && !shownNow(hammerButton); break;
         case Lesson::Walk: wanted = true; break;
         case Lesson::Strike: wanted = apart < kStrikeDistance; break;
         case Lesson::Count: break;

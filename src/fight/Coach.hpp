@@ -21,7 +21,7 @@ class Preferences;
 // player has done is kept in the store ("CoachLearned"); "Coach" Off keeps it quiet. The
 // prompt sits on its board above the ring, clear of the controls and the fighters, and never
 // stops play. It learns what happened from the fight's events, and reads only what the
-// player sees: the fighter's own commands, the stamina bar, the controls shown.
+// player sees: the fighter's own commands, the stamina bar, the controls and lights shown.
 class Coach : public Behaviour {
 public:
     enum class Lesson { Walk, Strike, Block, Dodge, Combo, TooFar, TooTired, Hammer, Tag, Count };
@@ -33,8 +33,8 @@ public:
     Ref<Object> comboReady; // the COMBO button's ready glow
     Ref<Button> comboButton;
     Ref<Button> partnerButton; // the partner's portrait, in a tag match
-    Ref<Object> hammerOnGround;
-    Ref<Object> hammerButton;
+    Ref<Object> hammerGlow;   // the light under the hammer, shown while it can be taken
+    Ref<Object> hammerButton; // shown at the hammer
 
     // The store's switch and lessons, for the settings.
     static bool on(const Preferences& prefs);
@@ -64,7 +64,6 @@ private:
     double swingAt_ = -1.0e9;    // the opponent's last swing, game seconds
     double tooFarUntil_ = -1.0e9; // a blow fell short: "step in" until then
     bool tired_ = false;          // a blow was refused for stamina, not yet breathed back
-    bool comboPlayed_ = false;    // the hammer comes after a combo
     bool pad_ = false;            // the player's last press came from a gamepad
 };
 

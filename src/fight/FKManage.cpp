@@ -3,6 +3,7 @@
 #include "fight/AIControlInput.hpp"
 #include "fight/CameraRig.hpp"
 #include "fight/ExchangeState.hpp"
+#include "fight/FightEvents.hpp"
 #include "fight/HitReaction.hpp"
 #include "fight/IKControl.hpp"
 #include "fight/LeftAndroidController.hpp"
@@ -617,6 +618,9 @@ void FKManage::latchedAttack(bool User_Stats::*intention, int value)
     if (value == 1 && !onHitClick) {
         local->*intention = true;
         onHitClick = true;
+        // A spent fighter's blow lands with nothing behind it: the player is told why.
+        if (local->Stamina <= User_Stats::kExhaustedStamina)
+            FightEvents::report(world(), FightEvents::Kind::Tired, FightEvents::Side::Player);
     } else {
         local->*intention = false;
         invoke("WaitForWhile", kLatchSeconds);

@@ -23,7 +23,7 @@ public:
         Landed,     // its blow hit
         Blocked,    // its blow met a guard
         OutOfReach, // its blow struck the air: the target stood too far
-        Tired,      // its press was refused: too little stamina to strike
+        Tired,      // its press was refused, or its blow spent: too little stamina to strike
         Refused,    // an exchange control could not act now; `reason` says why
         Exchange,   // the side started an exchange (`reason` names it: "Combo", "Hammer", ...)
     };

@@ -35,7 +35,6 @@ constexpr float kHeavyPunchDamage = 3.0f;
 constexpr float kMediumPunchDamage = 2.0f;
 constexpr float kRegenerationFactor = 5.0f;
 
-constexpr float kExhaustedStamina = 10.0f; // at or below: no attack from device input
 constexpr int kAttackStyles = 5;          // "Style" 0..4
 
 // Playback speed by stamina, each bound exclusive.
@@ -108,6 +107,8 @@ void User_Stats::AssignStats()
     anim->setFloat("Y", sign * Dir);
     anim->setBool("Dodge", stateInfo.isName(kLocomotion));
     anim->setBool("Block", Block); // the guard the hit handler tests, shown
+    // The player's dodge, shown: the opponent answers it (only kicks), so the player sees it held.
+    anim->setBool("Dodging", Dodge && object().compareTag("Player"));
     if ((Punch && !anim->getBool("Punch")) || (Kick && !anim->getBool("Kick")))
         FightEvents::report(world(), FightEvents::Kind::Thrown, FightEvents::sideOf(object()));
     anim->setBool("Punch", Punch);

@@ -16,6 +16,9 @@ class HitReaction;
 // and facing, and runs the stamina economy.
 class User_Stats : public Behaviour {
 public:
+    // At or below this stamina the keys start no punch or kick, and a touch's blow is spent.
+    static constexpr float kExhaustedStamina = 10.0f;
+
     Ref<Animator> anim;
     AnimStateInfo stateInfo;
     Ref<HitReaction> HIT_React;

@@ -172,7 +172,7 @@ struct ExchangeGraphs {
     {
         return AnimGraphBuilder("fighter")
             .floatParam("X").floatParam("Y").floatParam("Style")
-            .boolParam("Dodge").boolParam("Punch").boolParam("Kick").boolParam("Block")
+            .boolParam("Dodge").boolParam("Punch").boolParam("Kick").boolParam("Block").boolParam("Dodging")
             .intParam("PlayerTaunt").intParam("EnemyTaunt")
             .state("Locomotion", still("Idle"))
             .build();

@@ -3,6 +3,7 @@
 #include "combo/ComboManager.hpp"
 #include "fight/Coach.hpp"
 #include "fight/FightCue.hpp"
+#include "platform/camera/Camera.hpp"
 #include "platform/ui/Text.hpp"
 #include "state/KeyBindings.hpp"
 
@@ -20,8 +21,6 @@ using Lesson = Coach::Lesson;
 class CoachTest : public FightControlsFixture {
 protected:
     static constexpr double kPromptWait = 6.0; // seconds a cause may take to bring its prompt (his swing the longest)
-
-    void atTheKeys() { world.input().setTouchScreen(false); }
 
     // Every lesson done but these.
     void learnedAllBut(std::initializer_list<Lesson> left)
@@ -91,6 +90,7 @@ TEST_F(CoachTest, EachPromptComesWhenItHelpsAndGoesOnceDone)
         const char* prompt;
         const char* cue;
         std::function<void()> answer; // the player does it
+        bool keys = true;             // at the keys, else by touch
     };
     const Case cases[] = {
         {"a blow into the air", Lesson::TooFar,
@@ -100,10 +100,25 @@ TEST_F(CoachTest, EachPromptComesWhenItHelpsAndGoesOnceDone)
          [this] { player().Stamina = 5.0f, tapKey(Key::J); },
          "Too tired: block and breathe", "TOO TIRED TO STRIKE: BREATHE",
          [this] { player().Stamina = 60.0f, frames(2); }},
+        {"a tap too tired to strike", Lesson::TooTired,
+         [this] {
+             player().Stamina = 5.0f;
+             EXPECT_TRUE(tap("PunchButton"));
+         },
+         "Too tired: block and breathe", "TOO TIRED TO STRIKE: BREATHE", nullptr, false},
         {"near him, the punch rebound to X", Lesson::Strike,
          [this] { opponentAt(1.0f), frames(2); },
          "Press X to punch, K to kick", "",
          [this] { tapKey(Key::X), frames(2); }},
+        {"the hammer free to take, away from it", Lesson::Hammer,
+         [this] { combo().isComboOver = true, combo().hammerAttackHappening = false; },
+         "The hammer: walk to it", "",
+         [this] {
+             player().transform().setPosition(combo().hammerOnGround->transform().position());
+             opponentAt(1.0f);
+             frames(2);
+             tapKey(Key::H);
+         }},
         {"his swing", Lesson::Block, [this] { opponentAt(1.0f); },
          "He swings: hold L to block", "",
          [this] { world.input().pressKey(Key::L), frames(3), world.input().releaseKey(Key::L); }},
@@ -115,7 +130,7 @@ TEST_F(CoachTest, EachPromptComesWhenItHelpsAndGoesOnceDone)
             keys.bind(KeyBindings::Action::Punch, 0, Key::X);
         keys.save(prefs());
         learnedAllBut({k.lesson});
-        atTheKeys();
+        world.input().setTouchScreen(!k.keys);
         intoTheFight();
         ASSERT_FALSE(HasFatalFailure());
         k.cause();
@@ -129,6 +144,28 @@ TEST_F(CoachTest, EachPromptComesWhenItHelpsAndGoesOnceDone)
         EXPECT_TRUE(Coach::learned(prefs(), k.lesson));
         EXPECT_NE(prompt(), k.prompt);
     }
+}
+
+// In the first tag match, once the player is hurt, the coach asks for the partner; the tap on
+// the portrait calls him in and retires the prompt, and a tap during the call says why it
+// cannot act.
+TEST_F(CoachTest, TheFirstTagMatchAsksForThePartnerOnceHurt)
+{
+    prefs().setInt(keys::Players, keys::TagMatch);
+    prefs().setString(keys::Enemy2, "E3");
+    learnedAllBut({Lesson::Tag});
+    intoTheFight();
+    ASSERT_FALSE(HasFatalFailure());
+    frames(2);
+    EXPECT_EQ(prompt(), "") << "fresh, the player needs no partner yet";
+    player().Health = 60.0f;
+    EXPECT_TRUE(promptIs("TAG your partner: tap his portrait", 1.0)) << "the board says '" << prompt() << "'";
+    ASSERT_TRUE(tap("PartnerPortrait"));
+    frames(2);
+    EXPECT_TRUE(Coach::learned(prefs(), Lesson::Tag));
+    EXPECT_TRUE(combo().isSecondCall) << "the tap did not call the partner";
+    ASSERT_TRUE(tap("PartnerPortrait")) << "during the call the portrait still takes the tap";
+    EXPECT_EQ(cue(), "Not now: an exchange is on");
 }
 
 // The switch off, or every lesson done: the board never shows.
@@ -199,6 +236,78 @@ TEST_F(CoachTest, TheOpponentsComboCountShowsByItsPortrait)
         combo().enemyComboCounter = hits;
         frames(1);
         EXPECT_EQ(count.text, words);
+    }
+}
+
+// A prop the player can take now glows; while the nearest such prop is off the screen an arrow
+// at the side it lies beyond names it. The hammer waits for a combo to have been played.
+TEST_F(CoachTest, PropsThatCanBeTakenGlowAndAnArrowPointsToTheNearest)
+{
+    intoTheFight();
+    ASSERT_FALSE(HasFatalFailure());
+    ComboManager& cm = combo();
+    frames(1);
+    EXPECT_FALSE(shown("HAMMER Glow")) << "no combo played yet";
+    for (const char* glow : {"CHAIR Glow", "TABLE Glow", "STAIR Glow"})
+        EXPECT_TRUE(shown(glow)) << glow;
+    cm.isComboOver = true;
+    cm.hammerAttackHappening = false;
+    frames(1);
+    EXPECT_TRUE(shown("HAMMER Glow")) << "after a combo the hammer is free to take";
+
+    // Only the chair left by the ring, put where the camera sees it or off to either side.
+    for (Ref<Object>* other : {&cm.hammerOnGround, &cm.tableOnGround, &cm.stairOnGround})
+        (*other)->setActive(false);
+    const Transform& eye = Camera::active(world.scene())->object().transform();
+    struct Case {
+        const char* name;
+        glm::vec3 at; // from the camera: right, up, forward
+        const char* left;
+        const char* right;
+    };
+    const Case cases[] = {
+        {"in view", {0.0f, -1.0f, 5.0f}, "", ""},
+        {"off to the right", {30.0f, -1.0f, 2.0f}, "", "CHAIR >"},
+        {"off to the left", {-30.0f, -1.0f, 2.0f}, "< CHAIR", ""},
+        {"behind, to the left", {-3.0f, -1.0f, -6.0f}, "< CHAIR", ""},
+    };
+    const auto words = [&](const char* name) { return shown(name) ? must(name).get<Text>()->text : std::string(); };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        cm.chairOnGround->transform().setPosition(eye.position() + eye.right() * k.at.x + eye.up() * k.at.y +
+                                                  eye.forward() * k.at.z);
+        frames(1);
+        EXPECT_EQ(words("PropArrowLeft"), k.left);
+        EXPECT_EQ(words("PropArrowRight"), k.right);
+    }
+    cm.chairOnGround->setActive(false);
+    frames(1);
+    EXPECT_EQ(words("PropArrowLeft"), "") << "nothing left to take, nothing pointed at";
+}
+
+// DODGE answers as BLOCK does: held, by key or by finger, the fighter leans away from his
+// blows (and the button shows pressed); let go, back to the stance.
+TEST_F(CoachTest, DodgeShowsWhileHeldAsTheGuardDoes)
+{
+    for (const bool keys : {true, false}) {
+        SCOPED_TRACE(keys ? "at the keys" : "by touch");
+        world.input().setTouchScreen(!keys);
+        intoTheFight();
+        ASSERT_FALSE(HasFatalFailure());
+        opponentAt(2.5f);
+        const auto state = [&] { return player().anim->currentState().name; };
+        const glm::vec2 at = pixels(centreOf(must("DodgeButton")));
+        if (keys)
+            world.input().pressKey(Key::Space);
+        else
+            world.input().touchDown(2, at);
+        EXPECT_TRUE(runUntil([&] { return state() == "Slip"; }, 1.0)) << "held, the fighter is in " << state();
+        EXPECT_EQ(must("DodgeButton").get<Button>()->isPressed(), !keys) << "the button shows the finger's press";
+        if (keys)
+            world.input().releaseKey(Key::Space);
+        else
+            world.input().touchUp(2, at);
+        EXPECT_TRUE(runUntil([&] { return state() == "Locomotion"; }, 1.0)) << "let go, the fighter is in " << state();
     }
 }
 

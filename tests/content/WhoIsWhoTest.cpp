@@ -6,6 +6,7 @@
 
 #include "combo/ComboManager.hpp"
 #include "content/MirrorCostume.hpp"
+#include "content/Look.hpp"
 #include "content/PlayerMark.hpp"
 #include "content/Roster.hpp"
 #include "content/UiKit.hpp"
@@ -259,14 +260,18 @@ TEST_F(WhoIsWho, TagPartnersWaitOutsideTheRopesAtTheirCorners)
     check("after the opponent's call");
 }
 
-// Every light under a figure shown now.
+// Every light under a figure shown now (not those under the props by the ring).
 std::vector<const PlayerMark*> marksShown(World& world)
 {
     std::vector<const PlayerMark*> shown;
     for (const auto& o : world.scene().objects())
         if (!o->destroyed() && o->activeInHierarchy())
-            if (const PlayerMark* mark = o->get<PlayerMark>())
-                shown.push_back(mark);
+            if (const PlayerMark* mark = o->get<PlayerMark>()) {
+                const Object* under = o->transform().parent();
+                const Look* look = under ? under->get<Look>() : nullptr;
+                if (look && look->kind == Look::Kind::Figure)
+                    shown.push_back(mark);
+            }
     return shown;
 }
 

@@ -43,6 +43,7 @@ std::shared_ptr<const AnimGraph> fighterGraph()
         .boolParam("Punch")
         .boolParam("Kick")
         .boolParam("Block")
+        .boolParam("Dodging")
         .state("Locomotion", nullptr)
         .build();
 }

@@ -97,7 +97,7 @@ std::shared_ptr<const AnimGraph> buildFighterGraph()
     AnimGraphBuilder g("fighter");
     g.floatParam("X").floatParam("Y").floatParam("Style").floatParam("HitID");
     g.floatParam("Attacking").floatParam("Busy");
-    g.boolParam("Punch").boolParam("Kick").boolParam("Dodge").boolParam("Block");
+    g.boolParam("Punch").boolParam("Kick").boolParam("Dodge").boolParam("Block").boolParam("Dodging");
     g.trigger("Hit").trigger("Reset").trigger("Intro").trigger("Intro2");
     g.intParam("PlayerTaunt").intParam("EnemyTaunt");
 

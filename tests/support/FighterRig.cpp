@@ -42,7 +42,7 @@ AnimGraphBuilder FighterRig::fighterGraphBuilder()
     AnimGraphBuilder b("fighter");
     b.floatParam("X").floatParam("Y").floatParam("Style").floatParam("HitID");
     b.floatParam("Attacking").floatParam("Busy");
-    b.boolParam("Dodge").boolParam("Punch").boolParam("Kick").boolParam("Block");
+    b.boolParam("Dodge").boolParam("Punch").boolParam("Kick").boolParam("Block").boolParam("Dodging");
     b.trigger("Hit").trigger("Reset").trigger("Intro").trigger("Intro2");
     b.intParam("PlayerTaunt").intParam("EnemyTaunt");
 

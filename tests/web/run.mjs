@@ -266,6 +266,36 @@ const checks = {
             throw new Error(t.problems.join("\n"));
     },
 
+    async "the coach teaches by touch: the walk at the bell, then the strike, each gone once done and kept"(t) {
+        await startGame(t);
+        await toMainMenu(t);
+        const ready = await toFight(t);
+        const WALK = "Walk to him: drag the stick";
+        const STRIKE = "Tap PUNCH or KICK";
+        await until(t.page, "the coach's walk", (s) => s.coach === WALK, 5);
+        await t.page.screenshot({ path: join(shots, "coach.png") });
+
+        // The stick held forward until the coach asks for a strike.
+        const pad = ready.joystick;
+        await touch(t.cdp, "touchStart", [pad]);
+        for (let i = 1; i <= 6; ++i) {
+            await touch(t.cdp, "touchMove", [[pad[0], pad[1] - 10 * i]]);
+            await sleep(30);
+        }
+        const near = await until(t.page, "the coach's strike", (s) => s.coach === STRIKE, 10);
+        await touch(t.cdp, "touchEnd", []);
+        if (near.coach === WALK)
+            throw new Error("the walk's prompt stayed after the stick walked");
+        await t.page.screenshot({ path: join(shots, "coach-strike.png") });
+        await tapCall(t, "PunchFunc");
+        await until(t.page, "the strike's prompt gone", (s) => s.coach !== STRIKE, 3);
+        const learned = await t.page.evaluate(() => localStorage.getItem("turnbuckle.prefs"));
+        if (!learned || !learned.includes("CoachLearned"))
+            throw new Error("what the player learned was not kept in the browser's storage");
+        if (t.problems.length)
+            throw new Error(t.problems.join("\n"));
+    },
+
     async "a whole match: the test's taps open it, the built-in player fights it to the result; the store survives a reload"(t) {
         await startGame(t, "?autoplay");
         await toMainMenu(t);

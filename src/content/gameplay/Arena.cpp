@@ -6,6 +6,7 @@
 #include "combo/ComboManager.hpp"
 #include "combo/InsideManager.hpp"
 #include "content/Look.hpp"
+#include "content/PlayerMark.hpp"
 #include "content/Sounds.hpp"
 #include "content/gameplay/FigureGraphs.hpp"
 #include "content/gameplay/Kit.hpp"
@@ -16,11 +17,13 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "weapons/Entery.hpp"
+#include "weapons/PropFinder.hpp"
 #include "weapons/RingBounds.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 namespace tb::gameplay {
 namespace {
@@ -28,6 +31,7 @@ namespace {
 using namespace layout;
 
 constexpr float kPostHeight = 1.4f;
+constexpr float kGlowBeyond = 0.25f; // metres: a takable prop's light reaches this far past it
 constexpr float kRopeHeights[] = {0.55f, 0.9f, 1.25f}; // above the mat
 constexpr float kApron = 0.6f;                         // mat beyond the ropes
 constexpr glm::vec3 kPostHalfExtents{0.08f, kPostHeight * 0.5f, 0.08f};
@@ -250,6 +254,23 @@ void buildProps(Stage& stage, Object& arena)
     combo.chairOnGround = prop("ChairOnGround", kChairAt + glm::vec3(0.0f, kChairHalfExtents.y, 0.0f), Look::Kind::Chair, kChairHalfExtents);
     combo.tableOnGround = prop("TableOnGround", kTableAt + glm::vec3(0.0f, kTableHalfExtents.y, 0.0f), Look::Kind::Table, kTableHalfExtents);
     combo.stairOnGround = prop("StairOnGround", kStairAt + glm::vec3(0.0f, kStairHalfExtents.y, 0.0f), Look::Kind::Stair, kStairHalfExtents);
+
+    // Each prop glows with a ring of light while the player can take it; the arrows come with
+    // the fight's panels.
+    Object& finder = scene.create("PropFinder", &arena);
+    PropFinder& props = finder.add<PropFinder>();
+    for (auto [thing, name, half] : {std::tuple{&combo.hammerOnGround, "HAMMER", kHammerHalfExtents},
+                                     {&combo.chairOnGround, "CHAIR", kChairHalfExtents},
+                                     {&combo.tableOnGround, "TABLE", kTableHalfExtents},
+                                     {&combo.stairOnGround, "STAIR", kStairHalfExtents}}) {
+        Object& glow = scene.create(std::string(name) + " Glow", thing->get());
+        PlayerMark& ring = glow.add<PlayerMark>();
+        ring.colour = layout::kTakableColour;
+        ring.radius = std::max(half.x, half.z) + kGlowBeyond;
+        glow.setActive(false);
+        props.props.push_back({*thing, glow, name});
+    }
+    stage.props = &props;
 }
 
 void buildMarks(Stage& stage, Object& arena, RingBounds& ropes)

@@ -136,7 +136,7 @@ GraphPtr build(Prowess prowess)
     const float pace = prowess.pace;
     g.floatParam("X").floatParam("Y").floatParam("Style").floatParam("HitID");
     g.floatParam("Attacking").floatParam("Busy");
-    g.boolParam("Punch").boolParam("Kick").boolParam("Dodge").boolParam("Block");
+    g.boolParam("Punch").boolParam("Kick").boolParam("Dodge").boolParam("Block").boolParam("Dodging");
     g.trigger("Hit").trigger("Reset").trigger("Intro").trigger("Intro2");
     g.intParam("PlayerTaunt").intParam("EnemyTaunt");
 
@@ -150,6 +150,7 @@ GraphPtr build(Prowess prowess)
     g.state("WalkTurnLeft", shared([] { return turningWalk("WalkTurnLeft", -kWalkTurnRate); }));
     g.state("WalkTurnRight", shared([] { return turningWalk("WalkTurnRight", kWalkTurnRate); }));
     g.state("Block", shared([] { return loopClip("Block", 1.0f, {guard(), guard()}); }));
+    g.state("Slip", shared([] { return loopClip("Slip", 1.0f, {slip(), slip()}); }));
     const char* taunts[] = {"Taunt1", "Taunt2", "Taunt3"};
     g.state(taunts[0], shared([] { return posed("BeatChest", 1.0f, {beatChest(), stance()}, true).curve("Busy", held(1.0f)).build(); }));
     g.state(taunts[1], shared([] { return posed("PointAtCrowd", 1.2f, {pointAtCrowd(), flex()}, true).curve("Busy", held(1.2f)).build(); }));
@@ -195,6 +196,11 @@ GraphPtr build(Prowess prowess)
     for (const char* from : walks)
         g.transition(from, "Block").whenTrue("Block").blend(kGuardBlend);
     g.transition("Block", "Locomotion").whenFalse("Block").blend(kBlend);
+    // The player's dodge shows as the guard does: a lean away from his blows while held.
+    g.transition("Locomotion", "Slip").whenTrue("Dodging").blend(kGuardBlend);
+    for (const char* from : walks)
+        g.transition(from, "Slip").whenTrue("Dodging").blend(kGuardBlend);
+    g.transition("Slip", "Locomotion").whenFalse("Dodging").blend(kBlend);
     g.transition("Locomotion", "WalkBack").whenLess("Y", -kStickDeadZone).blend(kBlend);
     g.transition("Locomotion", "WalkTurnLeft").whenGreater("Y", kStickDeadZone).whenLess("X", -kStickDeadZone).blend(kBlend);
     g.transition("Locomotion", "WalkTurnRight").whenGreater("Y", kStickDeadZone).whenGreater("X", kStickDeadZone).blend(kBlend);

@@ -28,6 +28,7 @@
 #include "platform/ui/ButtonKeys.hpp"
 #include "platform/ui/PointerRelay.hpp"
 #include "state/LevelManager.hpp"
+#include "weapons/PropFinder.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -76,19 +77,23 @@ constexpr glm::vec4 kReadyColour{0.98f, 0.86f, 0.25f, 1.0f};
 constexpr glm::vec4 kFadeColour{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kPortraitFrame = 6.0f; // the edge round a portrait
 constexpr int kPortraitCanvasOrder = -1; // under the fight's canvas, so its panels cover them
-// The coach's prompt and the cue line under it, centred under the clock: above the ring,
-// clear of the bars, the portraits and every control.
-constexpr float kCoachTop = -(kEdge + 170.0f + 12.0f); // under the clock's dial
-constexpr glm::vec2 kCoachSize{980.0f, 72.0f};
-constexpr float kCoachFont = 42.0f;
-constexpr glm::vec2 kCueSize{980.0f, 56.0f};
-constexpr float kCueFont = 34.0f;
-constexpr float kCueGap = 8.0f;
+// The coach's prompt under the player's name, the cue line under the opponent's (its combo
+// count just above it): above the ring, clear of the clock, PAUSE, the portraits and every
+// control below.
+constexpr float kCoachTop = -160.0f; // under the names
+constexpr glm::vec2 kCoachSize{660.0f, 64.0f};
+constexpr float kCoachFont = 38.0f;
+constexpr glm::vec2 kCueSize{660.0f, 56.0f};
+constexpr float kCueFont = 32.0f;
+constexpr float kCueTop = kCoachTop - 40.0f; // under the opponent's combo count
 constexpr glm::vec4 kCoachBoard{0.05f, 0.06f, 0.10f, 0.78f};
 constexpr glm::vec4 kCueColour{1.0f, 0.62f, 0.22f, 1.0f};
 constexpr glm::vec2 kCountSize{600.0f, 40.0f};
-constexpr float kCountTop = -156.0f; // under the opponent's name
+constexpr float kCountTop = kCoachTop; // under the opponent's name
 constexpr float kCountFont = 32.0f;
+constexpr glm::vec2 kArrowSize{360.0f, 64.0f};
+constexpr float kArrowFont = 48.0f;
+constexpr glm::vec4 kTakableText = layout::kTakableColour;
 constexpr float kKnockOutFont = 180.0f;
 constexpr glm::vec2 kNoticeSize{1400.0f, 60.0f}; // what went back from the player's layout, under the pause button
 constexpr float kNoticeTop = -350.0f;
@@ -363,7 +368,7 @@ private:
         Object& events = scene_.create("FightEvents", stage_.gameplay);
         events.add<FightEvents>();
 
-        Image& board = image(scene_, screen, "CoachBoard", kTop, {0.0f, kCoachTop}, kCoachSize, kCoachBoard);
+        Image& board = image(scene_, screen, "CoachBoard", kTopLeft, {kBarsLeft, kCoachTop}, kCoachSize, kCoachBoard);
         Text& prompt = text(scene_, board.object(), "CoachPrompt", kCentre, glm::vec2(0.0f), kCoachSize, "", kCoachFont);
         Coach& coach = events.add<Coach>();
         coach.match = m;
@@ -373,9 +378,11 @@ private:
         coach.comboButton = *comboButton_;
         coach.partnerButton = *partner_;
         coach.hammerButton = hammer_->object();
-        coach.hammerOnGround = stage_.combo->hammerOnGround;
+        for (const PropFinder::Prop& prop : stage_.props->props)
+            if (prop.thing == stage_.combo->hammerOnGround)
+                coach.hammerGlow = prop.glow;
 
-        Image& cueBoard = image(scene_, screen, "CueBoard", kTop, {0.0f, kCoachTop - kCoachSize.y - kCueGap}, kCueSize, kCoachBoard);
+        Image& cueBoard = image(scene_, screen, "CueBoard", kTopRight, {-kBarsLeft, kCueTop}, kCueSize, kCoachBoard);
         Text& cueLine = text(scene_, cueBoard.object(), "CueLine", kCentre, glm::vec2(0.0f), kCueSize, "", kCueFont);
         cueLine.colour = kCueColour;
         FightCue& cue = events.add<FightCue>();
@@ -385,6 +392,20 @@ private:
         count.alignment = TextAlignment::MiddleRight;
         count.colour = kCueColour;
         cue.opponentCount = count;
+
+        // The arrows to the nearest prop that can be taken, at the screen's sides, between the
+        // portraits above and the controls below.
+        PropFinder& props = *stage_.props;
+        for (auto [arrow, anchor, offset, align] :
+             {std::tuple{&PropFinder::leftArrow, kLeft, glm::vec2(kEdge, 0.0f), TextAlignment::MiddleLeft},
+              {&PropFinder::rightArrow, kRight, glm::vec2(-kEdge, 0.0f), TextAlignment::MiddleRight}}) {
+            Text& words = text(scene_, screen, align == TextAlignment::MiddleLeft ? "PropArrowLeft" : "PropArrowRight", anchor,
+                               offset, kArrowSize, "", kArrowFont);
+            words.alignment = align;
+            words.colour = kTakableText;
+            words.object().setActive(false);
+            props.*arrow = words;
+        }
     }
 
     void joystick(const ControlFaces& faces)

@@ -13,6 +13,7 @@ class FKManage;
 class HealthManagerAccordingLevel;
 class LevelManager;
 class LevelSelection;
+class PropFinder;
 class UI;
 class VFXManager;
 } // namespace tb
@@ -37,6 +38,8 @@ inline constexpr glm::vec3 kEnemyCornerOutside{kCornerOutside, kMatHeight, kCorn
 // The corners' colours: the edge of each side's portrait, and the light under the player.
 inline constexpr glm::vec4 kPlayerCornerColour{roster::kPlayerCorner.r, roster::kPlayerCorner.g, roster::kPlayerCorner.b, 1.0f};
 inline constexpr glm::vec4 kEnemyCornerColour{0.95f, 0.28f, 0.2f, 1.0f};
+// The light under a prop the player can take now.
+inline constexpr glm::vec4 kTakableColour{1.0f, 0.84f, 0.25f, 1.0f};
 // The line-up stage and the entry sets stand well away from the ring, out of the fight's view.
 inline constexpr glm::vec3 kLineUpStage{0.0f, 0.0f, 60.0f};
 inline constexpr glm::vec3 kCarEntrySet{60.0f, 0.0f, 0.0f};
@@ -66,6 +69,7 @@ struct Stage {
     UI* ui = nullptr;
     LevelSelection* levelSelection = nullptr;
     CameraRig* rig = nullptr;
+    PropFinder* props = nullptr;  // the glow and arrow of the props by the ring
     Object* rigObject = nullptr;  // every fighter's UserCam
     Object* mainCamera = nullptr;
     Object* canvas = nullptr;     // the fight's canvas
