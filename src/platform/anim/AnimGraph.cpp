@@ -28,10 +28,19 @@ int AnimGraph::findState(std::string_view name) const
     return -1;
 }
 
+std::uint32_t AnimGraph::nameKey(std::string_view name)
+{
+    if (name.empty())
+        return 0;
+    return (static_cast<std::uint32_t>(name.size()) << 16) | (static_cast<std::uint32_t>(static_cast<unsigned char>(name.front())) << 8) |
+           static_cast<unsigned char>(name.back());
+}
+
 int AnimGraph::findParameter(std::string_view name) const
 {
-    for (std::size_t i = 0; i < parameters_.size(); ++i)
-        if (parameters_[i].name == name)
+    const std::uint32_t key = nameKey(name);
+    for (std::size_t i = 0; i < parameterKeys_.size(); ++i)
+        if (parameterKeys_[i] == key && parameters_[i].name == name)
             return static_cast<int>(i);
     return -1;
 }

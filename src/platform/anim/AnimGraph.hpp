@@ -94,8 +94,14 @@ private:
     friend class AnimGraphBuilder;
     AnimGraph() = default;
 
+    // A parameter name's length and first and last letters in one number: a look-up by name
+    // compares these first and the whole name only where they agree, so the behaviours'
+    // per-frame reads and writes by name cost little where a string compare is a call (wasm).
+    static std::uint32_t nameKey(std::string_view name);
+
     std::string name_;
     std::vector<AnimParameter> parameters_;
+    std::vector<std::uint32_t> parameterKeys_; // nameKey of each parameter, in the same order
     std::vector<AnimState> states_;
     std::vector<AnimTransition> transitions_;
     std::vector<int> anyState_;

@@ -166,6 +166,7 @@ std::shared_ptr<const AnimGraph> AnimGraphBuilder::build() const
             continue;
         }
         g->parameters_.push_back(p);
+        g->parameterKeys_.push_back(AnimGraph::nameKey(p.name));
     }
 
     for (const StateDraft& d : states_) {

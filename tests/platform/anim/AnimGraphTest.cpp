@@ -91,3 +91,24 @@ TEST_F(AnimGraphTest, EmptyStatesAndStateLoopOverrides)
 
 } // namespace
 } // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+// Names alike in length and in their first and last letters are still told apart, and a name
+// the graph lacks is found nowhere, whatever it shares with the graph's names.
+TEST(AnimGraphNames, LookUpTellsApartNamesOfTheSameShape)
+{
+    const std::vector<std::string> names = {"Hit", "Hat", "HitID", "Hot", "X", "Y", "Punch", "Pinch", "Style", "Sta_e"};
+    AnimGraphBuilder b("names");
+    for (const std::string& n : names)
+        b.floatParam(n);
+    const std::shared_ptr<const AnimGraph> g = b.build();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(g->findParameter(names[i]), static_cast<int>(i)) << names[i];
+    for (std::string_view missing : {"Hut", "Z", "", "Paunch", "Punc", "HitId", "Stale"})
+        EXPECT_EQ(g->findParameter(missing), -1) << missing;
+}
+
+} // namespace
+} // namespace tb::test
