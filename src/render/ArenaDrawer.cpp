@@ -107,20 +107,32 @@ std::uint32_t mixBits(std::uint32_t h)
     return h;
 }
 
+// A block's mood, as its crowd state set its animator.
+enum class Mood { Seated, OnItsFeet, Clapping, Celebrating };
+
+Mood moodOf(const Animator* mood)
+{
+    if (!mood)
+        return Mood::Seated;
+    if (mood->getBool("Celebrate"))
+        return Mood::Celebrating;
+    if (mood->getBool("Clap"))
+        return Mood::Clapping;
+    return mood->getFloat("animID") > 0.5f ? Mood::OnItsFeet : Mood::Seated;
+}
+
 // What one spectator is doing: the block's mood, but not everyone joins in.
 enum class Doing { Sitting, Standing, Clapping, Cheering, FistPump };
 
-Doing doingOf(const Animator* mood, std::uint32_t seed)
+Doing doingOf(Mood mood, std::uint32_t seed)
 {
     const int variant = static_cast<int>(seed % 5u);
-    if (!mood)
-        return Doing::Sitting;
-    if (mood->getBool("Celebrate"))
-        return variant < 2 ? Doing::Cheering : variant < 4 ? Doing::FistPump : Doing::Clapping;
-    if (mood->getBool("Clap"))
-        return variant < 4 ? Doing::Clapping : Doing::Standing;
-    if (mood->getFloat("animID") > 0.5f)
-        return variant < 4 ? Doing::Standing : Doing::Sitting;
+    switch (mood) {
+    case Mood::Celebrating: return variant < 2 ? Doing::Cheering : variant < 4 ? Doing::FistPump : Doing::Clapping;
+    case Mood::Clapping: return variant < 4 ? Doing::Clapping : Doing::Standing;
+    case Mood::OnItsFeet: return variant < 4 ? Doing::Standing : Doing::Sitting;
+    case Mood::Seated: break;
+    }
     return variant < 4 ? Doing::Sitting : Doing::Standing;
 }
 
@@ -160,6 +172,7 @@ int ArenaDrawer::stand(const glm::mat4& frame, const glm::vec3& c, const glm::ve
     const float rise = 2.0f * h.y / static_cast<float>(rows);
     const float width = 2.0f * h.x / static_cast<float>(seats);
     const float bottom = c.y - h.y;
+    const Mood blockMood = moodOf(mood);
     const float beat = mood ? mood->currentState().normalizedTime : 0.0f;
     // The block's own place seeds who sits where, so that neighbouring blocks differ.
     const std::uint32_t block = mixBits(static_cast<std::uint32_t>(std::lround(frame[3].x * 7.0f + frame[3].z * 131.0f)));
@@ -172,7 +185,7 @@ int ArenaDrawer::stand(const glm::mat4& frame, const glm::vec3& c, const glm::ve
                    glm::vec4(kSeatColours[r % 2], 1.0f));
         for (int i = 0; i < seats; ++i) {
             const std::uint32_t seed = mixBits(block ^ static_cast<std::uint32_t>(r * 977 + i * 61 + 1));
-            const Doing doing = doingOf(mood, seed >> 3);
+            const Doing doing = doingOf(blockMood, seed >> 3);
             const float x = c.x - h.x + width * (static_cast<float>(i) + 0.5f) + (static_cast<float>(seed % 7u) - 3.0f) * 0.01f;
             const float z = front + depth * 0.55f;
             const float size = 0.92f + 0.16f * static_cast<float>((seed >> 8) % 8u) / 7.0f;
