@@ -88,6 +88,7 @@ constexpr float kBarrierOut = 1.2f; // metres beyond the apron
 constexpr glm::vec3 kBarrierHalf{0.0f, 0.5f, 0.08f}; // its length is the ring's
 constexpr float kRampHalfWidth = 1.2f;
 constexpr float kStageHeight = 1.0f;
+
 Object& solid(Scene& scene, Object& parent, const std::string& name, glm::vec3 at, glm::vec3 halfExtents)
 {
     Object& o = scene.create(name, &parent);
