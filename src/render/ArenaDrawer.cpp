@@ -17,10 +17,11 @@ namespace {
 constexpr glm::vec3 kFloorColour{0.24f, 0.23f, 0.26f}; // lit by fixed lights: no glancing sheen to lighten it
 constexpr float kFloorHalfSize = 120.0f; // metres
 constexpr float kFloorThickness = 0.05f; // half, metres, its top at 0
-// Round the ring the floor is cut into tiles, so that the pool of light under the ring's
-// lamps, lit at their corners, shades smoothly; beyond them four slabs reach to the walls.
+// The floor is cut into tiles, lit at their corners: small round the ring, so that the pool of
+// light under its lamps shades smoothly, larger beyond, where only the haze changes over them.
 constexpr float kFloorTile = 3.0f;
 constexpr int kFloorTilesAcross = 10;
+constexpr float kOuterTile = 10.0f;
 
 // Stands: tiers of this depth, seats this wide; a spectator's boxes in metres.
 constexpr float kRowDepth = 0.9f;
@@ -142,21 +143,25 @@ int ArenaDrawer::rowsIn(const glm::vec3& h) { return std::max(1, static_cast<int
 
 int ArenaDrawer::seatsAlong(const glm::vec3& h) { return std::max(1, static_cast<int>(2.0f * h.x / kSeatWidth)); }
 
-void ArenaDrawer::floor(Solids& solids) const
+void ArenaDrawer::floor(Solids& solids, const std::function<bool(const glm::vec3&, float)>& inView) const
 {
     const glm::vec4 colour(kFloorColour, 1.0f);
+    const auto tile = [&](glm::vec2 at, float size) {
+        const glm::vec3 centre{at.x, -kFloorThickness, at.y};
+        if (inView(centre, size * 0.75f))
+            solids.box(glm::mat4(1.0f), centre, {size * 0.5f, kFloorThickness, size * 0.5f}, colour);
+    };
     const float inner = 0.5f * kFloorTile * kFloorTilesAcross;
     for (int i = 0; i < kFloorTilesAcross; ++i)
-        for (int j = 0; j < kFloorTilesAcross; ++j) {
-            const glm::vec2 at = glm::vec2(-inner + kFloorTile * 0.5f) + kFloorTile * glm::vec2(i, j);
-            solids.box(glm::mat4(1.0f), {at.x, -kFloorThickness, at.y}, {kFloorTile * 0.5f, kFloorThickness, kFloorTile * 0.5f}, colour);
-        }
-    // The slabs beyond: two the whole width, two between them.
-    const float reach = 0.5f * (kFloorHalfSize - inner);
-    for (float side : {-1.0f, 1.0f}) {
-        solids.box(glm::mat4(1.0f), {0.0f, -kFloorThickness, side * (inner + reach)}, {kFloorHalfSize, kFloorThickness, reach}, colour);
-        solids.box(glm::mat4(1.0f), {side * (inner + reach), -kFloorThickness, 0.0f}, {reach, kFloorThickness, inner}, colour);
-    }
+        for (int j = 0; j < kFloorTilesAcross; ++j)
+            tile(glm::vec2(-inner + kFloorTile * 0.5f) + kFloorTile * glm::vec2(i, j), kFloorTile);
+    // The large tiles line up with the small ones' square, three of them across it.
+    const int reach = static_cast<int>(kFloorHalfSize / kOuterTile);
+    const int middle = static_cast<int>(inner / kOuterTile);
+    for (int i = -reach; i <= reach; ++i)
+        for (int j = -reach; j <= reach; ++j)
+            if (std::abs(i) > middle || std::abs(j) > middle)
+                tile(kOuterTile * glm::vec2(i, j), kOuterTile);
 }
 
 bool ArenaDrawer::isProp(Look::Kind kind)

@@ -220,8 +220,13 @@ protected:
         draw.build(scene(), camera, 1280, 720);
         const std::vector<render::Instance> before = draw.arena.cubes;
         Seen seen;
+        int stand = 0; // the boxes over the floor's tiles
         for (const render::Instance& box : before)
-            seen.top += (box.model[3].y + glm::length(glm::vec3(box.model[1]))) / static_cast<float>(before.size());
+            if (box.model[3].y > 0.0f) {
+                seen.top += box.model[3].y + glm::length(glm::vec3(box.model[1]));
+                ++stand;
+            }
+        seen.top /= static_cast<float>(std::max(stand, 1));
         frames(7);
         draw.build(scene(), camera, 1280, 720);
         for (std::size_t i = 0; i < before.size() && i < draw.arena.cubes.size(); ++i)
