@@ -1,7 +1,8 @@
 // The floor a drawn frame stands on: a window the size of the game's, with the same kind of
 // OpenGL 3.3 core context and no vsync, whose frames only clear the screen, wait for the
-// driver and swap. A fight frame of `turnbuckle-desktop --bench-frames` at the same size,
-// under the same X server, is measured against it.
+// driver and swap; it prints their times and the CPU time they take in every thread. A fight
+// frame of `turnbuckle-desktop --bench-frames` at the same size, under the same X server, is
+// measured against it.
 //
 //     xvfb-run -a -s "-screen 0 2340x1080x24" ./build/default/clear-swap-floor 300 2340x1080
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -42,6 +44,12 @@ int main(int argc, char** argv)
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(frames));
     using Clock = std::chrono::steady_clock;
+    const auto cpuSeconds = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+    };
+    const double cpuStart = cpuSeconds();
     for (int i = 0; i < frames; ++i) {
         const Clock::time_point start = Clock::now();
         SDL_Event e;
@@ -54,11 +62,13 @@ int main(int argc, char** argv)
         SDL_GL_SwapWindow(window);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+    const double cpuMs = 1000.0 * (cpuSeconds() - cpuStart) / frames;
     std::sort(ms.begin(), ms.end());
     double sum = 0.0;
     for (double m : ms)
         sum += m;
     std::printf("floor: %d clear-and-swap frames at %dx%d\n", frames, width, height);
+    std::printf("floor: %.2f ms of CPU per frame in every thread (the GL driver's included)\n", cpuMs);
     std::printf("floor: ms per frame       min   median     mean      max\n");
     std::printf("floor: frame        %9.3f%9.3f%9.3f%9.3f\n", ms.front(), ms[ms.size() / 2], sum / static_cast<double>(ms.size()), ms.back());
     SDL_GL_DeleteContext(context);

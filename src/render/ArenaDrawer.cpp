@@ -7,7 +7,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -17,10 +16,11 @@ namespace {
 constexpr glm::vec3 kFloorColour{0.24f, 0.23f, 0.26f}; // lit by fixed lights: no glancing sheen to lighten it
 constexpr float kFloorHalfSize = 120.0f; // metres
 constexpr float kFloorThickness = 0.05f; // half, metres, its top at 0
-// Round the ring the floor is cut into tiles, so that the pool of light under the ring's
-// lamps, lit at their corners, shades smoothly; beyond them four slabs reach to the walls.
+// The floor is cut into tiles, lit at their corners: small round the ring, so that the pool of
+// light under its lamps shades smoothly, larger beyond, where only the haze changes over them.
 constexpr float kFloorTile = 3.0f;
 constexpr int kFloorTilesAcross = 10;
+constexpr float kOuterTile = 10.0f;
 
 // Stands: tiers of this depth, seats this wide; a spectator's boxes in metres.
 constexpr float kRowDepth = 0.9f;
@@ -107,20 +107,32 @@ std::uint32_t mixBits(std::uint32_t h)
     return h;
 }
 
+// A block's mood, as its crowd state set its animator.
+enum class Mood { Seated, OnItsFeet, Clapping, Celebrating };
+
+Mood moodOf(const Animator* mood)
+{
+    if (!mood)
+        return Mood::Seated;
+    if (mood->getBool("Celebrate"))
+        return Mood::Celebrating;
+    if (mood->getBool("Clap"))
+        return Mood::Clapping;
+    return mood->getFloat("animID") > 0.5f ? Mood::OnItsFeet : Mood::Seated;
+}
+
 // What one spectator is doing: the block's mood, but not everyone joins in.
 enum class Doing { Sitting, Standing, Clapping, Cheering, FistPump };
 
-Doing doingOf(const Animator* mood, std::uint32_t seed)
+Doing doingOf(Mood mood, std::uint32_t seed)
 {
     const int variant = static_cast<int>(seed % 5u);
-    if (!mood)
-        return Doing::Sitting;
-    if (mood->getBool("Celebrate"))
-        return variant < 2 ? Doing::Cheering : variant < 4 ? Doing::FistPump : Doing::Clapping;
-    if (mood->getBool("Clap"))
-        return variant < 4 ? Doing::Clapping : Doing::Standing;
-    if (mood->getFloat("animID") > 0.5f)
-        return variant < 4 ? Doing::Standing : Doing::Sitting;
+    switch (mood) {
+    case Mood::Celebrating: return variant < 2 ? Doing::Cheering : variant < 4 ? Doing::FistPump : Doing::Clapping;
+    case Mood::Clapping: return variant < 4 ? Doing::Clapping : Doing::Standing;
+    case Mood::OnItsFeet: return variant < 4 ? Doing::Standing : Doing::Sitting;
+    case Mood::Seated: break;
+    }
     return variant < 4 ? Doing::Sitting : Doing::Standing;
 }
 
@@ -130,21 +142,25 @@ int ArenaDrawer::rowsIn(const glm::vec3& h) { return std::max(1, static_cast<int
 
 int ArenaDrawer::seatsAlong(const glm::vec3& h) { return std::max(1, static_cast<int>(2.0f * h.x / kSeatWidth)); }
 
-void ArenaDrawer::floor(Solids& solids) const
+void ArenaDrawer::floor(Solids& solids, const std::function<bool(const glm::vec3&, float)>& inView) const
 {
     const glm::vec4 colour(kFloorColour, 1.0f);
+    const auto tile = [&](glm::vec2 at, float size) {
+        const glm::vec3 centre{at.x, -kFloorThickness, at.y};
+        if (inView(centre, size * 0.75f))
+            solids.box(glm::mat4(1.0f), centre, {size * 0.5f, kFloorThickness, size * 0.5f}, colour);
+    };
     const float inner = 0.5f * kFloorTile * kFloorTilesAcross;
     for (int i = 0; i < kFloorTilesAcross; ++i)
-        for (int j = 0; j < kFloorTilesAcross; ++j) {
-            const glm::vec2 at = glm::vec2(-inner + kFloorTile * 0.5f) + kFloorTile * glm::vec2(i, j);
-            solids.box(glm::mat4(1.0f), {at.x, -kFloorThickness, at.y}, {kFloorTile * 0.5f, kFloorThickness, kFloorTile * 0.5f}, colour);
-        }
-    // The slabs beyond: two the whole width, two between them.
-    const float reach = 0.5f * (kFloorHalfSize - inner);
-    for (float side : {-1.0f, 1.0f}) {
-        solids.box(glm::mat4(1.0f), {0.0f, -kFloorThickness, side * (inner + reach)}, {kFloorHalfSize, kFloorThickness, reach}, colour);
-        solids.box(glm::mat4(1.0f), {side * (inner + reach), -kFloorThickness, 0.0f}, {reach, kFloorThickness, inner}, colour);
-    }
+        for (int j = 0; j < kFloorTilesAcross; ++j)
+            tile(glm::vec2(-inner + kFloorTile * 0.5f) + kFloorTile * glm::vec2(i, j), kFloorTile);
+    // The large tiles line up with the small ones' square, three of them across it.
+    const int reach = static_cast<int>(kFloorHalfSize / kOuterTile);
+    const int middle = static_cast<int>(inner / kOuterTile);
+    for (int i = -reach; i <= reach; ++i)
+        for (int j = -reach; j <= reach; ++j)
+            if (std::abs(i) > middle || std::abs(j) > middle)
+                tile(kOuterTile * glm::vec2(i, j), kOuterTile);
 }
 
 bool ArenaDrawer::isProp(Look::Kind kind)
@@ -160,6 +176,7 @@ int ArenaDrawer::stand(const glm::mat4& frame, const glm::vec3& c, const glm::ve
     const float rise = 2.0f * h.y / static_cast<float>(rows);
     const float width = 2.0f * h.x / static_cast<float>(seats);
     const float bottom = c.y - h.y;
+    const Mood blockMood = moodOf(mood);
     const float beat = mood ? mood->currentState().normalizedTime : 0.0f;
     // The block's own place seeds who sits where, so that neighbouring blocks differ.
     const std::uint32_t block = mixBits(static_cast<std::uint32_t>(std::lround(frame[3].x * 7.0f + frame[3].z * 131.0f)));
@@ -172,7 +189,7 @@ int ArenaDrawer::stand(const glm::mat4& frame, const glm::vec3& c, const glm::ve
                    glm::vec4(kSeatColours[r % 2], 1.0f));
         for (int i = 0; i < seats; ++i) {
             const std::uint32_t seed = mixBits(block ^ static_cast<std::uint32_t>(r * 977 + i * 61 + 1));
-            const Doing doing = doingOf(mood, seed >> 3);
+            const Doing doing = doingOf(blockMood, seed >> 3);
             const float x = c.x - h.x + width * (static_cast<float>(i) + 0.5f) + (static_cast<float>(seed % 7u) - 3.0f) * 0.01f;
             const float z = front + depth * 0.55f;
             const float size = 0.92f + 0.16f * static_cast<float>((seed >> 8) % 8u) / 7.0f;

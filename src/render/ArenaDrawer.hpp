@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
+
 namespace tb {
 class Animator;
 }
@@ -33,7 +35,8 @@ struct PieceMotion {
 // kind, in its box (a frame, the box's centre and half sizes in that frame).
 class ArenaDrawer {
 public:
-    void floor(Solids& solids) const;
+    // The floor's tiles that `inView` keeps (a ball's centre and radius in the world).
+    void floor(Solids& solids, const std::function<bool(const glm::vec3&, float)>& inView) const;
     // Returns the spectators it seated (a stand's crowd; 0 for other pieces).
     int piece(Look::Kind kind, const glm::mat4& frame, const glm::vec3& c, const glm::vec3& h, const PieceMotion& motion,
               ArenaTarget& out) const;

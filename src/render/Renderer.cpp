@@ -41,8 +41,8 @@ constexpr std::array<int, render::DetailCount> kTubeSlices{16, 12, 8};
 
 // Solids under the arena's lights: a key light from above, a fill from the camera's side,
 // sky and floor bounce, a rim on the edges, the ring brighter than the hall around it, and
-// a little haze in the distance. The ring's mat is lit per pixel, for its sheen; the figures'
-// skins, and the small pieces they hold, per vertex; the rest of the hall by kFixedLitVertex.
+// a little haze in the distance. The figures' skins, and the small pieces they hold, are lit
+// by it per vertex; the hall by its fixed lights (kFixedLight), the ring's mat with its sheen.
 constexpr const char* kLighting = R"(
 uniform vec3 uLightDirection;
 uniform vec3 uEye;
@@ -83,28 +83,6 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColour;
 )";
 
-constexpr const char* kPixelLitVertex = R"(
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColour;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(model) * aNormal;
-    vColour = aColour;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kPixelLitFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColour;
-out vec4 fragColour;
-void main() { fragColour = shade(vNormal, vWorld, vColour); }
-)";
-
 constexpr const char* kVertexLitVertex = R"(
 out vec4 vColour;
 void main() {
@@ -118,22 +96,28 @@ void main() {
 // The hall's fixed lights, worked out per vertex for what the eye's place does not change:
 // the key light, a fill from the side the fight is watched from, sky and floor bounce and the
 // pool of light round the ring; only the haze follows the eye.
-constexpr const char* kFixedLitVertex = R"(
+constexpr const char* kFixedLight = R"(
 uniform vec3 uLightDirection;
 uniform vec3 uEye;
 uniform vec3 uHaze;
+float poolOfLight(vec3 world) { return 1.0 - smoothstep(4.5, 13.0, length(world.xz)); }
+vec4 fixedLight(vec3 n, vec3 world, vec4 colour) {
+    float key = max(dot(n, -uLightDirection), 0.0);
+    float fill = max(dot(n, vec3(-0.25, 0.35, -0.9)), 0.0);
+    vec3 ambient = mix(vec3(0.16, 0.14, 0.13), vec3(0.30, 0.32, 0.38), 0.5 + 0.5 * n.y);
+    vec3 lit = colour.rgb * (ambient + (0.7 + 0.3 * poolOfLight(world)) * 0.85 * key + 0.25 * fill);
+    float haze = clamp((distance(world, uEye) - 24.0) / 60.0, 0.0, 0.45);
+    return vec4(mix(lit, uHaze, haze), colour.a);
+}
+)";
+
+constexpr const char* kFixedLitVertex = R"(
 out vec4 vColour;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vec3 n = normalize(mat3(model) * aNormal);
-    float key = max(dot(n, -uLightDirection), 0.0);
-    float fill = max(dot(n, vec3(-0.25, 0.35, -0.9)), 0.0);
-    vec3 ambient = mix(vec3(0.16, 0.14, 0.13), vec3(0.30, 0.32, 0.38), 0.5 + 0.5 * n.y);
-    float spot = 1.0 - smoothstep(4.5, 13.0, length(world.xz));
-    vec3 lit = aColour.rgb * (ambient + (0.7 + 0.3 * spot) * 0.85 * key + 0.25 * fill);
-    float haze = clamp((distance(world.xyz, uEye) - 24.0) / 60.0, 0.0, 0.45);
-    vColour = vec4(mix(lit, uHaze, haze), aColour.a);
+    vColour = fixedLight(normalize(mat3(model) * aNormal), world.xyz, aColour);
+    gl_Position = uViewProjection * world;
 }
 )";
 
@@ -151,6 +135,43 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     vColour = shade(mat3(model) * aNormal, world.xyz, uPalette[int(aPaint)]);
     gl_Position = uViewProjection * world;
+}
+)";
+
+// The ring's mat: the fixed light per vertex, and per pixel only its sheen, the lamps' shine
+// and the glancing rim that follow the eye.
+constexpr const char* kSheenVertex = R"(
+out vec4 vColour;
+out vec3 vNormal;
+out vec3 vWorld;
+out float vPool;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vNormal = normalize(mat3(model) * aNormal);
+    vWorld = world.xyz;
+    vPool = poolOfLight(world.xyz);
+    vColour = fixedLight(vNormal, world.xyz, aColour);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kSheenFragment = R"(
+uniform vec3 uLightDirection;
+uniform vec3 uEye;
+in vec4 vColour;
+in vec3 vNormal;
+in vec3 vWorld;
+in float vPool;
+out vec4 fragColour;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uEye - vWorld);
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float h = max(dot(n, normalize(toEye - uLightDirection)), 0.0);
+    float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
+    float shine = h8 * h8 * h8 * 0.16 + edge * edge * edge * 0.22; // h to the 24th, and the rim
+    fragColour = vec4(vColour.rgb + vec3(shine) * (0.35 + 0.65 * vPool), vColour.a);
 }
 )";
 
@@ -241,7 +262,7 @@ void main() {
 struct Renderer::Impl {
     std::string error;
     render::GlState gl;
-    LitProgram pixelLit, vertexLit, fixedLit, skinnedLit;
+    LitProgram sheenLit, vertexLit, fixedLit, skinnedLit;
     GLint skinJoints = -1, skinPalette = -1;
     std::array<Mesh, render::DetailCount> skins;
     render::ShaderProgram flat;
@@ -264,9 +285,10 @@ struct Renderer::Impl {
         const std::string header = render::ShaderProgram::headerForContext();
         const std::string instanced = std::string(kMeshCorners) + kInstanced;
         const std::string lit = instanced + kLighting;
-        if (!pixelLit.build(header, instanced + kPixelLitVertex, std::string(kLighting) + kPixelLitFragment, error) ||
+        const std::string fixed = instanced + kFixedLight;
+        if (!sheenLit.build(header, fixed + kSheenVertex, kSheenFragment, error) ||
             !vertexLit.build(header, lit + kVertexLitVertex, kVertexLitFragment, error) ||
-            !fixedLit.build(header, instanced + kFixedLitVertex, kVertexLitFragment, error) ||
+            !fixedLit.build(header, fixed + kFixedLitVertex, kVertexLitFragment, error) ||
             !flat.build(header, kFlatVertex,
                         "#define CELLS " + std::to_string(render::ShapeImages::kCells) + ".0\n#define BLOB_PEAK " +
                             std::to_string(render::ShapeImages::kBlobPeak) + "\n" + kFlatFragment,
@@ -339,7 +361,7 @@ struct Renderer::Impl {
         if (flatVao) glDeleteVertexArrays(1, &flatVao);
     }
 
-    bool ok() const { return pixelLit.program.id() && vertexLit.program.id() && fixedLit.program.id() && skinnedLit.program.id() && flat.id(); }
+    bool ok() const { return sheenLit.program.id() && vertexLit.program.id() && fixedLit.program.id() && skinnedLit.program.id() && flat.id(); }
 
     // In the order they were added, the boxes last (the floor is the arena's last box).
     void drawSolids(const render::Solids& solids)
@@ -373,7 +395,7 @@ struct Renderer::Impl {
         }
         vertexLit.use(gl, world.view);
         drawSolids(world.figures);
-        pixelLit.use(gl, world.view);
+        sheenLit.use(gl, world.view);
         drawSolids(world.sheen);
         fixedLit.use(gl, world.view);
         drawSolids(world.arena);

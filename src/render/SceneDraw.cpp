@@ -121,7 +121,7 @@ void SceneDraw::build(Scene& scene, const Camera& camera, int widthPixels, int h
     shadows_.clear();
     walk(scene);
     // The floor last: what stands on it hides most of it, and those pixels are skipped.
-    arenaDrawer_.floor(arena);
+    arenaDrawer_.floor(arena, [this](const glm::vec3& centre, float radius) { return inView(centre, radius); });
     particles(scene);
 }
 

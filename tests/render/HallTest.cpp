@@ -7,8 +7,10 @@
 #include "support/WorldFixture.hpp"
 
 #include "ambience/CrowdState.hpp"
+#include "combo/ComboManager.hpp"
 #include "content/Look.hpp"
 #include "content/gameplay/FigureGraphs.hpp"
+#include "fight/FKManage.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/Camera.hpp"
 
@@ -22,6 +24,8 @@ namespace {
 
 constexpr int kPhoneWidth = 2340; // the wide phone the fight's budget is set for
 constexpr int kPhoneHeight = 1080;
+constexpr double kIntoTheRound = 5.0; // seconds of fight before the knock-out
+constexpr double kRoundEnd = 20.0;     // the staged round end and the camera circling the winner
 
 // How far the eye stands outside a box of the hall (0 inside): the box is the unit cube under
 // its copy's model matrix, whose axes are at right angles.
@@ -43,6 +47,34 @@ void forEachHallBox(const render::SceneDraw& draw, Visit visit)
             visit(box);
 }
 
+// Watches the camera drawn each frame: whether anything of the hall is ever nearer its eye than
+// the corners of its near plane (a spectator, a stand, a wall, the car), and the first time.
+class HallClearance {
+public:
+    void check(Scene& scene, int frame)
+    {
+        const Camera* camera = Camera::active(scene);
+        ASSERT_NE(camera, nullptr);
+        const glm::vec3 eye = camera->object().transform().position();
+        const float clearance = glm::length(glm::vec3(camera->nearPlaneHalfExtents(), camera->nearClipPlane));
+        draw_.build(scene, *camera, kPhoneWidth, kPhoneHeight);
+        forEachHallBox(draw_, [&](const render::Instance& box) {
+            if (distanceOutside(box, eye) < clearance && inside_++ == 0)
+                first_ = "frame " + std::to_string(frame) + " through '" + camera->object().name() + "' at (" + std::to_string(eye.x) +
+                         ", " + std::to_string(eye.y) + ", " + std::to_string(eye.z) + "), a box at (" +
+                         std::to_string(box.model[3].x) + ", " + std::to_string(box.model[3].y) + ", " + std::to_string(box.model[3].z) + ")";
+        });
+    }
+    void expectClear() const { EXPECT_EQ(inside_, 0) << "the camera comes into the hall's solids, the first time at " << first_; }
+
+private:
+    render::SceneDraw draw_;
+    int inside_ = 0;
+    std::string first_;
+};
+
+const Match kOneAgainstOne{"one against one", keys::OneAgainstOne, 0, "E1", "No_Enemy"};
+
 struct Entry {
     const char* name;
     const char* tile;
@@ -50,40 +82,54 @@ struct Entry {
 
 class EntryCameras : public RingFixture, public ::testing::WithParamInterface<Entry> {};
 
-// From LET'S FIGHT to the fight, the entry's camera never comes into a spectator, a stand, a
-// wall or the car: nothing of the hall is ever nearer the eye than the corners of its near plane.
+// From LET'S FIGHT to the fight, the entry's camera never comes into the hall.
 TEST_P(EntryCameras, KeepOutOfEverySolidOfTheHall)
 {
-    openLineUp({"one against one", keys::OneAgainstOne, 0, "E1", "No_Enemy"});
+    openLineUp(kOneAgainstOne);
     ASSERT_TRUE(tap(GetParam().tile));
     ASSERT_TRUE(tap("DoneButton"));
     ASSERT_TRUE(tap("LetsFightButton"));
-    render::SceneDraw draw;
-    int frame = 0, inside = 0;
-    std::string first;
+    HallClearance hall;
+    int frame = 0;
     const double until = world.time().time() + 60.0;
     while (!shown("GamePlay") && world.time().time() < until) {
         frames(1);
-        ++frame;
-        const Camera* camera = Camera::active(world.scene());
-        ASSERT_NE(camera, nullptr);
-        const glm::vec3 eye = camera->object().transform().position();
-        const float clearance = glm::length(glm::vec3(camera->nearPlaneHalfExtents(), camera->nearClipPlane));
-        draw.build(world.scene(), *camera, kPhoneWidth, kPhoneHeight);
-        forEachHallBox(draw, [&](const render::Instance& box) {
-            if (distanceOutside(box, eye) < clearance && inside++ == 0)
-                first = "frame " + std::to_string(frame) + " through '" + camera->object().name() + "' at (" + std::to_string(eye.x) +
-                        ", " + std::to_string(eye.y) + ", " + std::to_string(eye.z) + "), a box at (" +
-                        std::to_string(box.model[3].x) + ", " + std::to_string(box.model[3].y) + ", " + std::to_string(box.model[3].z) + ")";
-        });
+        hall.check(world.scene(), ++frame);
+        if (HasFatalFailure())
+            return;
     }
     ASSERT_TRUE(shown("GamePlay")) << "the entry never handed over";
-    EXPECT_EQ(inside, 0) << "the camera comes into the hall's solids, the first time at " << first;
+    hall.expectClear();
 }
 
 INSTANTIATE_TEST_SUITE_P(GamePlay, EntryCameras,
                          ::testing::Values(Entry{"Dance", "DanceTile"}, Entry{"Car", "CarTile"}, Entry{"Run", "RunTile"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class HallInTheFightCameras : public RingFixture {};
+
+// Nor do the fight's cameras: from the bell through a knock-out to the staged round end, the
+// camera circling the winner.
+TEST_F(HallInTheFightCameras, KeepOutOfEverySolidOfTheHallToTheRoundsEnd)
+{
+    enterTheRing(kOneAgainstOne);
+    if (HasFatalFailure())
+        return;
+    HallClearance hall;
+    int frame = 0;
+    const auto watch = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame) && !HasFatalFailure(); ++i) {
+            frames(1);
+            hall.check(world.scene(), ++frame);
+        }
+    };
+    FKManage& match = *world.scene().findWithTag(FKManage::kTag)->get<FKManage>();
+    ASSERT_TRUE(runUntil([&] { return match.RoundStarted; }, 10.0)) << "the round never started";
+    watch(kIntoTheRound);
+    ComboManager::cm_Instance->RoundEnd("Enemy");
+    watch(kRoundEnd);
+    hall.expectClear();
+}
 
 // What the hall costs the renderer: one draw call per mesh list in use, and the triangles of
 // each copy (boxes of 12; the tubes of the posts, ropes and tyres at the fine cut, 16 slices
@@ -119,7 +165,7 @@ class HallInTheFight : public RingFixture {};
 // budget; from high over the ring, where every stand is in view, it seats a full house.
 TEST_F(HallInTheFight, SeatsAFullHouseWithinItsShareOfTheFrame)
 {
-    enterTheRing({"one against one", keys::OneAgainstOne, 0, "E1", "No_Enemy"});
+    enterTheRing(kOneAgainstOne);
     if (HasFatalFailure())
         return;
     advance(5.0);
@@ -174,8 +220,13 @@ protected:
         draw.build(scene(), camera, 1280, 720);
         const std::vector<render::Instance> before = draw.arena.cubes;
         Seen seen;
+        int stand = 0; // the boxes over the floor's tiles
         for (const render::Instance& box : before)
-            seen.top += (box.model[3].y + glm::length(glm::vec3(box.model[1]))) / static_cast<float>(before.size());
+            if (box.model[3].y > 0.0f) {
+                seen.top += box.model[3].y + glm::length(glm::vec3(box.model[1]));
+                ++stand;
+            }
+        seen.top /= static_cast<float>(std::max(stand, 1));
         frames(7);
         draw.build(scene(), camera, 1280, 720);
         for (std::size_t i = 0; i < before.size() && i < draw.arena.cubes.size(); ++i)

@@ -98,15 +98,16 @@ TEST_F(SceneDrawTest, FiguresComeNearestFirst)
 // An object without a look is not drawn, whatever it is called or carries.
 TEST_F(SceneDrawTest, OnlyLooksAreDrawn)
 {
+    draw.build(scene(), *camera, kWidth, kHeight);
+    const std::size_t floor = draw.arena.cubes.size(); // the floor's tiles in view
     Object& chairless = make("LiftedChair");
     chairless.transform().setPosition({0.0f, 1.0f, 3.0f});
     make("Ring").transform().setPosition({0.0f, 0.0f, 3.0f});
     frames(1);
     draw.build(scene(), *camera, kWidth, kHeight);
     EXPECT_TRUE(draw.skinned.empty());
-    render::Solids floor;
-    render::ArenaDrawer().floor(floor);
-    EXPECT_EQ(draw.arena.cubes.size(), floor.cubes.size()) << "only the floor";
+    EXPECT_TRUE(draw.figures.empty());
+    EXPECT_EQ(draw.arena.cubes.size(), floor) << "only the floor";
     EXPECT_TRUE(draw.sheen.empty());
 }
 

@@ -89,9 +89,11 @@ constexpr int kCrowdIdles = 2;
 // The fight's own hall: a barrier round the ring, open where the entrance ramp comes down
 // from the stage, which takes the middle block of the far side (the one the fight looks at).
 constexpr float kBarrierOut = 1.2f; // metres beyond the apron
-constexpr glm::vec3 kBarrierHalf{0.0f, 0.5f, 0.08f}; // its length is the ring's
+constexpr float kBarrierHalfHeight = 0.5f;
+constexpr float kBarrierHalfThickness = 0.08f;
 constexpr float kRampHalfWidth = 1.2f;
 constexpr float kStageHeight = 1.0f;
+
 Object& solid(Scene& scene, Object& parent, const std::string& name, glm::vec3 at, glm::vec3 halfExtents)
 {
     Object& o = scene.create(name, &parent);
@@ -123,16 +125,16 @@ void barrierAndRamp(Scene& scene, Object& ring, float mat, float stageAt)
     int n = 0;
     for (const glm::vec2 side : sides) {
         Object& wall = scene.create("Barrier" + std::to_string(++n), &ring);
-        wall.transform().setLocalPosition({side.x * out, kBarrierHalf.y, side.y * out});
+        wall.transform().setLocalPosition({side.x * out, kBarrierHalfHeight, side.y * out});
         wall.transform().setLocalEulerAngles({0.0f, side.x != 0.0f ? 90.0f : 0.0f, 0.0f});
-        Look::piece(wall, Look::Kind::Barrier, {out, kBarrierHalf.y, kBarrierHalf.z});
+        Look::piece(wall, Look::Kind::Barrier, {out, kBarrierHalfHeight, kBarrierHalfThickness});
     }
     // The near side in two, either side of the ramp.
     const float piece = 0.5f * (out - kRampHalfWidth);
     for (float side : {-1.0f, 1.0f}) {
         Object& wall = scene.create("Barrier" + std::to_string(++n), &ring);
-        wall.transform().setLocalPosition({side * (kRampHalfWidth + piece), kBarrierHalf.y, out});
-        Look::piece(wall, Look::Kind::Barrier, {piece, kBarrierHalf.y, kBarrierHalf.z});
+        wall.transform().setLocalPosition({side * (kRampHalfWidth + piece), kBarrierHalfHeight, out});
+        Look::piece(wall, Look::Kind::Barrier, {piece, kBarrierHalfHeight, kBarrierHalfThickness});
     }
     // Sloping up from the apron's edge at the mat's height to the stage's deck.
     const float run = stageAt - mat;
