@@ -9,6 +9,9 @@ namespace tb {
 class Time {
 public:
     static constexpr double kFixedStep = 0.02;
+    // The stall rule: a frame counts this much real time at most, however long the device
+    // stalled (a dragged window, a debugger, a hidden tab), so a stall never plays as a jump.
+    // `World::tick` applies it to every frame of every front-end.
     static constexpr double kMaxFrame = 0.1;
     static constexpr int kMaxFixedStepsPerFrame = 5;
 

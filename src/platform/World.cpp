@@ -13,7 +13,8 @@
 #include <cmath>
 
 // The frame, written once:
-//   0. clocks; the mixer's voices move on by the frame's real time
+//   0. clocks, by the frame's real time after the stall rule (Time::kMaxFrame); the mixer's
+//      voices move on by it
 //   1. input: backend events become this frame's state; touches and clicks go to the UI
 //   2. fixed steps: per 0.02 s of game time (at most 5), every running behaviour's fixed
 //      step, then physics and its buffered trigger and collision events

@@ -4,14 +4,10 @@
 #include "platform/World.hpp"
 #include "render/Renderer.hpp"
 
-#include <algorithm>
 #include <chrono>
 
 namespace tb {
 namespace {
-
-// A stall (a dragged window, a debugger, a hidden tab) counts as this much real time at most.
-constexpr double kLongestFrameSeconds = 0.25;
 
 using Clock = std::chrono::steady_clock;
 
@@ -34,11 +30,11 @@ FrameStep::Times FrameStep::stepFixed(double tickSeconds, double lastFrameSecond
 FrameStep::Times FrameStep::run(double tickSeconds, double frameSeconds, glm::ivec2 drawablePixels, std::string_view panel)
 {
     Times times;
-    times.dt = std::clamp(tickSeconds, 0.0, kLongestFrameSeconds);
     world_.input().setScreenSize(drawablePixels);
     const Clock::time_point tickStart = Clock::now();
-    world_.tick(times.dt);
+    world_.tick(tickSeconds);
     times.tickSeconds = secondsSince(tickStart);
+    times.dt = world_.time().unscaledDeltaTime(); // after the world's stall rule
     const Clock::time_point drawStart = Clock::now();
     times.resolutionScale = scale_.frame(frameSeconds, RenderScaleSwitch::stored(world_.prefs()));
     renderer_.setResolutionScale(times.resolutionScale);

@@ -19,13 +19,14 @@ class World;
 class FrameStep {
 public:
     struct Times {
-        double dt = 0, tickSeconds = 0, drawSeconds = 0;
+        double dt = 0;  // the real seconds the world ticked: the frame's, after the stall rule
+        double tickSeconds = 0, drawSeconds = 0;
         float resolutionScale = 1.0f; // the 3D was drawn at
     };
 
     FrameStep(World& world, Renderer& renderer);
 
-    // realSeconds since the last frame, clamped (a stall counts a quarter second at
+    // realSeconds since the last frame in (the world counts a stall as `Time::kMaxFrame` at
     // most); sets the screen size, ticks the world, draws the scene (and the frame-time
     // panel text if non-empty). Returns the times.
     Times step(double realSeconds, glm::ivec2 drawablePixels, std::string_view panel = {});

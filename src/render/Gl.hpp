@@ -1,7 +1,9 @@
 #pragma once
 
 // The GL headers with prototypes. Desktop: Mesa's libGL exports every core entry point, so no
-// loader is needed. Web: emscripten's OpenGL ES 3 (WebGL2). Only src/render/ includes this.
+// loader is needed. Web: emscripten's OpenGL ES 3 (WebGL2). Only src/render/ includes this, and
+// a front-end only through render's own headers (the desktop's screenshots draw into an
+// `OffscreenTarget`).
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #else

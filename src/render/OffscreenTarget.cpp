@@ -10,9 +10,9 @@ void OffscreenTarget::release()
         glDeleteFramebuffers(1, &framebuffer_);
     if (colour_)
         glDeleteRenderbuffers(1, &colour_);
-    if (depth_)
-        glDeleteRenderbuffers(1, &depth_);
-    framebuffer_ = colour_ = depth_ = 0;
+    if (depthStencil_)
+        glDeleteRenderbuffers(1, &depthStencil_);
+    framebuffer_ = colour_ = depthStencil_ = 0;
     size_ = glm::ivec2(0);
 }
 
@@ -22,15 +22,15 @@ bool OffscreenTarget::bind(GlState& gl, glm::ivec2 size)
         release();
         glGenFramebuffers(1, &framebuffer_);
         glGenRenderbuffers(1, &colour_);
-        glGenRenderbuffers(1, &depth_);
+        glGenRenderbuffers(1, &depthStencil_);
         glBindRenderbuffer(GL_RENDERBUFFER, colour_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         gl.framebuffer(framebuffer_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             gl.framebuffer(0);
             release();

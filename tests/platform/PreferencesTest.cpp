@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tb::test {
@@ -151,6 +154,64 @@ TEST(Preferences, EntriesAreInByteOrderOfKeysWithTheirTypes)
         {"P10", Type::Int, 4000, ""},    {"P2", Type::Int, 800, ""},        {"music", Type::Int, 1, ""},
     };
     EXPECT_TRUE(sameEntries(prefs.entries(), expected));
+}
+
+// A file as the store writes it around `body`: the header, the body's length and its CRC-32
+// (the one of zlib and PNG, worked out bit by bit here).
+std::string fileAround(std::string_view body)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char ch : body) {
+        crc ^= static_cast<unsigned char>(ch);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    char sizes[32];
+    std::snprintf(sizes, sizeof sizes, "%zu %08x\n", body.size(), static_cast<unsigned>(crc ^ 0xFFFFFFFFu));
+    return "turnbuckle prefs 1\n" + std::string(sizes) + std::string(body);
+}
+
+// A hand-edited file whose envelope is whole but one of whose entries is not: the warning
+// names the first bad line by its number in the file (the body starts on line 3), and the
+// store starts empty. A good file reads whole.
+TEST(Preferences, AFaultyEntryIsNamedByItsLine)
+{
+    struct Case {
+        const char* what;
+        const char* body;
+        const char* problem; // empty: the file is good
+    };
+    const Case cases[] = {
+        {"good entries", "i\tCoin\t500\ns\tName\tA\\tb\n", ""},
+        {"an unknown type", "i\tCoin\t500\nx\tName\tAda\n", "has a bad entry on line 4"},
+        {"no tab after the type", "iCoin\t500\n", "has a bad entry on line 3"},
+        {"no value", "i\tCoin\n", "has a bad entry on line 3"},
+        {"a number that is empty", "s\tName\tAda\ni\tCoin\t\n", "has a bad entry on line 4"},
+        {"a number with words", "i\tCoin\t5 coins\n", "has a bad entry on line 3"},
+        {"a number past an int", "i\tCoin\t99999999999\n", "has a bad entry on line 3"},
+        {"a third field", "i\tA\t1\ni\tB\t2\ni\tCoin\t5\t6\n", "has a bad entry on line 5"},
+        {"a broken escape in a key", "s\tNa\\qme\tAda\n", "has a bad entry on line 3"},
+        {"a control character in a text", "s\tName\tA\rda\n", "has a bad entry on line 3"},
+        {"one key twice", "i\tCoin\t1\ni\tCoin\t2\n", "holds the key 'Coin' twice"},
+        {"a last line without its end", "i\tCoin\t1\ni\tP2\t800", "is cut short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorded r;
+        r.main.read = {Status::Ok, fileAround(c.body), {}};
+        Log log;
+        Preferences prefs(log, std::make_unique<FakeStorage>(r));
+        if (*c.problem == '\0') {
+            EXPECT_EQ(prefs.openProblem(), "");
+            EXPECT_EQ(prefs.getInt("Coin"), 500);
+            EXPECT_EQ(prefs.getString("Name"), "A\tb");
+            continue;
+        }
+        EXPECT_EQ(prefs.openProblem(), std::string("'the store' ") + c.problem +
+                                           "; moved it aside to the main damaged; there is no backup; "
+                                           "starting with empty preferences");
+        EXPECT_TRUE(prefs.entries().empty());
+    }
 }
 
 // A watcher skips reading the store while its change count stands still, so every write that

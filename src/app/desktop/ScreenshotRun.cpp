@@ -3,18 +3,18 @@
 #include "app/desktop/DeviceInput.hpp"
 #include "app/desktop/FrameTimesPanel.hpp"
 #include "app/desktop/Game.hpp"
-#include "app/desktop/Offscreen.hpp"
 #include "app/desktop/Png.hpp"
 #include "app/desktop/Window.hpp"
 #include "autoplay/ScreenshotScript.hpp"
 #include "content/Build.hpp"
+#include "render/GlState.hpp"
+#include "render/OffscreenTarget.hpp"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -40,6 +40,9 @@ int ScreenshotRun::run()
     autoplay::ScreenshotScript script(world, options_.seed, DeviceInput::touchScreen(options_));
     world.loadScene(scenes::SplashBuildIndex);
     constexpr double kFrame = 1.0 / 60.0;
+    // The frame of another window shape, kept from shot to shot and remade when the shape changes.
+    render::GlState gl;
+    render::OffscreenTarget otherShape;
     std::uint64_t frame = 0;
     while (!window_.closed() && !script.done()) {
         // Game time by fixed frames, not the shared real-time step: the script draws only the
@@ -67,14 +70,12 @@ int ScreenshotRun::run()
         double drawSeconds = 0.0;
         if (moment || (frame % 15 == 0 && !shape)) {
             const Clock::time_point drawStart = Clock::now();
-            std::unique_ptr<Offscreen> offscreen;
-            if (shape) {
-                offscreen = std::make_unique<Offscreen>(d);
-                if (!offscreen->ok()) {
-                    std::fprintf(stderr, "turnbuckle-desktop: no offscreen frame of %dx%d to draw %s\n", d.x, d.y,
-                                 moment ? moment->c_str() : "");
-                    return 1;
-                }
+            if (!shape) {
+                gl.framebuffer(0); // the window's
+            } else if (!otherShape.bind(gl, d)) {
+                std::fprintf(stderr, "turnbuckle-desktop: no offscreen frame of %dx%d to draw %s\n", d.x, d.y,
+                             moment ? moment->c_str() : "");
+                return 1;
             }
             game_.renderer().draw(world.scene(), d.x, d.y);
             if (const std::string_view panel = panel_.text(); !panel.empty())
@@ -95,7 +96,7 @@ int ScreenshotRun::run()
                 }
                 std::fflush(stdout);
             }
-            if (!offscreen)
+            if (!shape)
                 window_.present();
         }
         panel_.add(secondsSince(start), tickSeconds, drawSeconds);

@@ -67,6 +67,33 @@ int hexDigit(char c)
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// One body line, "i\t<key>\t<decimal>" or "s\t<key>\t<text>", into its key and value; false
+// for a line that is neither. `text` is the string value's room, kept from line to line.
+template <class Value>
+bool parseEntry(std::string_view line, std::string& key, std::string& text, Value& stored)
+{
+    if (line.size() < 3 || (line[0] != 'i' && line[0] != 's') || line[1] != '\t')
+        return false;
+    const std::string_view fields = line.substr(2);
+    const std::size_t tab = fields.find('\t');
+    if (tab == std::string_view::npos || !Preferences::unescape(fields.substr(0, tab), key))
+        return false;
+    const std::string_view value = fields.substr(tab + 1);
+    if (value.find('\t') != std::string_view::npos)
+        return false;
+    if (line[0] == 'i') {
+        int number = 0;
+        const auto [numberEnd, numberError] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (value.empty() || numberError != std::errc{} || numberEnd != value.data() + value.size())
+            return false;
+        stored = number;
+        return true;
+    }
+    if (!Preferences::unescape(value, text))
+        return false;
+    stored = text;
+    return true;
+}
 
 template <class Map>
 std::string parse(std::string_view file, Map& values)
@@ -120,29 +147,9 @@ std::string parse(std::string_view file, Map& values)
         const std::string_view line = rest.substr(0, lineEnd);
         rest.remove_prefix(lineEnd + 1);
 
-        const std::string bad = "has a bad entry on line " + std::to_string(lineNumber + 2);
-        if (line.size() < 3 || (line[0] != 'i' && line[0] != 's') || line[1] != '\t')
-            return bad;
-        const std::string_view fields = line.substr(2);
-        const std::size_t tab = fields.find('\t');
-        if (tab == std::string_view::npos || !Preferences::unescape(fields.substr(0, tab), key))
-            return bad;
-        const std::string_view value = fields.substr(tab + 1);
-        if (value.find('\t') != std::string_view::npos)
-            return bad;
         typename Map::mapped_type stored;
-        if (line[0] == 'i') {
-            int number = 0;
-            const auto [numberEnd, numberError] =
-                std::from_chars(value.data(), value.data() + value.size(), number);
-            if (value.empty() || numberError != std::errc{} || numberEnd != value.data() + value.size())
-                return bad;
-            stored = number;
-        } else {
-            if (!Preferences::unescape(value, text))
-                return bad;
-            stored = text;
-        }
+        if (!parseEntry(line, key, text, stored))
+            return "has a bad entry on line " + std::to_string(lineNumber + 2);
         if (!values.emplace(key, std::move(stored)).second)
             return "holds the key '" + Preferences::escape(key) + "' twice";
     }
