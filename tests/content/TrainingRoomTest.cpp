@@ -1,0 +1,193 @@
+#include "ContentFixture.hpp"
+
+#include "fight/AIControlInput.hpp"
+#include "fight/TrainingRoom.hpp"
+#include "fight/User_Stats.hpp"
+#include "platform/input/Key.hpp"
+#include "platform/services/Analytics.hpp"
+#include "platform/ui/Text.hpp"
+#include "state/Keys.hpp"
+#include "state/LevelManager.hpp"
+#include "state/SceneNames.hpp"
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace tb::test {
+namespace {
+
+// The training room as a player reaches it: the main menu's MODES, then TRAINING, at the keys.
+class TrainingRoomTest : public ContentFixture {
+protected:
+    static constexpr double kBell = 1.0; // seconds from the room's opening to its bell
+
+    void SetUp() override
+    {
+        world.input().setTouchScreen(false);
+        open(scenes::MainMenu);
+        frames(1);
+    }
+
+    void toTheModes()
+    {
+        ASSERT_TRUE(tap("Modes"));
+        ASSERT_EQ(sceneName(), scenes::ModesSelection);
+        frames(1);
+    }
+    void intoTheRoom()
+    {
+        if (sceneName() != scenes::ModesSelection)
+            toTheModes();
+        ASSERT_TRUE(tap("Training"));
+        ASSERT_EQ(sceneName(), scenes::Training);
+        advance(kBell);
+    }
+
+    TrainingRoom& room() { return *TrainingRoom::instance; }
+    User_Stats& fighter(bool player)
+    {
+        LevelManager& roster = *LevelManager::level_Manager;
+        const Ref<Object> who = player ? LevelManager::at(roster.players, roster.playerRand)
+                                       : LevelManager::at(roster.enemy, roster.enemyRand_1);
+        return *who->get<User_Stats>();
+    }
+    // The dummy stands within reach, in front of the player's fighter.
+    void dummyInReach()
+    {
+        const Transform& me = fighter(true).transform();
+        fighter(false).transform().setPosition(me.position() + me.forward() * 0.9f);
+    }
+    void tapKey(Key key, int heldFrames = 1)
+    {
+        world.input().pressKey(key);
+        frames(heldFrames);
+        world.input().releaseKey(key);
+        frames(20);
+    }
+    std::string line(std::string_view name) { return must(name).get<Text>()->text; }
+
+    static std::map<std::string, std::string> store(const Preferences& prefs)
+    {
+        std::map<std::string, std::string> all;
+        for (const Preferences::Entry& e : prefs.entries())
+            all[e.key] = e.type == Preferences::Entry::Type::Int ? std::to_string(e.intValue) : e.stringValue;
+        return all;
+    }
+};
+
+// In and out again, blows landed meanwhile, changes nothing the player owns: only the match
+// set-up the menus write before any fight; and nothing reaches the analytics.
+TEST_F(TrainingRoomTest, GoingInAndBackChangesNoProgress)
+{
+    prefs().setInt(keys::Coin, 1234);
+    prefs().setInt(keys::E_UnlockLevel, 3);
+    toTheModes();
+    const auto before = store(prefs());
+    const std::size_t eventsBefore = world.analytics().events().size();
+
+    intoTheRoom();
+    EXPECT_TRUE(shown("TrainingBoard"));
+    EXPECT_FALSE(shown("CoachBoard")) << "the room is not a lesson";
+    dummyInReach();
+    for (int i = 0; i < 30; ++i)
+        tapKey(i % 2 ? Key::J : Key::K);
+    EXPECT_GT(room().lastDamage(), 0.0f);
+    ASSERT_TRUE(tap("TrainingBack"));
+    EXPECT_EQ(sceneName(), scenes::ModesSelection);
+    frames(2);
+
+    const std::set<std::string> setUp{std::string(keys::Players), std::string(keys::Enemy1),
+                                      std::string(keys::Enemy2), std::string(keys::levelNumber)};
+    auto after = store(prefs());
+    for (const std::string& key : setUp)
+        after.erase(key);
+    auto expected = before;
+    for (const std::string& key : setUp)
+        expected.erase(key);
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(world.analytics().events().size(), eventsBefore);
+}
+
+// Each blow shows its name and damage, and both fighters stand full again at once.
+TEST_F(TrainingRoomTest, ABlowShowsItsDamageAndTheFightersStandRefilled)
+{
+    intoTheRoom();
+    const float full = fighter(false).Health;
+    dummyInReach();
+    bool shownDamage = false;
+    for (int i = 0; i < 12 && !shownDamage; ++i) {
+        tapKey(Key::J);
+        shownDamage = line("TrainingDamage").rfind("PUNCH: ", 0) == 0;
+    }
+    EXPECT_TRUE(shownDamage) << line("TrainingDamage");
+    EXPECT_EQ(room().lastBlow(), "PUNCH");
+    EXPECT_NE(line("TrainingDamage").find(std::to_string(static_cast<int>(room().lastDamage() + 0.5f)) + " DAMAGE"),
+              std::string::npos);
+    EXPECT_EQ(fighter(false).Health, full);
+    EXPECT_EQ(sceneName(), scenes::Training);
+}
+
+// The input display keeps the last eight presses, oldest first, one press per tap or hold.
+TEST_F(TrainingRoomTest, TheInputDisplayKeepsTheLastEightPresses)
+{
+    intoTheRoom();
+    tapKey(Key::L, 30); // a held guard is one press
+    EXPECT_EQ(line("TrainingPresses"), "BLOCK");
+    for (int i = 0; i < 4; ++i) {
+        tapKey(Key::J);
+        tapKey(Key::K);
+    }
+    ASSERT_EQ(room().lastPresses().size(), TrainingRoom::kShownPresses);
+    EXPECT_EQ(line("TrainingPresses"), "PUNCH  KICK  PUNCH  KICK  PUNCH  KICK  PUNCH  KICK");
+}
+
+// The switch steps the dummy through stand, block and attack, and the dummy does as it says.
+TEST_F(TrainingRoomTest, TheSwitchSetsWhatTheDummyDoes)
+{
+    intoTheRoom();
+    struct Case {
+        AIControlInput::Drill drill;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {AIControlInput::Drill::Stand, "DUMMY: STAND"},
+        {AIControlInput::Drill::Guard, "DUMMY: BLOCK"},
+        {AIControlInput::Drill::Fight, "DUMMY: ATTACK"},
+        {AIControlInput::Drill::Stand, "DUMMY: STAND"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        if (i > 0) {
+            ASSERT_TRUE(tap("DummySwitch"));
+        }
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(room().drill(), c.drill);
+        EXPECT_EQ(line("DummySwitch Label"), c.caption);
+        dummyInReach();
+        const glm::vec3 at = fighter(false).transform().position();
+        float playerLost = 0.0f;
+        bool guarded = true;
+        const float full = fighter(true).Health;
+        int blows = room().blowsLanded();
+        afterEachFrame = [&] {
+            guarded = guarded && fighter(false).Block;
+            if (room().blowsLanded() != blows && room().lastBlow() == "DUMMY")
+                playerLost = room().lastDamage();
+            blows = room().blowsLanded();
+        };
+        advance(8.0);
+        afterEachFrame = nullptr;
+        EXPECT_EQ(fighter(true).Health, full);
+        if (c.drill == AIControlInput::Drill::Fight) {
+            EXPECT_GT(playerLost, 0.0f) << "an attacking dummy lands blows";
+        } else {
+            EXPECT_EQ(playerLost, 0.0f) << "a dummy that stands or guards never strikes";
+            EXPECT_EQ(guarded, c.drill == AIControlInput::Drill::Guard);
+            EXPECT_LT(glm::distance(at, fighter(false).transform().position()), 0.5f) << "it stays where it stood";
+        }
+    }
+}
+
+} // namespace
+} // namespace tb::test
