@@ -17,6 +17,7 @@
 #include "fight/HealthManagerAccordingLevel.hpp"
 #include "fight/LevelSelection.hpp"
 #include "fight/TrainingRoom.hpp"
+#include "fight/UI.hpp"
 #include "fight/VFXManager.hpp"
 #include "platform/Scene.hpp"
 #include "platform/World.hpp"
@@ -24,6 +25,7 @@
 #include "platform/particles/ParticleSystem.hpp"
 #include "state/KeyBindings.hpp"
 #include "state/LevelManager.hpp"
+#include "state/SceneNames.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -191,6 +193,7 @@ void buildTrainingPanel(Stage& stage)
     match.WaitTimer = kTrainingBellSeconds;
     match.OfflineReward = false;
     stage.levelSelection->countsStart = false;
+    stage.ui->restartScene = std::string(scenes::Training);
     // The coach's lessons are the fight's: the room neither prompts nor marks them learned.
     for (Coach* coach : scene.findComponents<Coach>(true)) {
         coach->setEnabled(false);

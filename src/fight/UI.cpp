@@ -102,7 +102,7 @@ void UI::onResume()
 void UI::onRestart()
 {
     world().time().setTimeScale(1.0f);
-    world().loadScene(scenes::Loading);
+    world().loadScene(restartScene);
 }
 
 void UI::onHome()

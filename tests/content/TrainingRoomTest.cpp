@@ -189,5 +189,35 @@ TEST_F(TrainingRoomTest, TheSwitchSetsWhatTheDummyDoes)
     }
 }
 
+// Every way out of the room leads where its caption says, and RESTART opens the room afresh,
+// never a fight.
+TEST_F(TrainingRoomTest, EachWayOutLeadsWhereItSays)
+{
+    struct Case {
+        const char* pauseButton; // null: the room's own BACK
+        std::string_view scene;
+    };
+    const Case cases[] = {
+        {nullptr, scenes::ModesSelection},
+        {"RestartButton", scenes::Training},
+        {"ModesButton", scenes::ModesSelection},
+        {"HomeButton", scenes::MainMenu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pauseButton ? c.pauseButton : "TrainingBack");
+        open(scenes::ModesSelection);
+        intoTheRoom();
+        if (c.pauseButton) {
+            ASSERT_TRUE(tap("PauseButton"));
+            advance(1.0);
+            ASSERT_TRUE(tap(c.pauseButton));
+        } else {
+            ASSERT_TRUE(tap("TrainingBack"));
+        }
+        frames(1);
+        EXPECT_EQ(sceneName(), c.scene);
+    }
+}
+
 } // namespace
 } // namespace tb::test
