@@ -54,7 +54,7 @@ constexpr float kBehind = 90.0f;       // degrees: behind the fighter, always cu
 constexpr double kStrikeHoldMin = 0.05, kStrikeHoldMax = 0.12; // a key press
 constexpr double kButtonKeyHold = 0.08; // a fight button's key, pressed and let go
 constexpr float kTrainingReach = 1.0f;  // metres: near enough to the dummy to strike it
-constexpr double kTrainingWatch = 2.0;  // seconds each try is watched for what it dealt
+constexpr double kTrainingWatch = 6.0;  // seconds each try is watched for what it dealt
 
 // What the training run tries, in turn: the control's caption on screen, the input its key
 // works, the standard key, and the operation its button on screen calls.
@@ -65,15 +65,19 @@ struct TrainingTry {
     std::string_view operation;
     std::string_view arg;
     double hold;
+    std::string_view prop; // the training room brings the fighters to it first ("" for none)
 };
 constexpr TrainingTry kTrainingTries[] = {
-    {"PUNCH", "Punch", Key::J, "PunchFunc", "", 0.1},
-    {"KICK", "Kick", Key::K, "KickFunc", "", 0.1},
-    {"BLOCK", "Block", Key::L, "BlockFunc", "", 0.6},
-    {"DODGE", "Dodge", Key::Space, "DodgeFunc", "", 0.6},
-    {"COMBO", "Combo", Key::U, "OnComboClick", "Player", 0.1},
-    {"THROW", "Throw", Key::O, "ChairTableAttack", "Player", 0.1},
-    {"HAMMER", "Hammer", Key::H, "HammerAttack", "Player", 0.1},
+    {"PUNCH", "Punch", Key::J, "PunchFunc", "", 0.1, ""},
+    {"KICK", "Kick", Key::K, "KickFunc", "", 0.1, ""},
+    {"BLOCK", "Block", Key::L, "BlockFunc", "", 0.6, ""},
+    {"DODGE", "Dodge", Key::Space, "DodgeFunc", "", 0.6, ""},
+    {"COMBO", "Combo", Key::U, "OnComboClick", "Player", 0.1, ""},
+    {"CHAIR", "Throw", Key::O, "ChairTableAttack", "Player", 0.1, "Chair"},
+    {"TABLE", "Throw", Key::O, "ChairTableAttack", "Player", 0.1, "Table"},
+    {"STAIR", "Throw", Key::O, "ChairTableAttack", "Player", 0.1, "Stair"},
+    // Last: the hammer waits for a combo to have ended, and 8 s after one.
+    {"HAMMER", "Hammer", Key::H, "HammerAttack", "Player", 0.1, "Hammer"},
 };
 constexpr double kStrikeGapMin = 0.30, kStrikeGapMax = 0.85;   // between strikes
 constexpr double kButtonGapMin = 0.62, kButtonGapMax = 1.0;    // on-screen strikes (the latch frees after 0.5 s)
@@ -584,21 +588,37 @@ void Bot::trainingRoom()
 {
     const FightView v = viewFight(world_);
     const TrainingRoom* room = TrainingRoom::instance.get();
-    if (!room || !v.match || !v.match->RoundStarted || !ready())
+    if (!room || !v.match || !v.match->RoundStarted)
+        return;
+    // What the try dealt: every blow the room counts on the dummy while it is watched.
+    if (trainingPressed_ && room->blowsLanded() != blowsBefore_) {
+        blowsBefore_ = room->blowsLanded();
+        if (room->lastBlow() != "DUMMY")
+            trainingDealt_ += room->lastDamage();
+    }
+    if (!ready())
         return;
     if (trainingStep_ >= static_cast<int>(std::size(kTrainingTries))) {
         if (tapButton("Back"))
             trainingStep_ = kTrainingLeft;
         return;
     }
-    if (v.fighting() && v.distance() > kTrainingReach) {
+    const TrainingTry& t = kTrainingTries[trainingStep_];
+    if (!t.prop.empty() && !trainingAtProp_) {
+        move(v, {0.0f, 0.0f});
+        if (v.fighting() && tapButton("GoTo", t.prop))
+            trainingAtProp_ = true;
+        wait(kReachMin, kReachMax);
+        return;
+    }
+    if (t.prop.empty() && v.fighting() && v.distance() > kTrainingReach) {
         move(v, {0.0f, 1.0f});
         return;
     }
     move(v, {0.0f, 0.0f});
-    const TrainingTry& t = kTrainingTries[trainingStep_];
     if (!trainingPressed_) {
         blowsBefore_ = room->blowsLanded();
+        trainingDealt_ = 0.0f;
         // The exchange buttons show only where their exchange can start; a strike's button
         // is on screen in the touch scheme only.
         const auto p = t.arg.empty() ? findButton(world_, t.operation) : findButton(world_, t.operation, t.arg);
@@ -611,15 +631,14 @@ void Bot::trainingRoom()
         wait(kTrainingWatch, kTrainingWatch);
         return;
     }
-    const bool landed = room->blowsLanded() != blowsBefore_ && room->lastBlow() != "DUMMY";
-    const int dealt = landed ? static_cast<int>(std::lround(room->lastDamage())) : 0;
+    const int dealt = static_cast<int>(std::lround(trainingDealt_));
     Ref<Object> cueSeen;
     const std::string cue = shownWords("CueLine", cueSeen);
     std::string why = cue.empty() ? std::string() : " (\"" + cue + "\")";
     if (!trainingOffered_)
         why = " (its button is not offered here)";
     say_("tries " + std::string(t.caption) + ": " + std::to_string(dealt) + " damage" + why);
-    trainingPressed_ = false;
+    trainingPressed_ = trainingAtProp_ = false;
     ++trainingStep_;
     wait(kReachMin, kReachMax);
 }

@@ -173,8 +173,10 @@ private:
     static constexpr int kTrainingLeft = -1;
     int trainingStep_ = 0;
     bool trainingPressed_ = false;
+    bool trainingAtProp_ = false; // the room brought the fighters to the try's prop
     bool trainingOffered_ = false; // the try's button was on screen (strikes always are, by key)
     int blowsBefore_ = 0;
+    float trainingDealt_ = 0.0f; // the damage the try's blows took off the dummy so far
     // The line-up and the entry before the fight.
     bool entryChosen_ = false;
     bool entryStarted_ = false;

@@ -28,6 +28,8 @@
 #include "state/SceneNames.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <utility>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -69,6 +71,11 @@ constexpr float kTrainingButtonsY = 140.0f; // above the left middle, clear of t
 const glm::vec2 kTrainingBoard{1100.0f, 130.0f};
 constexpr float kTrainingBoardTop = -230.0f; // under the clock, where the coach sits in a fight
 constexpr float kTrainingFont = 40.0f;
+const glm::vec2 kTrainingPropButton{220.0f, 80.0f};
+constexpr float kTrainingPropsTop = kTrainingBoardTop - 130.0f - 20.0f; // under the board
+constexpr float kTrainingInside = layout::kRingHalfSize - 0.35f; // metres: inside the ropes
+constexpr float kTrainingPropNear = 0.6f;  // metres at least from the prop to the player
+constexpr float kTrainingPropApart = 1.0f; // metres between the player at a prop and the dummy
 const glm::vec4 kTrainingBoardColour{0.05f, 0.06f, 0.10f, 0.78f};
 const glm::vec4 kTrainingSwitchColour{0.20f, 0.68f, 0.32f, 1.0f};
 const glm::vec4 kTrainingBackColour{0.30f, 0.34f, 0.42f, 1.0f};
@@ -225,6 +232,33 @@ void buildTrainingPanel(Stage& stage)
                 if (Button* b = o->get<Button>())
                     control.button = *b;
         room.controls.push_back(control);
+    }
+
+    // The hammer and the objects on demand: the player's fighter stands inside the ropes near
+    // the prop, the dummy a step nearer the ring's middle.
+    const ComboManager& combo = *stage.combo;
+    const std::pair<const char*, Ref<Object>> props[] = {
+        {"Hammer", combo.hammerOnGround},
+        {"Chair", combo.chairOnGround},
+        {"Table", combo.tableOnGround},
+        {"Stair", combo.stairOnGround},
+    };
+    float x = -1.5f * (kTrainingPropButton.x + kTrainingEdge / 2.0f);
+    for (const auto& [name, thing] : props) {
+        const glm::vec3 at = thing->transform().position();
+        const glm::vec2 ground{at.x, at.z};
+        glm::vec2 player = glm::clamp(ground, -kTrainingInside, kTrainingInside);
+        const glm::vec2 toMiddle = glm::length(player) > 0.0f ? -glm::normalize(player) : glm::vec2(1.0f, 0.0f);
+        // Never on top of it: the attack walks up to the prop.
+        player += toMiddle * std::max(0.0f, kTrainingPropNear - glm::distance(player, ground));
+        const glm::vec2 dummy = player + toMiddle * kTrainingPropApart;
+        room.props.push_back({name, thing, at, thing->transform().rotation(), {player.x, layout::kMatHeight, player.y}, {dummy.x, layout::kMatHeight, dummy.y}});
+        std::string caption = name;
+        std::transform(caption.begin(), caption.end(), caption.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        Button& go = button(scene, screen, std::string("TrainingGoTo") + name, kTop, {x, kTrainingPropsTop}, kTrainingPropButton,
+                            caption, kTrainingBackColour);
+        go.onClick(Ref<Behaviour>(room), "GoTo", name);
+        x += kTrainingPropButton.x + kTrainingEdge / 2.0f;
     }
 
     Image& board = image(scene, screen, "TrainingBoard", kTop, {0.0f, kTrainingBoardTop}, kTrainingBoard,

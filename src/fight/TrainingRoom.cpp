@@ -31,6 +31,7 @@ void TrainingRoom::declare(Operations& ops)
 {
     ops.on("Dummy", &TrainingRoom::Dummy);
     ops.on("Back", &TrainingRoom::Back);
+    ops.on("GoTo", &TrainingRoom::GoTo);
 }
 
 void TrainingRoom::awake()
@@ -47,6 +48,26 @@ void TrainingRoom::Dummy()
 }
 
 void TrainingRoom::Back() { world().loadScene(scenes::ModesSelection); }
+
+void TrainingRoom::GoTo(const std::string& prop)
+{
+    const LevelManager* roster = LevelManager::level_Manager.get();
+    User_Stats* player = fighter(true);
+    User_Stats* dummy = fighter(false);
+    if (!roster || !roster->doubles.free() || !player || !dummy || !player->object().activeSelf() ||
+        !dummy->object().activeSelf())
+        return;
+    for (const Prop& p : props) {
+        if (p.name != prop || !p.thing)
+            continue;
+        p.thing->setActive(true);
+        p.thing->transform().setPosition(p.home);
+        p.thing->transform().setRotation(p.homeRotation);
+        player->transform().setPosition(p.playerAt);
+        dummy->transform().setPosition(p.dummyAt);
+        return;
+    }
+}
 
 void TrainingRoom::showDrill()
 {

@@ -6,6 +6,9 @@
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/Text.hpp"
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -35,10 +38,24 @@ public:
         bool held = false;
     };
     std::vector<Control> controls;
+    // The hammer and the objects, each brought within the player's reach on demand: the prop,
+    // where the player's fighter then stands and where the dummy stands, facing it.
+    struct Prop {
+        std::string name; // the operation's argument: "Hammer", "Chair", "Table", "Stair"
+        Ref<Object> thing;
+        glm::vec3 home{0.0f}; // where it stands on the ground, upright
+        glm::quat homeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 playerAt{0.0f};
+        glm::vec3 dummyAt{0.0f};
+    };
+    std::vector<Prop> props;
 
     static void declare(Operations& ops);
     void Dummy(); // the switch: stand, then guard, then fight back, then stand again
     void Back();  // leaves for the mode screen
+    // Both fighters to the named prop, the prop back in its place if it was used; nothing
+    // while an exchange holds the fight.
+    void GoTo(const std::string& prop);
 
     AIControlInput::Drill drill() const { return drill_; }
     const std::deque<std::string>& lastPresses() const { return presses_; }

@@ -458,13 +458,14 @@ TEST_F(Headless, ANoviceFollowingTheCoachWinsItsFirstFight)
 // learned.
 TEST_F(Headless, TrainingTriesEveryActionOnceAndChangesNoProgress)
 {
-    enum class Deals { Some, None, Any };
+    enum class Deals { Some, None };
     struct Try {
         const char* action;
         Deals deals;
     };
-    const Try tries[] = {{"PUNCH", Deals::Some}, {"KICK", Deals::Some},  {"BLOCK", Deals::None},  {"DODGE", Deals::None},
-                         {"COMBO", Deals::Any},  {"THROW", Deals::Any}, {"HAMMER", Deals::Any}};
+    const Try tries[] = {{"PUNCH", Deals::Some}, {"KICK", Deals::Some},  {"BLOCK", Deals::None}, {"DODGE", Deals::None},
+                         {"COMBO", Deals::Some}, {"CHAIR", Deals::Some}, {"TABLE", Deals::Some}, {"STAIR", Deals::Some},
+                         {"HAMMER", Deals::Some}};
     for (const bool mobile : {false, true}) {
         SCOPED_TRACE(mobile ? "by touch" : "at the keys");
         const std::string prefs = file(mobile ? "touch.prefs" : "keys.prefs").string();
@@ -485,7 +486,7 @@ TEST_F(Headless, TrainingTriesEveryActionOnceAndChangesNoProgress)
             ASSERT_EQ(dealt.size(), 1u) << tail(r);
             if (t.deals == Deals::Some) {
                 EXPECT_GT(dealt[0], 0) << tail(r);
-            } else if (t.deals == Deals::None) {
+            } else {
                 EXPECT_EQ(dealt[0], 0) << tail(r);
             }
         }

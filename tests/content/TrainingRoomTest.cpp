@@ -1,5 +1,6 @@
 #include "ContentFixture.hpp"
 
+#include "combo/ComboManager.hpp"
 #include "fight/AIControlInput.hpp"
 #include "fight/TrainingRoom.hpp"
 #include "fight/User_Stats.hpp"
@@ -10,6 +11,7 @@
 #include "state/LevelManager.hpp"
 #include "state/SceneNames.hpp"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -64,6 +66,15 @@ protected:
         frames(heldFrames);
         world.input().releaseKey(key);
         frames(20);
+    }
+    bool runUntil(const std::function<bool()>& done, double seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            if (done())
+                return true;
+            frames(1);
+        }
+        return done();
     }
     std::string line(std::string_view name) { return must(name).get<Text>()->text; }
 
@@ -186,6 +197,45 @@ TEST_F(TrainingRoomTest, TheSwitchSetsWhatTheDummyDoes)
             EXPECT_EQ(guarded, c.drill == AIControlInput::Drill::Guard);
             EXPECT_LT(glm::distance(at, fighter(false).transform().position()), 0.5f) << "it stays where it stood";
         }
+    }
+}
+
+// Each prop's button brings both fighters to it, its exchange's button shows, and its key
+// plays the exchange on the dummy, whose damage shows; the prop is back for the next try. The
+// hammer keeps the fight's rule: only once a combo has ended, and not within 8 s of one.
+TEST_F(TrainingRoomTest, EachPropIsBroughtWithinReachOnDemand)
+{
+    intoTheRoom();
+    struct Case {
+        const char* button;
+        const char* shows; // the exchange button that comes up
+        Key key;
+    };
+    const Case cases[] = {
+        {"TrainingGoToChair", "ObjectButton", Key::O},
+        {"TrainingGoToTable", "ObjectButton", Key::O},
+        {"TrainingGoToStair", "ObjectButton", Key::O},
+        {"TrainingGoToChair", "ObjectButton", Key::O}, // again, after it was thrown
+        {"TrainingGoToHammer", "HammerButton", Key::H},
+        {"TrainingGoToHammer", "HammerButton", Key::H}, // again, after it was used
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        if (c.key == Key::H) {
+            ComboManager& combo = *ComboManager::cm_Instance;
+            combo.OnComboClick("Player");
+            ASSERT_TRUE(runUntil([&] { return combo.isComboOver && combo.comboPerson.empty(); }, 20.0));
+            advance(8.5);
+        }
+        ASSERT_TRUE(tap(c.button));
+        frames(10);
+        ASSERT_TRUE(shown(c.shows));
+        const int blows = room().blowsLanded();
+        tapKey(c.key);
+        EXPECT_TRUE(runUntil([&] { return room().blowsLanded() > blows && room().lastBlow() != "DUMMY"; }, 15.0))
+            << line("TrainingDamage") << " / presses: " << line("TrainingPresses");
+        EXPECT_TRUE(runUntil([&] { return fighter(true).object().activeSelf() && fighter(false).object().activeSelf(); }, 15.0));
+        advance(1.0);
     }
 }
 
