@@ -372,8 +372,9 @@ void Bot::wrestlerScreen()
 
 void Bot::modeScreen()
 {
+    // Into the training room, and once it was tried through, on back to the wrestlers.
     if (goal_.training) {
-        if (!trainingDone() && tapButton("Training"))
+        if (tapButton(trainingDone() ? "Back" : "Training"))
             wait(kReachMin, kReachMax);
         return;
     }
