@@ -57,7 +57,8 @@ constexpr float kTrainingReach = 1.0f;  // metres: near enough to the dummy to s
 constexpr double kTrainingWatch = 6.0;  // seconds each try is watched for what it dealt
 
 // What the training run tries, in turn: the control's caption on screen, the input its key
-// works, the standard key, and the operation its button on screen calls.
+// works ("" for a button of the room's own, with no key), the standard key, and the operation
+// its button on screen calls.
 struct TrainingTry {
     std::string_view caption;
     std::string_view input;
@@ -76,6 +77,8 @@ constexpr TrainingTry kTrainingTries[] = {
     {"CHAIR", "Throw", Key::O, "ChairTableAttack", "Player", 0.1, "Chair"},
     {"TABLE", "Throw", Key::O, "ChairTableAttack", "Player", 0.1, "Table"},
     {"STAIR", "Throw", Key::O, "ChairTableAttack", "Player", 0.1, "Stair"},
+    // The room's own button: no key, no damage, the taunt seen.
+    {"TAUNT", "", Key::Escape, "Taunt", "", 0.0, ""},
     // Last: the hammer waits for a combo to have ended, and 8 s after one.
     {"HAMMER", "Hammer", Key::H, "HammerAttack", "Player", 0.1, "Hammer"},
 };
@@ -624,7 +627,9 @@ void Bot::trainingRoom()
         // is on screen in the touch scheme only.
         const auto p = t.arg.empty() ? findButton(world_, t.operation) : findButton(world_, t.operation, t.arg);
         trainingOffered_ = p.has_value() || t.arg.empty();
-        if (goal_.mobile && p)
+        if (t.input.empty())
+            tapButton(t.operation); // a button of the room's own, tapped in either scheme
+        else if (goal_.mobile && p)
             holdTouch(nextTouchId_, p->point, t.hold), nextTouchId_ = nextTouchId_ % 9 + 1;
         else if (!goal_.mobile)
             pressKey(boundKey(t.input, 0, t.standard), t.hold);

@@ -243,7 +243,8 @@ void buildTrainingPanel(Stage& stage)
         {"Table", combo.tableOnGround},
         {"Stair", combo.stairOnGround},
     };
-    float x = -1.5f * (kTrainingPropButton.x + kTrainingEdge / 2.0f);
+    const float step = kTrainingPropButton.x + kTrainingEdge / 2.0f;
+    float x = -2.0f * step;
     for (const auto& [name, thing] : props) {
         const glm::vec3 at = thing->transform().position();
         const glm::vec2 ground{at.x, at.z};
@@ -258,8 +259,11 @@ void buildTrainingPanel(Stage& stage)
         Button& go = button(scene, screen, std::string("TrainingGoTo") + name, kTop, {x, kTrainingPropsTop}, kTrainingPropButton,
                             caption, kTrainingBackColour);
         go.onClick(Ref<Behaviour>(room), "GoTo", name);
-        x += kTrainingPropButton.x + kTrainingEdge / 2.0f;
+        x += step;
     }
+    Button& taunt = button(scene, screen, "TrainingTaunt", kTop, {x, kTrainingPropsTop}, kTrainingPropButton, "TAUNT",
+                           kTrainingBackColour);
+    taunt.onClick(Ref<Behaviour>(room), "Taunt");
 
     Image& board = image(scene, screen, "TrainingBoard", kTop, {0.0f, kTrainingBoardTop}, kTrainingBoard,
                          kTrainingBoardColour);

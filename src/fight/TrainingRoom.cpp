@@ -1,5 +1,6 @@
 #include "fight/TrainingRoom.hpp"
 
+#include "fight/ExchangeState.hpp"
 #include "fight/FightEvents.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/World.hpp"
@@ -32,6 +33,7 @@ void TrainingRoom::declare(Operations& ops)
     ops.on("Dummy", &TrainingRoom::Dummy);
     ops.on("Back", &TrainingRoom::Back);
     ops.on("GoTo", &TrainingRoom::GoTo);
+    ops.on("Taunt", &TrainingRoom::Taunt);
 }
 
 void TrainingRoom::awake()
@@ -49,14 +51,21 @@ void TrainingRoom::Dummy()
 
 void TrainingRoom::Back() { world().loadScene(scenes::ModesSelection); }
 
-void TrainingRoom::GoTo(const std::string& prop)
+bool TrainingRoom::fightersFree() const
 {
     const LevelManager* roster = LevelManager::level_Manager.get();
+    const User_Stats* player = fighter(true);
+    const User_Stats* dummy = fighter(false);
+    return roster && roster->doubles.free() && player && dummy && player->object().activeSelf() &&
+           dummy->object().activeSelf();
+}
+
+void TrainingRoom::GoTo(const std::string& prop)
+{
+    if (!fightersFree())
+        return;
     User_Stats* player = fighter(true);
     User_Stats* dummy = fighter(false);
-    if (!roster || !roster->doubles.free() || !player || !dummy || !player->object().activeSelf() ||
-        !dummy->object().activeSelf())
-        return;
     for (const Prop& p : props) {
         if (p.name != prop || !p.thing)
             continue;
@@ -67,6 +76,16 @@ void TrainingRoom::GoTo(const std::string& prop)
         dummy->transform().setPosition(p.dummyAt);
         return;
     }
+}
+
+void TrainingRoom::Taunt()
+{
+    ExchangeState* exchanges = ExchangeState::instance.get();
+    if (!exchanges || !fightersFree())
+        return;
+    const Transform& me = fighter(true)->transform();
+    fighter(false)->transform().setPosition(me.position() + me.forward() * kTauntApart);
+    exchanges->tauntOfEnemy = true;
 }
 
 void TrainingRoom::showDrill()

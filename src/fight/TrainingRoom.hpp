@@ -56,6 +56,10 @@ public:
     // Both fighters to the named prop, the prop back in its place if it was used; nothing
     // while an exchange holds the fight.
     void GoTo(const std::string& prop);
+    // The player's taunt, as after a blow taken: the dummy steps back out of reach and the
+    // player's fighter taunts; nothing while an exchange holds the fight.
+    void Taunt();
+    static constexpr float kTauntApart = 2.0f; // metres between the fighters for a taunt
 
     AIControlInput::Drill drill() const { return drill_; }
     const std::deque<std::string>& lastPresses() const { return presses_; }
@@ -70,6 +74,7 @@ protected:
 
 private:
     User_Stats* fighter(bool player) const;
+    bool fightersFree() const; // both fighters in the ring, no exchange on
     void press(std::string name);
     void showDrill();
 

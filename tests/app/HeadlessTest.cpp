@@ -465,7 +465,7 @@ TEST_F(Headless, TrainingTriesEveryActionOnceAndChangesNoProgress)
     };
     const Try tries[] = {{"PUNCH", Deals::Some}, {"KICK", Deals::Some},  {"BLOCK", Deals::None}, {"DODGE", Deals::None},
                          {"COMBO", Deals::Some}, {"CHAIR", Deals::Some}, {"TABLE", Deals::Some}, {"STAIR", Deals::Some},
-                         {"HAMMER", Deals::Some}};
+                         {"TAUNT", Deals::None}, {"HAMMER", Deals::Some}};
     for (const bool mobile : {false, true}) {
         SCOPED_TRACE(mobile ? "by touch" : "at the keys");
         const std::string prefs = file(mobile ? "touch.prefs" : "keys.prefs").string();

@@ -4,6 +4,7 @@
 #include "fight/AIControlInput.hpp"
 #include "fight/TrainingRoom.hpp"
 #include "fight/User_Stats.hpp"
+#include "platform/anim/Animator.hpp"
 #include "platform/input/Key.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/ui/Text.hpp"
@@ -237,6 +238,19 @@ TEST_F(TrainingRoomTest, EachPropIsBroughtWithinReachOnDemand)
         EXPECT_TRUE(runUntil([&] { return fighter(true).object().activeSelf() && fighter(false).object().activeSelf(); }, 15.0));
         advance(1.0);
     }
+}
+
+// TAUNT steps the dummy out of reach and the player's fighter taunts, as after a blow taken.
+TEST_F(TrainingRoomTest, TauntPlaysThePlayersTaunt)
+{
+    intoTheRoom();
+    dummyInReach();
+    frames(5);
+    Animator& anim = *fighter(true).object().get<Animator>();
+    ASSERT_EQ(anim.getInteger("PlayerTaunt"), 0);
+    ASSERT_TRUE(tap("TrainingTaunt"));
+    EXPECT_TRUE(runUntil([&] { return anim.getInteger("PlayerTaunt") != 0; }, 1.0));
+    EXPECT_GT(glm::distance(fighter(true).transform().position(), fighter(false).transform().position()), 1.4f);
 }
 
 // Every way out of the room leads where its caption says, and RESTART opens the room afresh,
