@@ -69,10 +69,12 @@ const glm::vec2 kTrainingButton{340.0f, 100.0f};
 constexpr float kTrainingEdge = 40.0f;
 constexpr float kTrainingButtonsY = 140.0f; // above the left middle, clear of the stick
 const glm::vec2 kTrainingBoard{1100.0f, 130.0f};
-constexpr float kTrainingBoardTop = -230.0f; // under the clock, where the coach sits in a fight
+constexpr float kTrainingBoardTop = -370.0f; // under the pause button and the cue line
 constexpr float kTrainingFont = 40.0f;
-const glm::vec2 kTrainingPropButton{220.0f, 80.0f};
-constexpr float kTrainingPropsTop = kTrainingBoardTop - 130.0f - 20.0f; // under the board
+constexpr glm::vec2 kTrainingPropButton{220.0f, 72.0f};
+// A column on the right, under the opponent's portrait and above the exchange buttons.
+constexpr float kTrainingPropsY = 300.0f;
+constexpr float kTrainingPropsStep = kTrainingPropButton.y + 14.0f;
 constexpr float kTrainingInside = layout::kRingHalfSize - 0.35f; // metres: inside the ropes
 constexpr float kTrainingPropNear = 0.6f;  // metres at least from the prop to the player
 constexpr float kTrainingPropApart = 1.0f; // metres between the player at a prop and the dummy
@@ -243,8 +245,7 @@ void buildTrainingPanel(Stage& stage)
         {"Table", combo.tableOnGround},
         {"Stair", combo.stairOnGround},
     };
-    const float step = kTrainingPropButton.x + kTrainingEdge / 2.0f;
-    float x = -2.0f * step;
+    float y = kTrainingPropsY;
     for (const auto& [name, thing] : props) {
         const glm::vec3 at = thing->transform().position();
         const glm::vec2 ground{at.x, at.z};
@@ -256,12 +257,12 @@ void buildTrainingPanel(Stage& stage)
         room.props.push_back({name, thing, at, thing->transform().rotation(), {player.x, layout::kMatHeight, player.y}, {dummy.x, layout::kMatHeight, dummy.y}});
         std::string caption = name;
         std::transform(caption.begin(), caption.end(), caption.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        Button& go = button(scene, screen, std::string("TrainingGoTo") + name, kTop, {x, kTrainingPropsTop}, kTrainingPropButton,
-                            caption, kTrainingBackColour);
+        Button& go = button(scene, screen, std::string("TrainingGoTo") + name, kRight, {-kTrainingEdge, y},
+                            kTrainingPropButton, caption, kTrainingBackColour);
         go.onClick(Ref<Behaviour>(room), "GoTo", name);
-        x += step;
+        y -= kTrainingPropsStep;
     }
-    Button& taunt = button(scene, screen, "TrainingTaunt", kTop, {x, kTrainingPropsTop}, kTrainingPropButton, "TAUNT",
+    Button& taunt = button(scene, screen, "TrainingTaunt", kRight, {-kTrainingEdge, y}, kTrainingPropButton, "TAUNT",
                            kTrainingBackColour);
     taunt.onClick(Ref<Behaviour>(room), "Taunt");
 

@@ -23,6 +23,7 @@ inline constexpr Anchor kTop{{0.5f, 1.0f}};
 inline constexpr Anchor kTopRight{{1.0f, 1.0f}};
 inline constexpr Anchor kLeft{{0.0f, 0.5f}};
 inline constexpr Anchor kCentre{{0.5f, 0.5f}};
+inline constexpr Anchor kRight{{1.0f, 0.5f}};
 inline constexpr Anchor kBottomLeft{{0.0f, 0.0f}};
 inline constexpr Anchor kBottom{{0.5f, 0.0f}};
 inline constexpr Anchor kBottomRight{{1.0f, 0.0f}};
