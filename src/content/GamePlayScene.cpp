@@ -201,6 +201,9 @@ void buildTrainingPanel(Stage& stage)
     match.IntroAct = false;
     match.WaitTimer = kTrainingBellSeconds;
     match.OfflineReward = false;
+    match.RoundClock = false;
+    if (Ref<Image> dial = stage.ui->healthImage)
+        dial->object().setActive(false); // the clock's dial, with the clock
     stage.levelSelection->countsStart = false;
     stage.ui->restartScene = std::string(scenes::Training);
     // The coach's lessons are the fight's: the room neither prompts nor marks them learned.

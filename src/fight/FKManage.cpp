@@ -257,7 +257,7 @@ bool FKManage::SetUpStamina()
 
 bool FKManage::TimeWorks()
 {
-    if (!RoundStarted)
+    if (!RoundStarted || !RoundClock)
         return true;
     if (minutes <= 0.0f && seconds <= 0.0f) {
         decideOnHealth();

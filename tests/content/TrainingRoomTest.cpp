@@ -3,6 +3,7 @@
 #include "combo/ComboManager.hpp"
 #include "fight/AIControlInput.hpp"
 #include "fight/TrainingRoom.hpp"
+#include "fight/UI.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/input/Key.hpp"
@@ -119,6 +120,24 @@ TEST_F(TrainingRoomTest, GoingInAndBackChangesNoProgress)
         expected.erase(key);
     EXPECT_EQ(after, expected);
     EXPECT_EQ(world.analytics().events().size(), eventsBefore);
+}
+
+// The room has no round clock: long past a fight's three minutes, with the dummy fighting
+// back, no round ends and nothing is paid.
+TEST_F(TrainingRoomTest, NoClockEndsTheRound)
+{
+    prefs().setInt(keys::Coin, 1234);
+    intoTheRoom();
+    EXPECT_FALSE(shown("healthImage")) << "no clock shows";
+    ASSERT_TRUE(tap("DummySwitch"));
+    ASSERT_TRUE(tap("DummySwitch"));
+    ASSERT_EQ(room().drill(), AIControlInput::Drill::Fight);
+    advance(200.0);
+    EXPECT_EQ(sceneName(), scenes::Training);
+    const UI& panels = *UI::ui_Intance;
+    EXPECT_FALSE(panels.winPanel->activeInHierarchy() || panels.failPanel->activeInHierarchy());
+    EXPECT_EQ(prefs().getInt(keys::Coin), 1234);
+    EXPECT_FALSE(prefs().hasKey(keys::E_UnlockLevel));
 }
 
 // Each blow shows its name and damage, and both fighters stand full again at once.
