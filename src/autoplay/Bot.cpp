@@ -3,6 +3,7 @@
 #include "combo/ComboManager.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/LeftAndroidController.hpp"
+#include "fight/TrainingRoom.hpp"
 #include "fight/User_Stats.hpp"
 #include "menus/CharacterSelection.hpp"
 #include "menus/DistanceFinder.hpp"
@@ -52,6 +53,35 @@ constexpr float kTurnRoom = 0.9f;      // ... curving the walk when this far, el
 constexpr float kBehind = 90.0f;       // degrees: behind the fighter, always curve round
 constexpr double kStrikeHoldMin = 0.05, kStrikeHoldMax = 0.12; // a key press
 constexpr double kButtonKeyHold = 0.08; // a fight button's key, pressed and let go
+constexpr float kTrainingReach = 1.0f;  // metres: near enough to the dummy to strike it
+constexpr double kTrainingWatch = 6.0;  // seconds each try is watched for what it dealt
+
+// What the training run tries, in turn: the control's caption on screen, the input its key
+// works ("" for a button of the room's own, with no key), the standard key, and the operation
+// its button on screen calls.
+struct TrainingTry {
+    std::string_view caption;
+    std::string_view input;
+    Key standard;
+    std::string_view operation;
+    std::string_view arg;
+    double hold;
+    std::string_view prop; // the training room brings the fighters to it first ("" for none)
+};
+constexpr TrainingTry kTrainingTries[] = {
+    {"PUNCH", "Punch", Key::J, "PunchFunc", "", 0.1, ""},
+    {"KICK", "Kick", Key::K, "KickFunc", "", 0.1, ""},
+    {"BLOCK", "Block", Key::L, "BlockFunc", "", 0.6, ""},
+    {"DODGE", "Dodge", Key::Space, "DodgeFunc", "", 0.6, ""},
+    {"COMBO", "Combo", Key::U, "OnComboClick", "Player", 0.1, ""},
+    {"CHAIR", "Throw", Key::O, "ChairTableAttack", "Player", 0.1, "Chair"},
+    {"TABLE", "Throw", Key::O, "ChairTableAttack", "Player", 0.1, "Table"},
+    {"STAIR", "Throw", Key::O, "ChairTableAttack", "Player", 0.1, "Stair"},
+    // The room's own button: no key, no damage, the taunt seen.
+    {"TAUNT", "", Key::Escape, "Taunt", "", 0.0, ""},
+    // Last: the hammer waits for a combo to have ended, and 8 s after one.
+    {"HAMMER", "Hammer", Key::H, "HammerAttack", "Player", 0.1, "Hammer"},
+};
 constexpr double kStrikeGapMin = 0.30, kStrikeGapMax = 0.85;   // between strikes
 constexpr double kButtonGapMin = 0.62, kButtonGapMax = 1.0;    // on-screen strikes (the latch frees after 0.5 s)
 constexpr float kKickShare = 0.35f;
@@ -274,6 +304,10 @@ void Bot::beforeTick()
         fight();
         return;
     }
+    if (name == scenes::Training) {
+        trainingRoom();
+        return;
+    }
     if (!ready())
         return;
     if (name == scenes::Splash)
@@ -297,6 +331,11 @@ void Bot::splash()
 
 void Bot::mainMenu()
 {
+    if (goal_.training) {
+        if (!trainingDone() && (tapButton("onClickNo") || tapButton("SettingBack") || tapButton("ModeSelecion")))
+            wait(kReachMin, kReachMax);
+        return;
+    }
     if (tapButton("onClickNo") || tapButton("SettingBack") || tapButton("Play") || tapButton("Car_Selecion"))
         wait(kReachMin, kReachMax);
 }
@@ -336,6 +375,12 @@ void Bot::wrestlerScreen()
 
 void Bot::modeScreen()
 {
+    // Into the training room, and once it was tried through, on back to the wrestlers.
+    if (goal_.training) {
+        if (tapButton(trainingDone() ? "Back" : "Training"))
+            wait(kReachMin, kReachMax);
+        return;
+    }
     static constexpr std::string_view kButtons[] = {"Easy", "Medium", "Hard"};
     if (tapButton(kButtons[std::clamp(goal_.mode, 1, 3) - 1]))
         wait(kReachMin, kReachMax);
@@ -538,6 +583,70 @@ void Bot::noviceHold(std::string_view operation, std::string_view input, Key sta
         holdTouch(nextTouchId_, p->point, holdSeconds);
         nextTouchId_ = nextTouchId_ % 9 + 1;
     }
+}
+
+// In the training room: walk up to the dummy, then each try once, watched for what it dealt
+// (the room's damage line, and the cue line's word when the control could not act), then
+// the way back.
+void Bot::trainingRoom()
+{
+    const FightView v = viewFight(world_);
+    const TrainingRoom* room = TrainingRoom::instance.get();
+    if (!room || !v.match || !v.match->RoundStarted)
+        return;
+    // What the try dealt: every blow the room counts on the dummy while it is watched.
+    if (trainingPressed_ && room->blowsLanded() != blowsBefore_) {
+        blowsBefore_ = room->blowsLanded();
+        if (room->lastBlow() != "DUMMY")
+            trainingDealt_ += room->lastDamage();
+    }
+    if (!ready())
+        return;
+    if (trainingStep_ >= static_cast<int>(std::size(kTrainingTries))) {
+        if (tapButton("Back"))
+            trainingStep_ = kTrainingLeft;
+        return;
+    }
+    const TrainingTry& t = kTrainingTries[trainingStep_];
+    if (!t.prop.empty() && !trainingAtProp_) {
+        move(v, {0.0f, 0.0f});
+        if (v.fighting() && tapButton("GoTo", t.prop))
+            trainingAtProp_ = true;
+        wait(kReachMin, kReachMax);
+        return;
+    }
+    if (t.prop.empty() && v.fighting() && v.distance() > kTrainingReach) {
+        move(v, {0.0f, 1.0f});
+        return;
+    }
+    move(v, {0.0f, 0.0f});
+    if (!trainingPressed_) {
+        blowsBefore_ = room->blowsLanded();
+        trainingDealt_ = 0.0f;
+        // The exchange buttons show only where their exchange can start; a strike's button
+        // is on screen in the touch scheme only.
+        const auto p = t.arg.empty() ? findButton(world_, t.operation) : findButton(world_, t.operation, t.arg);
+        trainingOffered_ = p.has_value() || t.arg.empty();
+        if (t.input.empty())
+            tapButton(t.operation); // a button of the room's own, tapped in either scheme
+        else if (goal_.mobile && p)
+            holdTouch(nextTouchId_, p->point, t.hold), nextTouchId_ = nextTouchId_ % 9 + 1;
+        else if (!goal_.mobile)
+            pressKey(boundKey(t.input, 0, t.standard), t.hold);
+        trainingPressed_ = true;
+        wait(kTrainingWatch, kTrainingWatch);
+        return;
+    }
+    const int dealt = static_cast<int>(std::lround(trainingDealt_));
+    Ref<Object> cueSeen;
+    const std::string cue = shownWords("CueLine", cueSeen);
+    std::string why = cue.empty() ? std::string() : " (\"" + cue + "\")";
+    if (!trainingOffered_)
+        why = " (its button is not offered here)";
+    say_("tries " + std::string(t.caption) + ": " + std::to_string(dealt) + " damage" + why);
+    trainingPressed_ = trainingAtProp_ = false;
+    ++trainingStep_;
+    wait(kReachMin, kReachMax);
 }
 
 // Before the bell: pick an entry on the line-up, confirm, and perhaps skip the entry.

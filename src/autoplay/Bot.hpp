@@ -33,6 +33,8 @@ public:
         // A new player: after the bell it does only what the coach's prompt on screen asks
         // (and keeps doing what it was taught), and otherwise waits.
         bool novice = false;
+        // From the mode screen into the training room: every action tried once, then back.
+        bool training = false;
     };
 
     // What a caller wants to hear about (the account prints it).
@@ -51,6 +53,8 @@ public:
     const std::optional<std::string>& givenUp() const { return givenUp_; }
     // The level the bot is heading for now (it moves on after a won match).
     const Goal& goal() const { return goal_; }
+    // The training room was tried through and left by its way back.
+    bool trainingDone() const { return trainingStep_ == kTrainingLeft; }
 
 private:
     // Seconds a person takes to see something and reach for it.
@@ -100,6 +104,8 @@ private:
     void noviceStep(const FightView& v);
     std::string shownWords(std::string_view objectName, Ref<Object>& seen);
     void noviceStrike(std::uint64_t now);
+    // The training room: walks to the dummy, then tries each action of its list in turn.
+    void trainingRoom();
     void noviceHold(std::string_view operation, std::string_view input, Key standard, double holdSeconds);
     void steerJoystick(const FightView& v, glm::vec2 stick);
     bool scrollTowards(Object& card, int levelIndex);
@@ -163,6 +169,14 @@ private:
     std::uint64_t noviceLook_ = 0; // when it reads the screen again
     std::uint64_t holdUntil_ = 0;  // a guard or a dodge held until then
     bool kickNext_ = false;
+    // The training room: the next try of its list, and the blows counted before it.
+    static constexpr int kTrainingLeft = -1;
+    int trainingStep_ = 0;
+    bool trainingPressed_ = false;
+    bool trainingAtProp_ = false; // the room brought the fighters to the try's prop
+    bool trainingOffered_ = false; // the try's button was on screen (strikes always are, by key)
+    int blowsBefore_ = 0;
+    float trainingDealt_ = 0.0f; // the damage the try's blows took off the dummy so far
     // The line-up and the entry before the fight.
     bool entryChosen_ = false;
     bool entryStarted_ = false;

@@ -7,6 +7,7 @@
 #include "fight/FKManage.hpp"
 #include "fight/LevelSelection.hpp"
 #include "fight/User_Stats.hpp"
+#include "fight/TrainingRoom.hpp"
 #include "menus/ServiceMessage.hpp"
 #include "platform/World.hpp"
 #include "platform/camera/Camera.hpp"
@@ -78,6 +79,7 @@ constexpr std::uint64_t kMessageWait = 180;
 // A mirror match is saved with the fighters this near, metres, so both fill the frame.
 constexpr float kMirrorNear = 2.0f;
 constexpr std::uint64_t kMirrorLook = 20;
+constexpr int kTrainingBlows = 2; // the training room is saved once the dummy has taken these
 
 } // namespace
 
@@ -88,13 +90,14 @@ const std::vector<std::string>& ScreenshotScript::moments()
         "level_screen",   "lineup",    "dance_entry",    "car_entry",     "run_entry",       "intro_player",
         "intro_opponent", "fight",     "fight_tall",     "fight_4x3",     "mirror_match",    "keyboard_hints",
         "combo",          "weapon",    "tag_call",       "circling",      "round_end",       "result",
-        "decision",       "controls-moved", "controls-refused", "coach"};
+        "decision",       "controls-moved", "controls-refused", "coach",   "training"};
     return kMoments;
 }
 
 ScreenshotScript::ScreenshotScript(World& world, std::uint64_t seed, bool touch)
     : world_(world), port_(world.input()), account_(world, nullptr),
-      bot_(world, port_, Bot::Goal{1, 1, 0, touch}, seed, [](const std::string&) {}), touch_(touch)
+      bot_(world, port_, Bot::Goal{1, 1, 0, touch}, seed, [](const std::string&) {}),
+      trainingBot_(world, port_, Bot::Goal{1, 1, 0, touch, false, true}, seed, [](const std::string&) {}), touch_(touch)
 {
 }
 
@@ -109,7 +112,11 @@ void ScreenshotScript::beforeTick()
         return;
     bot_.setPlayOn(account_.finishedMatches() < kMatches);
     bot_.setMobile(touchScreen());
-    if (!controlsErrand())
+    if (controlsErrand())
+        return;
+    if (trainingErrand())
+        trainingBot_.beforeTick();
+    else
         bot_.beforeTick();
     chooseEntry();
 }
@@ -121,10 +128,19 @@ void ScreenshotScript::scriptTap(glm::vec2 reference)
     port_.report(InputEvent{world_.time().frameCount(), InputEvent::Kind::TouchUp, Key::Escape, kScriptFinger, at});
 }
 
+bool ScreenshotScript::trainingErrand() const
+{
+    const std::string& scene = world_.scene().name();
+    if (controlsStep_ != kControlsFinished)
+        return false;
+    if (trainingBot_.trainingDone())
+        return scene == scenes::ModesSelection; // back to the wrestlers from there
+    return scene == scenes::MainMenu || scene == scenes::ModesSelection || scene == scenes::Training;
+}
+
 bool ScreenshotScript::controlsErrand()
 {
-    constexpr int kFinished = 9;
-    if (controlsStep_ == kFinished || world_.scene().name() != scenes::MainMenu)
+    if (controlsStep_ == kControlsFinished || world_.scene().name() != scenes::MainMenu)
         return false;
     if (!taken_.count("main_menu") || frames_ < controlsDue_)
         return true;
@@ -253,6 +269,9 @@ std::optional<std::string> ScreenshotScript::afterTick()
         return due("wrestler_screen");
     if (scene == scenes::LevelSelection && inScene == kSettle)
         return due("level_screen");
+    // The training room once the dummy has taken a few blows: their presses and damage show.
+    if (const TrainingRoom* room = TrainingRoom::instance.get(); scene == scenes::Training && room && room->blowsLanded() >= kTrainingBlows)
+        return due("training");
     if (scene != scenes::GamePlay)
         return std::nullopt;
     if (inScene == 90)

@@ -80,6 +80,11 @@ private:
     InputPort port_;
     Account account_;
     Bot bot_;
+    // Before the first match, once the CONTROLS errand is done: MODES, TRAINING, a few tries
+    // in the training room and its shot, then back to the modes and on to the wrestlers,
+    // where the match's bot goes on.
+    Bot trainingBot_;
+    bool trainingErrand() const;
     std::set<std::string> taken_;
     int combosSeen_ = 0;
     int weaponsSeen_ = 0;
@@ -108,6 +113,7 @@ private:
     std::uint64_t weaponDue_ = 0;
     std::uint64_t frames_ = 0;
     // The CONTROLS errand: its step, the frame the next one is due, the finger's slide.
+    static constexpr int kControlsFinished = 9;
     int controlsStep_ = 0;
     std::uint64_t controlsDue_ = 0;
     glm::vec2 slideFrom_{0.0f}, slideTo_{0.0f};

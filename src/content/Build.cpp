@@ -15,7 +15,7 @@
 namespace tb {
 namespace {
 
-constexpr std::array<SceneEntry, 7> kBuild{{
+constexpr std::array<SceneEntry, 8> kBuild{{
     {scenes::Splash, buildSplash},
     {scenes::MainMenu, buildMainMenu},
     {scenes::CharacterSelection, buildCharacterSelection},
@@ -23,6 +23,7 @@ constexpr std::array<SceneEntry, 7> kBuild{{
     {scenes::LevelSelection, buildLevelSelection},
     {scenes::Loading, buildLoading},
     {scenes::GamePlay, buildGamePlay},
+    {scenes::Training, buildTraining},
 }};
 
 static_assert(kBuild.size() == scenes::BuildOrder.size());
@@ -30,7 +31,7 @@ static_assert(kBuild[scenes::SplashBuildIndex].name == scenes::Splash, "the spla
 
 } // namespace
 
-const std::array<SceneEntry, 7>& buildList() { return kBuild; }
+const std::array<SceneEntry, scenes::BuildOrder.size()>& buildList() { return kBuild; }
 
 void addBuild(World& world)
 {

@@ -15,7 +15,7 @@ struct SceneEntry {
 };
 
 // The game's scenes in build order; the splash is build index 0.
-const std::array<SceneEntry, 7>& buildList();
+const std::array<SceneEntry, scenes::BuildOrder.size()>& buildList();
 
 // Adds every scene of the game to the world, in build order (index 0 first).
 void addBuild(World& world);

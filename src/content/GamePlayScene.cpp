@@ -9,18 +9,30 @@
 #include "content/gameplay/Presentation.hpp"
 #include "content/gameplay/Sounds.hpp"
 #include "content/gameplay/Stage.hpp"
+#include "content/gameplay/Widgets.hpp"
 #include "content/gameplay/Wrestlers.hpp"
 #include "fight/ControlSetUp.hpp"
 #include "fight/FKManage.hpp"
+#include "fight/Coach.hpp"
 #include "fight/HealthManagerAccordingLevel.hpp"
+#include "fight/LevelSelection.hpp"
+#include "fight/TrainingRoom.hpp"
+#include "fight/UI.hpp"
 #include "fight/VFXManager.hpp"
 #include "platform/Scene.hpp"
 #include "platform/World.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/particles/ParticleSystem.hpp"
+#include "state/KeyBindings.hpp"
 #include "state/LevelManager.hpp"
+#include "state/SceneNames.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <utility>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 namespace tb {
 namespace {
@@ -50,6 +62,37 @@ constexpr int kCoins = 100;
 constexpr int kBurstParticles = 14;
 constexpr float kBurstLifetime = 0.4f;
 constexpr float kImpactSeconds = 2.0f; // copied ground impacts remove themselves after this
+
+// The training room's differences: no intro, the bell at once, no reward.
+constexpr float kTrainingBellSeconds = 0.5f;
+const glm::vec2 kTrainingButton{340.0f, 100.0f};
+constexpr float kTrainingEdge = 40.0f;
+constexpr float kTrainingButtonsY = 140.0f; // above the left middle, clear of the stick
+const glm::vec2 kTrainingBoard{1100.0f, 130.0f};
+constexpr float kTrainingBoardTop = -370.0f; // under the pause button and the cue line
+constexpr float kTrainingFont = 40.0f;
+constexpr glm::vec2 kTrainingPropButton{220.0f, 72.0f};
+// A column on the right, under the opponent's portrait and above the exchange buttons.
+constexpr float kTrainingPropsY = 300.0f;
+constexpr float kTrainingPropsStep = kTrainingPropButton.y + 14.0f;
+constexpr float kTrainingInside = layout::kRingHalfSize - 0.35f; // metres: inside the ropes
+constexpr float kTrainingPropNear = 0.6f;  // metres at least from the prop to the player
+constexpr float kTrainingPropApart = 1.0f; // metres between the player at a prop and the dummy
+const glm::vec4 kTrainingBoardColour{0.05f, 0.06f, 0.10f, 0.78f};
+const glm::vec4 kTrainingSwitchColour{0.20f, 0.68f, 0.32f, 1.0f};
+const glm::vec4 kTrainingBackColour{0.30f, 0.34f, 0.42f, 1.0f};
+
+// The buttons that work each control the training room's input display counts.
+struct TrainingFace {
+    KeyBindings::Action action;
+    std::string_view button;
+};
+constexpr TrainingFace kTrainingFaces[] = {
+    {KeyBindings::Action::Punch, "PunchButton"},   {KeyBindings::Action::Kick, "KickButton"},
+    {KeyBindings::Action::Block, "BlockButton"},   {KeyBindings::Action::Dodge, "DodgeButton"},
+    {KeyBindings::Action::Combo, "ComboButton"},   {KeyBindings::Action::Throw, "ObjectButton"},
+    {KeyBindings::Action::Hammer, "HammerButton"}, {KeyBindings::Action::Partner, "PartnerPortrait"},
+};
 
 void buildMatch(Stage& stage)
 {
@@ -147,15 +190,99 @@ void buildEffects(Stage& stage)
     stage.vfx = &vfx;
 }
 
-} // namespace
+// The training room's own panel: the dummy's switch, the way back, the last presses and the
+// last blow's damage, over the fight's screen.
+void buildTrainingPanel(Stage& stage)
+{
+    using namespace widgets;
+    Scene& scene = stage.scene;
+    FKManage& match = *stage.match;
+    match.CinemeticStart = false;
+    match.IntroAct = false;
+    match.WaitTimer = kTrainingBellSeconds;
+    match.OfflineReward = false;
+    match.RoundClock = false;
+    if (Ref<Image> dial = stage.ui->healthImage)
+        dial->object().setActive(false); // the clock's dial, with the clock
+    stage.levelSelection->countsStart = false;
+    stage.ui->restartScene = std::string(scenes::Training);
+    // The coach's lessons are the fight's: the room neither prompts nor marks them learned.
+    for (Coach* coach : scene.findComponents<Coach>(true)) {
+        coach->setEnabled(false);
+        if (coach->board)
+            coach->board->setActive(false);
+    }
 
-void buildGamePlay(Scene& scene)
+    Object& screen = *match.GameScreenUI;
+    TrainingRoom& room = scene.create("TrainingRoom", stage.gameplay).add<TrainingRoom>();
+    // Sized for its longest caption, which the room sets.
+    Button& dummy = button(scene, screen, "DummySwitch", kLeft, {kTrainingEdge, kTrainingButtonsY}, kTrainingButton,
+                           "DUMMY: ATTACK", kTrainingSwitchColour);
+    dummy.onClick(Ref<Behaviour>(room), "Dummy");
+    room.dummyCaption = *dummy.object().transform().children().front()->get<Text>();
+    Button& back = button(scene, screen, "TrainingBack", kLeft,
+                          {kTrainingEdge, kTrainingButtonsY + kTrainingButton.y + kTrainingEdge / 2.0f}, kTrainingButton,
+                          "BACK", kTrainingBackColour);
+    back.onClick(Ref<Behaviour>(room), "Back");
+
+    // The controls the input display counts, each with its button where the fight has one.
+    for (const KeyBindings::Named& action : KeyBindings::kActions) {
+        const auto face = std::find_if(std::begin(kTrainingFaces), std::end(kTrainingFaces),
+                                       [&](const TrainingFace& f) { return f.action == action.action; });
+        if (face == std::end(kTrainingFaces))
+            continue; // the walk and the pause are not presses to practise
+        TrainingRoom::Control control{std::string(action.label), std::string(action.input), {}, false};
+        for (const auto& o : scene.objects())
+            if (o->name() == face->button)
+                if (Button* b = o->get<Button>())
+                    control.button = *b;
+        room.controls.push_back(control);
+    }
+
+    // The hammer and the objects on demand: the player's fighter stands inside the ropes near
+    // the prop, the dummy a step nearer the ring's middle.
+    const ComboManager& combo = *stage.combo;
+    const std::pair<const char*, Ref<Object>> props[] = {
+        {"Hammer", combo.hammerOnGround},
+        {"Chair", combo.chairOnGround},
+        {"Table", combo.tableOnGround},
+        {"Stair", combo.stairOnGround},
+    };
+    float y = kTrainingPropsY;
+    for (const auto& [name, thing] : props) {
+        const glm::vec3 at = thing->transform().position();
+        const glm::vec2 ground{at.x, at.z};
+        glm::vec2 player = glm::clamp(ground, -kTrainingInside, kTrainingInside);
+        const glm::vec2 toMiddle = glm::length(player) > 0.0f ? -glm::normalize(player) : glm::vec2(1.0f, 0.0f);
+        // Never on top of it: the attack walks up to the prop.
+        player += toMiddle * std::max(0.0f, kTrainingPropNear - glm::distance(player, ground));
+        const glm::vec2 dummy = player + toMiddle * kTrainingPropApart;
+        room.props.push_back({name, thing, at, thing->transform().rotation(), {player.x, layout::kMatHeight, player.y}, {dummy.x, layout::kMatHeight, dummy.y}});
+        std::string caption = name;
+        std::transform(caption.begin(), caption.end(), caption.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        Button& go = button(scene, screen, std::string("TrainingGoTo") + name, kRight, {-kTrainingEdge, y},
+                            kTrainingPropButton, caption, kTrainingBackColour);
+        go.onClick(Ref<Behaviour>(room), "GoTo", name);
+        y -= kTrainingPropsStep;
+    }
+    Button& taunt = button(scene, screen, "TrainingTaunt", kRight, {-kTrainingEdge, y}, kTrainingPropButton, "TAUNT",
+                           kTrainingBackColour);
+    taunt.onClick(Ref<Behaviour>(room), "Taunt");
+
+    Image& board = image(scene, screen, "TrainingBoard", kTop, {0.0f, kTrainingBoardTop}, kTrainingBoard,
+                         kTrainingBoardColour);
+    const glm::vec2 line{kTrainingBoard.x, kTrainingBoard.y / 2.0f};
+    room.presses = text(scene, board.object(), "TrainingPresses", kTop, glm::vec2(0.0f), line, "", kTrainingFont);
+    room.damage = text(scene, board.object(), "TrainingDamage", kBottom, glm::vec2(0.0f), line, "", kTrainingFont);
+}
+
+void buildFight(Scene& scene, bool training)
 {
     Stage stage(scene);
     // The fight's root stays hidden through the line-up and the entry; showing it wakes the
     // roster first (it resolves the indices before any other start step reads them).
     Object& gameplay = scene.create("GamePlay");
-    gameplay.setActive(false);
+    gameplay.setActive(training);
     stage.gameplay = &gameplay;
     stage.roster = &scene.create("LevelManager", &gameplay).add<LevelManager>();
 
@@ -166,7 +293,16 @@ void buildGamePlay(Scene& scene)
     buildCameras(stage);
     buildWrestlers(stage);
     buildPanels(stage);
-    buildPresentation(stage);
+    if (training)
+        buildTrainingPanel(stage);
+    else
+        buildPresentation(stage);
 }
+
+} // namespace
+
+void buildGamePlay(Scene& scene) { buildFight(scene, false); }
+
+void buildTraining(Scene& scene) { buildFight(scene, true); }
 
 } // namespace tb

@@ -37,6 +37,8 @@ void buildModesSelection(Scene& scene)
     kit.panel(canvas, "Backdrop", fill(), colour::Night);
     kit.backKey(kit.button(canvas, "Back", at(anchor::TopLeft, {kEdge, -kEdge}, kCornerButton), "BACK", screen, "Back",
                            {}, colour::Steel));
+    kit.button(canvas, "Training", at(anchor::TopRight, {-kEdge, -kEdge}, kCornerButton), "TRAINING", screen, "Training",
+               {}, colour::Green);
     kit.text(canvas, "Title", at(anchor::Top, {0.0f, -kEdge}, {900.0f, 110.0f}), "CHOOSE DIFFICULTY", font::Heading,
              TextAlignment::MiddleCenter, colour::Gold);
 

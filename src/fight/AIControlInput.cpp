@@ -32,6 +32,16 @@ void AIControlInput::update()
     Target = AS_Scripts->Target;
     if (AS_Scripts->Health <= 0.0f)
         return;
+    if (drill != Drill::Fight) {
+        User_Stats& self = *AS_Scripts;
+        self.Speed = 0.0f;
+        self.Dir = 0.0f;
+        self.Punch = false;
+        self.Kick = false;
+        self.Dodge = false;
+        self.Block = drill == Drill::Guard;
+        return;
+    }
     if (!Anim)
         return;
     if (Anim->getFloat("Busy") == 0.0f) {

@@ -19,6 +19,10 @@ public:
     float Stamina = 0.0f; // own health/stamina balance, 0..1
     Ref<User_Stats> AS_Scripts;
     Ref<Animator> Anim;
+    // What the opponent does: fight as the difficulty says, or, as the training room's dummy,
+    // stand still or stand in its guard.
+    enum class Drill { Fight, Stand, Guard };
+    Drill drill = Drill::Fight;
 
     static void declare(Operations& ops);
     void RegainAttack();

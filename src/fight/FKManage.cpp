@@ -258,7 +258,7 @@ bool FKManage::SetUpStamina()
 
 bool FKManage::TimeWorks()
 {
-    if (!RoundStarted || (minutes <= 0.0f && seconds <= 0.0f))
+    if (!RoundStarted || !RoundClock || (minutes <= 0.0f && seconds <= 0.0f))
         return true;
     seconds -= world().time().deltaTime();
     if (seconds <= 0.0f) {

@@ -49,6 +49,7 @@ public:
     float WaitTimer = 5.0f; // seconds
     int NumberOfRounds = 0;
     int PerRoundTime = 0; // minutes
+    bool RoundClock = true; // false: the round has no time limit and no clock shows (the training room)
     bool MatchStarted = false;
     bool MatchEnded = false;
     bool RoundStarted = false;

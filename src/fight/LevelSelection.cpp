@@ -42,7 +42,7 @@ void LevelSelection::start()
     if (Ref<Object> arena = LevelManager::at(levels, prefs.getInt(keys::levelNumber)))
         arena->setActive(true);
     enemyIsCalled = false;
-    if (const auto* mode = modes::keysOf(prefs.getInt(keys::Mode)))
+    if (const auto* mode = modes::keysOf(prefs.getInt(keys::Mode)); mode && countsStart)
         world().analytics().event(std::string(mode->prefix) + "LevelStart", {{"GamePlay", prefs.getInt(mode->levelNumber)}});
 }
 

@@ -26,6 +26,7 @@ public:
     std::vector<std::string> playerImages;
     std::vector<std::string> enemyImages;
     bool enemyIsCalled = false;
+    bool countsStart = true; // the level's start goes to the analytics (not in the training room)
 
 protected:
     void onEnable() override;

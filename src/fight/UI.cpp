@@ -102,8 +102,11 @@ void UI::onResume()
 void UI::onRestart()
 {
     world().time().setTimeScale(1.0f);
-    world().prefs().setInt(keys::Retry, 1);
-    world().loadScene(scenes::Loading);
+    // The same match again: its line-up skips the entry. The training room opens afresh, with
+    // no line-up to read it.
+    if (restartScene == scenes::Loading)
+        world().prefs().setInt(keys::Retry, 1);
+    world().loadScene(restartScene);
 }
 
 void UI::onHome()

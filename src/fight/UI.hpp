@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/SceneNames.hpp"
+
 #include "platform/Behaviour.hpp"
 #include "platform/Object.hpp"
 #include "platform/audio/AudioClip.hpp"
@@ -27,6 +29,8 @@ public:
     Ref<Object> sound; // carries the sound effects' audio source
     Ref<Text> totalRewardOfLevel;
     Ref<Text> totalCoins;
+    // Where RESTART goes: the loading screen before the fight, the training room afresh.
+    std::string restartScene{scenes::Loading};
     Ref<Text> totalScore;
     Ref<Text> targetTxt;
     Ref<Image> healthImage;

@@ -13,6 +13,7 @@ namespace tb {
 namespace {
 
 constexpr float kMenuTimeScale = 1.0f;
+constexpr std::string_view kTrainingDummy = "E1"; // the training room's dummy wears the first wrestler
 
 
 } // namespace
@@ -23,6 +24,7 @@ void ModeSelection::declare(Operations& ops)
     ops.on("Medium", &ModeSelection::Medium);
     ops.on("Hard", &ModeSelection::Hard);
     ops.on("Back", &ModeSelection::Back);
+    ops.on("Training", &ModeSelection::Training);
 }
 
 void ModeSelection::start()
@@ -53,5 +55,15 @@ void ModeSelection::Medium() { choose(modes::Medium); }
 void ModeSelection::Hard() { choose(modes::Hard); }
 
 void ModeSelection::Back() { world().loadScene(scenes::CharacterSelection); }
+
+void ModeSelection::Training()
+{
+    // The match set-up the fight reads, as the level screen writes it: one against one.
+    Preferences& prefs = world().prefs();
+    prefs.setInt(keys::Players, keys::OneAgainstOne);
+    prefs.setString(keys::Enemy1, kTrainingDummy);
+    prefs.setString(keys::Enemy2, keys::NoEnemy);
+    world().loadScene(scenes::Training);
+}
 
 } // namespace tb

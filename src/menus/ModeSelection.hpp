@@ -19,6 +19,7 @@ public:
     void Medium();
     void Hard();
     void Back();
+    void Training(); // the training room, against a dummy of the first wrestler
 
 protected:
     void start() override;

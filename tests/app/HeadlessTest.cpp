@@ -452,6 +452,58 @@ TEST_F(Headless, ANoviceFollowingTheCoachWinsItsFirstFight)
     }
 }
 
+// Through the menus into the training room, every action tried once with what it dealt, and
+// out by back, at the keys and by touch. The store holds only what the menus on the way wrote:
+// the starting coins, the settings, the mode and the match set-up; nothing won, unlocked or
+// learned.
+TEST_F(Headless, TrainingTriesEveryActionOnceAndChangesNoProgress)
+{
+    enum class Deals { Some, None };
+    struct Try {
+        const char* action;
+        Deals deals;
+    };
+    const Try tries[] = {{"PUNCH", Deals::Some}, {"KICK", Deals::Some},  {"BLOCK", Deals::None}, {"DODGE", Deals::None},
+                         {"COMBO", Deals::Some}, {"CHAIR", Deals::Some}, {"TABLE", Deals::Some}, {"STAIR", Deals::Some},
+                         {"TAUNT", Deals::None}, {"HAMMER", Deals::Some}};
+    for (const bool mobile : {false, true}) {
+        SCOPED_TRACE(mobile ? "by touch" : "at the keys");
+        const std::string prefs = file(mobile ? "touch.prefs" : "keys.prefs").string();
+        std::vector<std::string> args{"--headless", "--training", "--seed", "7", "--prefs", prefs};
+        if (mobile)
+            args.push_back("--mobile");
+        const Ran r = run(args);
+        ASSERT_EQ(r.exitCode, 0) << tail(r);
+        EXPECT_EQ(r.last("result"), "trained") << tail(r);
+        const auto lines = r.lines();
+        for (const Try& t : tries) {
+            SCOPED_TRACE(t.action);
+            const std::string said = std::string("bot: tries ") + t.action + ": ";
+            std::vector<int> dealt;
+            for (const std::string& line : lines)
+                if (const auto at = line.find(said); at != std::string::npos)
+                    dealt.push_back(std::atoi(line.c_str() + at + said.size()));
+            ASSERT_EQ(dealt.size(), 1u) << tail(r);
+            if (t.deals == Deals::Some) {
+                EXPECT_GT(dealt[0], 0) << tail(r);
+            } else {
+                EXPECT_EQ(dealt[0], 0) << tail(r);
+            }
+        }
+        const std::size_t room = r.out.find("scene: Training");
+        const std::size_t back = r.out.find("scene: Modes Selection", room);
+        ASSERT_NE(room, std::string::npos) << tail(r);
+        EXPECT_NE(back, std::string::npos) << "left by back\n" << tail(r);
+
+        const Ran dump = run({"--prefs", prefs, "--dump-prefs"});
+        ASSERT_EQ(dump.exitCode, 0) << dump.err;
+        const std::vector<std::string> expected{
+            "Coin int " + std::to_string(kStartingCoins), "Enemy1 string E1", "Enemy2 string No_Enemy", "Mode int 1",
+            "Music string On", "Players int 1", "PrivacyPolicy int 2", "Sound string On", "levelNumber int 0", "music int 1"};
+        EXPECT_EQ(dump.lines(), expected) << dump.out;
+    }
+}
+
 // Two matches that once never ended: two worn-out wrestlers at Hard level 1, and a repeat
 // tag-in at Hard level 9 after which a wrestler came back in jabbing without end.
 struct Stalled {
@@ -596,6 +648,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HeadlessBadOptions,
     ::testing::Values(BadOption{{"--headless", "--bogus"}, "unknown option '--bogus'"},
                       BadOption{{"--headless", "--novice", "--prefs", kNoStore}, "--novice plays one new player's fights on a fresh save"},
+                      BadOption{{"--headless", "--training", "--matches", "2"}, "--training tries the training room once"},
                       BadOption{{"--headless", "--seed", "abc"}, "--seed takes a whole number"},
                       BadOption{{"--headless", "--seed"}, "--seed takes a whole number"},
                       BadOption{{"--headless", "--level", "11"}, "--level takes a level card number 1..10"},

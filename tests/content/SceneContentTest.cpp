@@ -63,8 +63,8 @@ TEST_F(SceneContentTest, EveryMenuSceneRunsCleanlyAndEveryButtonIsBound)
 {
     for (const Store& store : kStores) {
         for (const SceneEntry& entry : buildList()) {
-            if (entry.name == scenes::GamePlay)
-                continue; // the fight scene's controls are pressed and released, not clicked
+            if (entry.name == scenes::GamePlay || entry.name == scenes::Training)
+                continue; // the fight scenes' controls are pressed and released, not clicked
             SCOPED_TRACE(std::string(store.name) + ", " + std::string(entry.name));
             store.fill(prefs());
             const std::size_t errorsBefore = world.log().contentErrors();

@@ -413,6 +413,30 @@ const checks = {
             throw new Error(`SHARE handed ${JSON.stringify(shared)} to the share sheet`);
     },
 
+    async "the training room by touch: MODES, TRAINING, a prop on demand, a punch on the dummy, BACK"(t) {
+        await startGame(t);
+        await toMainMenu(t);
+        await tapCall(t, "ModeSelecion");
+        await until(t.page, "the mode screen", (s) => s.scene === "Modes Selection");
+        await tapCall(t, "Training");
+        const room = await until(t.page, "the training room's bell",
+            (s) => s.scene === "Training" && s.joystick && button(s, "PunchFunc") && s.player && s.player.state === "Locomotion", 30);
+        const full = room.enemy.health;
+        await tapCall(t, "GoTo", "Chair");
+        await until(t.page, "the fighters at the chair", (s) => button(s, "ChairTableAttack", "Player"), 5);
+        await tapCall(t, "PunchFunc");
+        if (!(await punchSeen(t.page, 2)))
+            throw new Error("a tap on the punch button made no punch in the training room");
+        await sleep(800);
+        await t.page.screenshot({ path: join(shots, "training.png") });
+        const after = await state(t.page);
+        if (after.enemy.health !== full)
+            throw new Error(`the dummy stands at ${after.enemy.health} health after the blow, not refilled to ${full}`);
+        await tapCall(t, "Dummy");
+        await tapCall(t, "Back");
+        await until(t.page, "the mode screen again", (s) => s.scene === "Modes Selection", 5);
+    },
+
     async "portrait shows the turn screen"(t) {
         await t.page.setViewportSize({ width: 412, height: 915 });
         await t.page.goto(t.url);

@@ -79,6 +79,7 @@ const char* usageText()
            "  --replay FILE     feed a trace back instead of the bot\n"
            "  --mobile          play with the on-screen joystick and buttons\n"
            "  --novice          play as a new player on a fresh save: after the bell only what the coach asks\n"
+           "  --training        go into the training room, try every action once, and leave by back\n"
            "  --screen WxH      screen size in pixels (default 1920x1080)\n"
            "  --runs N          --report: fights per level (default 3)\n"
            "  --match-cap S     game seconds a match may last before the run gives up (default 600)\n"
@@ -120,6 +121,8 @@ Parsed parseOptions(const std::vector<std::string>& args)
             o.mobile = true;
         } else if (arg == "--novice") {
             o.novice = true;
+        } else if (arg == "--training") {
+            o.training = true;
         } else if (arg == "--quiet") {
             o.quiet = true;
         } else if (arg == "--prefs") {
@@ -203,6 +206,9 @@ Parsed parseOptions(const std::vector<std::string>& args)
     if (o.novice && (report || dump || secondsGiven || o.replay || o.prefs))
         return fail("--novice plays one new player's fights on a fresh save of its own; drop --prefs, --report, --replay and --seconds");
 
+    if (o.training && (report || dump || secondsGiven || o.replay || o.novice || o.matches != 1))
+        return fail("--training tries the training room once; drop --report, --replay, --seconds, --novice and --matches");
+
     const bool soak = o.soak > 0;
     if (soak && (report || dump || secondsGiven || o.replay || o.trace || o.prefs))
         return fail("--soak plays its own matches on fresh stores; it takes only --seed, --screen and --match-cap");
@@ -215,7 +221,7 @@ Parsed parseOptions(const std::vector<std::string>& args)
         o.task = Task::Report;
     else if (secondsGiven)
         o.task = Task::Frames; // the plain runner, with or without --headless
-    else if (headless || o.replay || o.novice)
+    else if (headless || o.replay || o.novice || o.training)
         o.task = Task::Play;
     else
         o.task = Task::Frames;

@@ -31,6 +31,7 @@ struct Options {
     int soak = 0;           // Soak only: matches
     bool mobile = false;
     bool novice = false;    // Play only: a new player who follows the coach, on a fresh save
+    bool training = false;  // Play only: every action tried once in the training room
     bool quiet = false;     // the summary only, no running account
     std::optional<std::string> trace;
     std::optional<std::string> replay;

@@ -110,7 +110,7 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
 
     // Events are kept only for a trace: a long run keeps nothing it will not write.
     autoplay::InputPort port(world.input(), options.trace ? autoplay::InputPort::Keep::All : autoplay::InputPort::Keep::None);
-    autoplay::Bot::Goal goal{options.mode, options.level, options.wrestler, mobile, options.novice};
+    autoplay::Bot::Goal goal{options.mode, options.level, options.wrestler, mobile, options.novice, options.training};
     autoplay::Bot bot(world, port, goal, seed, [&watched](const std::string& text) { watched.note(text); });
     if (out)
         std::fprintf(out, "headless: seed %llu, %s level %d, %s, %d match%s, screen %dx%d%s\n",
@@ -132,7 +132,8 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
             while (nextEvent < replay->events.size() && replay->events[nextEvent].frame <= frame)
                 port.report(replay->events[nextEvent++]);
         } else {
-            if (watched.finishedMatches() >= options.matches)
+            if (options.training ? bot.trainingDone() && world.scene().name() == scenes::ModesSelection
+                                 : watched.finishedMatches() >= options.matches)
                 break;
             bot.setPlayOn(watched.finishedMatches() < options.matches);
             bot.beforeTick();
@@ -214,7 +215,8 @@ RunOutcome playRun(const Options& options, const std::vector<Preferences::Entry>
         else
             std::fprintf(out, "progress: not saved (%s)\n", unsaved.c_str());
         const bool done = outcome.exitCode == 0 && !outcome.matches.empty() && outcome.matches.back().finished;
-        const std::string last = done ? outcome.matches.back().result : "unfinished";
+        const bool trained = outcome.exitCode == 0 && options.training;
+        const std::string last = trained ? "trained" : done ? outcome.matches.back().result : "unfinished";
         std::fprintf(out, "result: %s\n", last.c_str());
         std::fprintf(out, "state hash: %s\n", hex(outcome.hash).c_str());
     }
