@@ -450,6 +450,10 @@ private:
         Text& reason = text(scene_, decision, "DecisionReason", kCentre, {0.0f, 90.0f}, kReasonSize, kReasonText,
                             ui::fittingSize(kReasonText, kReasonSize, kReasonFont));
         reason.colour = kWinColour;
+        // The back key skips the end screen to the result, as SKIP does.
+        Button& skip = button(scene_, end, "EndSkipButton", kTopRight, {-40.0f, -40.0f}, {220.0f, 90.0f}, "SKIP");
+        skip.onClick(Ref<Behaviour>(m), "SkipRoundEnd");
+        end.add<ButtonKeys>().bindings = {{"Back", skip}};
         m.EndScreenUI = end;
         m.KnockOutCall = knockOut.object();
         m.DecisionCall = decision;
