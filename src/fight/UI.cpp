@@ -172,6 +172,8 @@ void UI::onLevelComplete()
             won.push_back({std::string(mode->unlockLevel), Preferences::Entry::Type::Int, unlocked + 1, {}});
     }
     prefs.setBatch(won);
+    if (unsavedNotice)
+        unsavedNotice->object().setActive(prefs.savesFailing());
     if (totalRewardOfLevel)
         totalRewardOfLevel->text = std::to_string(reward);
     if (totalCoins)

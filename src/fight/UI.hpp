@@ -27,6 +27,7 @@ public:
     Ref<Object> sound; // carries the sound effects' audio source
     Ref<Text> totalRewardOfLevel;
     Ref<Text> totalCoins;
+    Ref<Text> unsavedNotice; // on the win panel: the device did not keep the win
     Ref<Text> totalScore;
     Ref<Text> targetTxt;
     Ref<Image> healthImage;

@@ -525,6 +525,11 @@ private:
         ui_->winPanel = win.veil;
         ui_->totalRewardOfLevel = coinRow(win.box, "totalRewardOfLevel", "COINS WON", -200.0f);
         ui_->totalCoins = coinRow(win.box, "totalCoins", "TOTAL", -300.0f);
+        Text& unsaved = text(scene_, win.box, "UnsavedNotice", kTop, {0.0f, -390.0f}, {kCoinRow.x, 50.0f},
+                             "THIS DEVICE DID NOT SAVE THE WIN", kNoticeFont);
+        unsaved.colour = kLoseColour;
+        unsaved.object().setActive(false);
+        ui_->unsavedNotice = unsaved;
         // Kept for the panel's score line; this game shows none.
         for (auto [field, name] : {std::pair{&UI::totalScore, "totalScore"}, {&UI::targetTxt, "targetTxt"}}) {
             Text& unused = text(scene_, win.box, name, kCentre, glm::vec2(0.0f), kCoinRow, "", kCoinFont);
