@@ -144,6 +144,7 @@ void UI::reportResult(std::string_view result)
 
 void UI::onFail()
 {
+    show(endSkip, false);
     show(failPanel, true);
     invoke("Waiting", kPanelDelay);
 }
@@ -158,6 +159,7 @@ void UI::Waiting()
 
 void UI::onLevelComplete()
 {
+    show(endSkip, false);
     show(winPanel, true);
     const int reward = HealthManagerAccordingLevel::h_Instance ? HealthManagerAccordingLevel::h_Instance->coins : 0;
     Preferences& prefs = world().prefs();

@@ -28,6 +28,7 @@ public:
     Ref<Text> totalRewardOfLevel;
     Ref<Text> totalCoins;
     Ref<Text> unsavedNotice; // on the win panel: the device did not keep the win
+    Ref<Object> endSkip;     // the end screen's SKIP, gone once the result shows
     Ref<Text> totalScore;
     Ref<Text> targetTxt;
     Ref<Image> healthImage;

@@ -133,6 +133,7 @@ TEST_F(RoundDecision, BackOnTheEndScreenBringsTheResultAtOnce)
         EXPECT_EQ(v.winShown(), c.playerWins);
         EXPECT_EQ(v.failShown(), !c.playerWins);
         EXPECT_FALSE(shown("PausePanel"));
+        EXPECT_FALSE(shown("EndSkipButton")) << "SKIP stays behind the result";
         const int paid = prefs().getInt(keys::Coin) - coins;
         advance(kResultPanel);
         EXPECT_EQ(prefs().getInt(keys::Coin) - coins, paid) << "the win was paid twice";

@@ -454,6 +454,7 @@ private:
         Button& skip = button(scene_, end, "EndSkipButton", kTopRight, {-40.0f, -40.0f}, {220.0f, 90.0f}, "SKIP");
         skip.onClick(Ref<Behaviour>(m), "SkipRoundEnd");
         end.add<ButtonKeys>().bindings = {{"Back", skip}};
+        ui_->endSkip = skip.object();
         m.EndScreenUI = end;
         m.KnockOutCall = knockOut.object();
         m.DecisionCall = decision;
