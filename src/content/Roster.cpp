@@ -32,7 +32,10 @@ constexpr std::string_view kOpponentPrefix = "E";
 constexpr std::string_view kSecondPortrait = "_second_portrait";
 constexpr std::string_view kCornerPortrait = "_corner_portrait";
 
-float apart(Colour a, Colour b) { return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b); }
+// The second costume's colour: worn by no wrestler of the roster and far from the player's
+// corner, so an opponent in its second costume never dresses like anyone on the player's side
+// (whose wrestlers wear their own costumes or the corner's).
+constexpr Colour kSecondColour{0.95f, 0.95f, 0.95f};
 
 } // namespace
 
@@ -78,16 +81,9 @@ Looks looksIn(const Wrestler& w, int costume)
     Looks looks = w.looks;
     if (costume == kCornerCostume)
         looks.costume = kPlayerCorner;
-    if (costume != kSecondCostume)
-        return looks;
-    const Wrestler* farthest = nullptr;
-    for (const Wrestler& other : kRoster)
-        if (other.number != w.number &&
-            (!farthest || apart(other.looks.costume, w.looks.costume) > apart(farthest->looks.costume, w.looks.costume)))
-            farthest = &other;
-    if (farthest) {
-        looks.costume = farthest->looks.costume;
-        looks.trim = farthest->looks.trim;
+    if (costume == kSecondCostume) {
+        looks.costume = kSecondColour;
+        looks.trim = w.looks.costume;
     }
     return looks;
 }

@@ -51,9 +51,10 @@ struct Wrestler {
 const std::array<Wrestler, kWrestlers>& all();
 
 // The costumes a wrestler can wear: its own (0), and a second (1) for a match in which its
-// double stands across the ring. The second is the costume and trim of another wrestler of
-// the roster, the one whose costume colour lies farthest from its own, so the two figures
-// never look alike. Any other number wears the own costume.
+// double stands across the ring. The second is white, which no wrestler of the roster wears
+// and the player's corner is far from, trimmed in the own costume's colour: so the two figures
+// never look alike, nor the opponent like the player's partner. Any other number wears the own
+// costume.
 inline constexpr int kOwnCostume = 0;
 inline constexpr int kSecondCostume = 1;
 // The player's tag partner wears trunks and boots in the player's corner colour (light blue),

@@ -79,7 +79,10 @@ void Coach::lateUpdate()
             read(e, now);
     watchCommands(now);
     const Lesson next = on(world().prefs()) && fighting() ? due(now) : Lesson::Count;
-    if (next != shown_)
+    // A prompt up is worded anew when the store moved (a key chosen over the paused fight) or
+    // the player took up another device, so it never names a key that no longer does it.
+    const bool reworded = world().prefs().changes() != wordedAt_ || pad_ != wordedForPad_;
+    if (next != shown_ || (shown_ != Lesson::Count && reworded))
         show(next);
 }
 
@@ -202,6 +205,8 @@ Lesson Coach::due(double now) const
 void Coach::show(Lesson lesson)
 {
     shown_ = lesson;
+    wordedAt_ = world().prefs().changes();
+    wordedForPad_ = pad_;
     if (line)
         line->text = lesson == Lesson::Count ? std::string() : words(lesson);
     if (board)

@@ -65,6 +65,8 @@ private:
     double tooFarUntil_ = -1.0e9; // a blow fell short: "step in" until then
     bool tired_ = false;          // a blow was refused for stamina, not yet breathed back
     bool pad_ = false;            // the player's last press came from a gamepad
+    std::uint64_t wordedAt_ = 0;  // the store's change count when the prompt was worded
+    bool wordedForPad_ = false;   // the prompt names the pad's buttons
 };
 
 } // namespace tb

@@ -84,6 +84,14 @@ void FKManage::declare(Operations& ops)
     ops.on("Show2", &FKManage::Show2);
     ops.on("Show3", &FKManage::Show3);
     ops.on("WaitForWhile", &FKManage::WaitForWhile);
+    ops.on("SkipRoundEnd", &FKManage::SkipRoundEnd);
+}
+
+void FKManage::SkipRoundEnd()
+{
+    for (const Ref<Object>* fighter : {&LocalPlayer, &Enemy})
+        if (HitReaction* hits = *fighter ? (*fighter)->get<HitReaction>() : nullptr)
+            hits->ShowResultNow();
 }
 
 void FKManage::readFighters()

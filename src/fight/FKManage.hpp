@@ -105,6 +105,8 @@ public:
     void Show2();
     void Show3();
     void WaitForWhile();
+    // SKIP on the end screen, or the back key there: the result panel at once.
+    void SkipRoundEnd();
 
 protected:
     void start() override;

@@ -276,6 +276,14 @@ void HitReaction::WinLoosePanel()
         panels->onLevelComplete();
 }
 
+void HitReaction::ShowResultNow()
+{
+    if (!world().scheduler().hasCall(*this, "WinLoosePanel"))
+        return;
+    cancelInvoke("WinLoosePanel");
+    WinLoosePanel();
+}
+
 void HitReaction::StopSlowMo()
 {
     world().time().setTimeScale(1.0f);

@@ -51,6 +51,8 @@ public:
     void Wait();
     void WaitForBell();
     void WinLoosePanel();
+    // The result panel this fighter's knock-out has due, at once: the end screen skipped.
+    void ShowResultNow();
     void StopSlowMo();
     void DelayForWhile();
     void DelayForWhileEnemy();

@@ -147,6 +147,7 @@ void UI::reportResult(std::string_view result)
 
 void UI::onFail()
 {
+    show(endSkip, false);
     show(failPanel, true);
     invoke("Waiting", kPanelDelay);
 }
@@ -161,6 +162,7 @@ void UI::Waiting()
 
 void UI::onLevelComplete()
 {
+    show(endSkip, false);
     show(winPanel, true);
     const int reward = HealthManagerAccordingLevel::h_Instance ? HealthManagerAccordingLevel::h_Instance->coins : 0;
     Preferences& prefs = world().prefs();
@@ -175,6 +177,8 @@ void UI::onLevelComplete()
             won.push_back({std::string(mode->unlockLevel), Preferences::Entry::Type::Int, unlocked + 1, {}});
     }
     prefs.setBatch(won);
+    if (unsavedNotice)
+        unsavedNotice->object().setActive(prefs.savesFailing());
     if (totalRewardOfLevel)
         totalRewardOfLevel->text = std::to_string(reward);
     if (totalCoins)

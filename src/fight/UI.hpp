@@ -31,6 +31,8 @@ public:
     Ref<Text> totalCoins;
     // Where RESTART goes: the loading screen before the fight, the training room afresh.
     std::string restartScene{scenes::Loading};
+    Ref<Text> unsavedNotice; // on the win panel: the device did not keep the win
+    Ref<Object> endSkip;     // the end screen's SKIP, gone once the result shows
     Ref<Text> totalScore;
     Ref<Text> targetTxt;
     Ref<Image> healthImage;

@@ -168,6 +168,45 @@ TEST_F(CoachTest, TheFirstTagMatchAsksForThePartnerOnceHurt)
     EXPECT_EQ(cue(), "Not now: an exchange is on");
 }
 
+// A key chosen over the paused fight is the key the prompt names when the fight goes on: the
+// board never tells the player to press a key that no longer does it.
+TEST_F(CoachTest, APromptNamesTheKeysChosenWhileItWasUp)
+{
+    struct Case {
+        const char* name;
+        const char* cell; // the KEYS page's place the new key goes in
+        Key key;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"punch rebound to X", "KeyPunch1", Key::X, "Press X to punch, K to kick"},
+        {"kick rebound to X", "KeyKick1", Key::X, "Press J to punch, X to kick"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        KeyBindings::defaults().save(prefs());
+        learnedAllBut({Lesson::Strike});
+        world.input().setTouchScreen(false);
+        intoTheFight();
+        ASSERT_FALSE(HasFatalFailure());
+        opponentAt(1.0f);
+        ASSERT_TRUE(promptIs("Press J to punch, K to kick", kPromptWait)) << "the board says '" << prompt() << "'";
+        tapKey(Key::Escape);
+        advance(2.0);
+        ASSERT_TRUE(tap("ControlsButton"));
+        ASSERT_TRUE(tap("ControlsKeys"));
+        ASSERT_TRUE(tap(k.cell));
+        tapKey(k.key);
+        tapKey(Key::Escape);
+        tapKey(Key::Escape);
+        ASSERT_TRUE(shown("PausePanel"));
+        tapKey(Key::Escape);
+        frames(2);
+        ASSERT_EQ(world.time().timeScale(), 1.0f) << "the fight did not go on";
+        EXPECT_EQ(prompt(), k.prompt);
+    }
+}
+
 // The switch off, or every lesson done: the board never shows.
 TEST_F(CoachTest, AQuietCoachShowsNothing)
 {

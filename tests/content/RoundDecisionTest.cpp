@@ -97,6 +97,50 @@ INSTANTIATE_TEST_SUITE_P(
         Strength{"TagPartnerSpentToo", keys::TagMatch, kSpent - 0.5f, kSpent, kSpent, false, "Enemy"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Back on the end screen (the key, or SKIP under a finger) brings the result panel at once,
+// as it skips an entry; the win is paid once; once the panel shows, back is the panel's.
+TEST_F(RoundDecision, BackOnTheEndScreenBringsTheResultAtOnce)
+{
+    struct Case {
+        const char* name;
+        bool byKey;
+        float player, enemy; // strength left: the lower one loses the decision
+        bool playerWins;
+    };
+    const Case cases[] = {
+        {"the back key on a lost decision", true, kSpent - 0.5f, kSpent, false},
+        {"SKIP tapped on a won decision", false, kSpent, kSpent - 0.5f, true},
+        {"the back key on a won decision", true, kSpent, kSpent - 0.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterTheRing({c.name, keys::OneAgainstOne, 0, "E2", "No_Enemy"});
+        ASSERT_TRUE(runUntil([&] { return match().RoundStarted && match().ShowCam3; }, 20.0)) << "no round";
+        const int coins = prefs().getInt(keys::Coin);
+        wear(*player().get<User_Stats>(), c.player);
+        wear(*opponent().get<User_Stats>(), c.enemy);
+        ASSERT_TRUE(runUntil([&] { return shown("EndScreen"); }, kBell + 1.0)) << "no end screen";
+        frames(2);
+        if (c.byKey) {
+            world.input().pressKey(Key::Escape);
+            frames(1);
+            world.input().releaseKey(Key::Escape);
+        } else {
+            ASSERT_TRUE(tap("EndSkipButton"));
+        }
+        advance(0.5);
+        const autoplay::FightView v = autoplay::viewFight(world);
+        EXPECT_EQ(v.winShown(), c.playerWins);
+        EXPECT_EQ(v.failShown(), !c.playerWins);
+        EXPECT_FALSE(shown("PausePanel"));
+        EXPECT_FALSE(shown("EndSkipButton")) << "SKIP stays behind the result";
+        const int paid = prefs().getInt(keys::Coin) - coins;
+        advance(kResultPanel);
+        EXPECT_EQ(prefs().getInt(keys::Coin) - coins, paid) << "the win was paid twice";
+        EXPECT_EQ(paid > 0, c.playerWins);
+    }
+}
+
 // An exchange under way when the last strength goes plays to its end first; the round is
 // decided as the fighters come back to the fight.
 TEST_F(RoundDecision, AComboUnderWayEndsBeforeTheDecision)

@@ -78,6 +78,50 @@ TEST_F(TagCallTapTest, ACallDuringTheCombosStartWaitComesInOnceAfterIt)
     }
 }
 
+// A pause during a tag call (the pause button, the back key, the tab hidden) holds the call
+// where it is; on RESUME the call plays to its end and the partner is in, once.
+TEST_F(TagCallTapTest, APauseDuringACallHoldsItAndResumeFinishesIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> pause;
+    };
+    const Case cases[] = {
+        {"the pause button", [this] { ASSERT_TRUE(tap("PauseButton")); }},
+        {"the back key", [this] {
+             world.input().pressKey(Key::Escape);
+             frames(1);
+             world.input().releaseKey(Key::Escape);
+         }},
+        {"the tab hidden", [this] {
+             world.input().reportOutOfSight();
+             frames(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        intoAFreshFight();
+        if (HasFatalFailure())
+            return;
+        LevelManager& r = *LevelManager::level_Manager;
+        ComboManager& combo = *ComboManager::cm_Instance.get();
+        const int partner = r.s_playerRand;
+        ASSERT_TRUE(tap("PartnerPortrait"));
+        frames(2);
+        ASSERT_TRUE(combo.isSecondCall) << "no call";
+        c.pause();
+        advance(3.0);
+        ASSERT_TRUE(shown("PausePanel"));
+        EXPECT_EQ(world.time().timeScale(), 0.0f);
+        EXPECT_TRUE(combo.isSecondCall) << "the call ran on behind the pause";
+        ASSERT_TRUE(tap("ResumeButton"));
+        ASSERT_TRUE(runUntil([&] { return r.doubles.free() && !combo.isSecondCall; }, 30.0)) << "the call never ended";
+        EXPECT_EQ(r.playerRand, partner) << "the partner is in";
+        EXPECT_FALSE(shown("PausePanel"));
+        EXPECT_EQ(world.time().timeScale(), 1.0f);
+    }
+}
+
 // In the opponent's tag call the new partner's portrait and name change in the same frame,
 // as do the player's in the player's call.
 TEST_F(TagCallTapTest, APortraitAndTheNameUnderItChangeTogether)

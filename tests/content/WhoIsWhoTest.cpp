@@ -211,6 +211,49 @@ TEST_F(WhoIsWho, TheTagPartnerWearsThePlayersCornerColour)
     }
 }
 
+// Whoever the line-up draws as the player's partner, no opponent in a tag match dresses like
+// the player's side: an opponent in its second costume (its wrestler fights on the player's
+// side too) must not take the colours of the player's own wrestler or of the partner.
+TEST_F(WhoIsWho, NoOpponentDressesLikeThePlayersSide)
+{
+    struct Case {
+        Match match;
+        int partner; // the wrestler the line-up draws as the partner, 1..11
+    };
+    const Case cases[] = {
+        {{"the partner's wrestler across the ring", keys::TagMatch, 1, "E1", "E3"}, 1},
+        {{"the player's wrestler across the ring", keys::TagMatch, 0, "E1", "E2"}, 3},
+        {{"both mirrored", keys::TagMatch, 4, "E5", "E6"}, 6},
+        {{"no mirror", keys::TagMatch, 3, "E5", "E11"}, 2},
+    };
+    constexpr float kApart = 0.1f; // squared colour distance two costumes keep at least
+    const auto apart = [](roster::Colour a, roster::Colour b) {
+        return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
+    };
+    const auto worn = [](const Object& figure) {
+        const MirrorCostume& c = *figure.get<MirrorCostume>();
+        return roster::looksIn(roster::wrestler(c.wrestler), c.costume()).costume;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.match.name);
+        bool drawn = false;
+        for (std::uint64_t seed = 1; seed < 400 && !drawn; ++seed) {
+            world.random().reseed(seed);
+            openLineUp(c.match);
+            drawn = prefs().getInt(keys::S_Player) + 1 == c.partner;
+        }
+        ASSERT_TRUE(drawn) << "the line-up never drew the partner";
+        skipToTheFight();
+        if (HasFatalFailure())
+            return;
+        const Object* ours[] = {&player(), &waitingOf(roster().s_Player)};
+        const Object* theirs[] = {&opponent(), &waitingOf(roster().s_Enemy)};
+        for (const Object* t : theirs)
+            for (const Object* o : ours)
+                EXPECT_GT(apart(worn(*t), worn(*o)), kApart) << t->name() << " dresses like " << o->name();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     GamePlay, EveryDressing,
     ::testing::Values(Dressing{{"mirror", keys::OneAgainstOne, 0, "E1", "No_Enemy"}, true},

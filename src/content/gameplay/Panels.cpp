@@ -450,6 +450,11 @@ private:
         Text& reason = text(scene_, decision, "DecisionReason", kCentre, {0.0f, 90.0f}, kReasonSize, kReasonText,
                             ui::fittingSize(kReasonText, kReasonSize, kReasonFont));
         reason.colour = kWinColour;
+        // The back key skips the end screen to the result, as SKIP does.
+        Button& skip = button(scene_, end, "EndSkipButton", kTopRight, {-40.0f, -40.0f}, {220.0f, 90.0f}, "SKIP");
+        skip.onClick(Ref<Behaviour>(m), "SkipRoundEnd");
+        end.add<ButtonKeys>().bindings = {{"Back", skip}};
+        ui_->endSkip = skip.object();
         m.EndScreenUI = end;
         m.KnockOutCall = knockOut.object();
         m.DecisionCall = decision;
@@ -521,6 +526,11 @@ private:
         ui_->winPanel = win.veil;
         ui_->totalRewardOfLevel = coinRow(win.box, "totalRewardOfLevel", "COINS WON", -200.0f);
         ui_->totalCoins = coinRow(win.box, "totalCoins", "TOTAL", -300.0f);
+        Text& unsaved = text(scene_, win.box, "UnsavedNotice", kTop, {0.0f, -390.0f}, {kCoinRow.x, 50.0f},
+                             "THIS DEVICE DID NOT SAVE THE WIN", kNoticeFont);
+        unsaved.colour = kLoseColour;
+        unsaved.object().setActive(false);
+        ui_->unsavedNotice = unsaved;
         // Kept for the panel's score line; this game shows none.
         for (auto [field, name] : {std::pair{&UI::totalScore, "totalScore"}, {&UI::targetTxt, "targetTxt"}}) {
             Text& unused = text(scene_, win.box, name, kCentre, glm::vec2(0.0f), kCoinRow, "", kCoinFont);

@@ -82,6 +82,9 @@ public:
     // Why what memory holds is not all in the storage (no storage, a main copy left as it
     // is, the last save failed); empty when every change so far has been saved.
     std::string unsavedReason() const;
+    // The store has a storage and what memory holds is not all in it (the last save failed, or
+    // the main copy was left as it is): the player's progress is not being kept.
+    bool savesFailing() const { return storage_ && (mainHeld_ || saveFailed_); }
 
     // A key or value as one line of printable text: backslash, tab, newline, carriage return
     // and the other control bytes become escapes; other bytes (UTF-8 included) stay as they
