@@ -40,6 +40,10 @@ FrameStep::Times FrameStep::run(double tickSeconds, double frameSeconds, glm::iv
     world_.tick(times.dt);
     times.tickSeconds = secondsSince(tickStart);
     const Clock::time_point drawStart = Clock::now();
+    if (&world_.scene() != drawnScene_) {
+        drawnScene_ = &world_.scene();
+        scale_.sceneStarted();
+    }
     times.resolutionScale = scale_.frame(frameSeconds, RenderScaleSwitch::stored(world_.prefs()));
     renderer_.setResolutionScale(times.resolutionScale);
     renderer_.draw(world_.scene(), drawablePixels.x, drawablePixels.y);
