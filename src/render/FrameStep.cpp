@@ -36,6 +36,10 @@ FrameStep::Times FrameStep::run(double tickSeconds, double frameSeconds, glm::iv
     times.tickSeconds = secondsSince(tickStart);
     times.dt = world_.time().unscaledDeltaTime(); // after the world's stall rule
     const Clock::time_point drawStart = Clock::now();
+    if (&world_.scene() != drawnScene_) {
+        drawnScene_ = &world_.scene();
+        scale_.sceneStarted();
+    }
     times.resolutionScale = scale_.frame(frameSeconds, RenderScaleSwitch::stored(world_.prefs()));
     renderer_.setResolutionScale(times.resolutionScale);
     renderer_.draw(world_.scene(), drawablePixels.x, drawablePixels.y);

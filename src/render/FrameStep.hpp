@@ -9,13 +9,14 @@
 namespace tb {
 
 class Renderer;
+class Scene;
 class World;
 
 // One real-time frame, the same for every front-end that draws: the real time since the last
 // frame in, the world ticked once with it, the scene drawn after the tick. The front-end
 // reports its input before the step and presents the drawn frame after it.
 // The 3D is drawn at the resolution scale the player chose in the settings, or at the one the
-// frame times call for.
+// frame times call for, judged afresh after the first frames of every scene.
 class FrameStep {
 public:
     struct Times {
@@ -40,6 +41,9 @@ private:
     World& world_;
     Renderer& renderer_;
     render::ResolutionScale scale_;
+    // The scene the last frame drew. A new scene is made while the old one still stands, so a
+    // scene loaded since has another address.
+    const Scene* drawnScene_ = nullptr;
 };
 
 } // namespace tb

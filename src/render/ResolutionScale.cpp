@@ -13,9 +13,18 @@ constexpr int kLongestRaiseAfter = 64;
 
 } // namespace
 
+void ResolutionScale::sceneStarted()
+{
+    windowSeconds_ = 0.0;
+    windowFrames_ = 0;
+    settleFrames_ = kSettleFrames;
+}
+
 float ResolutionScale::frame(double seconds, int chosenPercent)
 {
-    if (seconds > 0.0 && seconds <= kStallSeconds) {
+    if (settleFrames_ > 0)
+        --settleFrames_;
+    else if (seconds > 0.0 && seconds <= kStallSeconds) {
         windowSeconds_ += seconds;
         ++windowFrames_;
         if (windowSeconds_ >= kWindowSeconds) {

@@ -28,6 +28,15 @@ float play(ResolutionScale& scale, double frame, double seconds, int chosen = ke
     return last;
 }
 
+// A scale past the first frames that it does not judge, its seconds judged from here on.
+ResolutionScale settled()
+{
+    ResolutionScale scale;
+    for (int i = 0; i < ResolutionScale::kSettleFrames; ++i)
+        scale.frame(kSteady, keys::RenderScaleAutomatic);
+    return scale;
+}
+
 struct Stretch {
     double frame;   // seconds per frame
     double seconds; // how long
@@ -50,11 +59,41 @@ TEST(ResolutionScale, TheAutomaticChoiceFollowsTheFrameTimes)
         {kSteady, 1.0, 0.75f},
         {1.0 / 53.0, 10.0, 0.75f}, // between slow and steady: stays
     };
-    ResolutionScale scale;
+    ResolutionScale scale = settled();
     int step = 0;
     for (const Stretch& s : story) {
         EXPECT_FLOAT_EQ(play(scale, s.frame, s.seconds), s.scale) << "after stretch " << step;
         ++step;
+    }
+}
+
+// The first frames of a scene, slow while the driver builds what the scene draws first, step
+// nothing down, and a second half judged when the scene changed is dropped; the frame times
+// after them are judged as ever.
+TEST(ResolutionScale, AScenesFirstFramesAreNotJudged)
+{
+    constexpr double kFirstDraw = 0.09; // a frame the driver spends building its code
+    struct Case {
+        const char* name;
+        double slowBefore; // seconds of slow frames just before the scene starts
+        int firstDraws;    // of the scene's settling frames, the first are first draws; the rest steady
+        double then;       // seconds per frame after the settling ones, for three seconds
+        float scale;
+    };
+    const std::vector<Case> cases{
+        {"first draws, then steady", 0.0, 20, kSteady, 1.0f},
+        {"every settling frame a first draw", 0.0, ResolutionScale::kSettleFrames, kSteady, 1.0f},
+        {"a slow second's most dropped at the change", 0.9, 0, kSteady, 1.0f},
+        {"first draws, then slow", 0.0, 20, kSlow, 0.5f},
+    };
+    for (const Case& c : cases) {
+        ResolutionScale scale = settled();
+        play(scale, kSteady, 10.0);
+        play(scale, kSlow, c.slowBefore);
+        scale.sceneStarted();
+        for (int i = 0; i < ResolutionScale::kSettleFrames; ++i)
+            scale.frame(i < c.firstDraws ? kFirstDraw : kSteady, keys::RenderScaleAutomatic);
+        EXPECT_FLOAT_EQ(play(scale, c.then, 3.0), c.scale) << c.name;
     }
 }
 
