@@ -1,5 +1,6 @@
 // The hall round the ring as the renderer works it out: the stands and their crowd, the
-// barrier, ramp and stage, the car, and what they cost a frame, on the built fight scene.
+// barrier, ramp and stage, the car, and what they cost a frame, on the built fight scene; the
+// crowd following the fight; the line-up's and the entries' shots, each with a crowd in it.
 
 #include "render/SceneDraw.hpp"
 
