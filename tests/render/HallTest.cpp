@@ -1,5 +1,6 @@
 // The hall round the ring as the renderer works it out: the stands and their crowd, the
-// barrier, ramp and stage, the car, and what they cost a frame, on the built fight scene.
+// barrier, ramp and stage, the car, and what they cost a frame, on the built fight scene; the
+// crowd following the fight; the line-up's and the entries' shots, each with a crowd in it.
 
 #include "render/SceneDraw.hpp"
 
@@ -8,9 +9,13 @@
 
 #include "ambience/CrowdState.hpp"
 #include "combo/ComboManager.hpp"
+#include "combo/CrowdReaction.hpp"
 #include "content/Look.hpp"
 #include "content/gameplay/FigureGraphs.hpp"
 #include "fight/FKManage.hpp"
+#include "fight/FightEvents.hpp"
+#include "fight/HitReaction.hpp"
+#include "fight/User_Stats.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/Camera.hpp"
 
@@ -64,13 +69,25 @@ public:
                          ", " + std::to_string(eye.y) + ", " + std::to_string(eye.z) + "), a box at (" +
                          std::to_string(box.model[3].x) + ", " + std::to_string(box.model[3].y) + ", " + std::to_string(box.model[3].z) + ")";
         });
+        if (draw_.spectators < fewest_) {
+            fewest_ = draw_.spectators;
+            emptiest_ = "frame " + std::to_string(frame) + " through '" + camera->object().name() + "'";
+        }
     }
     void expectClear() const { EXPECT_EQ(inside_, 0) << "the camera comes into the hall's solids, the first time at " << first_; }
+    // Every shot looks at a crowd behind the wrestlers, never into the dark.
+    void expectACrowdInEveryShot() const
+    {
+        EXPECT_GE(fewest_, kCrowdInEveryShot) << "the fewest spectators in a shot, at " << emptiest_;
+    }
 
 private:
+    static constexpr int kCrowdInEveryShot = 40;
     render::SceneDraw draw_;
     int inside_ = 0;
     std::string first_;
+    int fewest_ = 1 << 30;
+    std::string emptiest_;
 };
 
 const Match kOneAgainstOne{"one against one", keys::OneAgainstOne, 0, "E1", "No_Enemy"};
@@ -82,15 +99,17 @@ struct Entry {
 
 class EntryCameras : public RingFixture, public ::testing::WithParamInterface<Entry> {};
 
-// From LET'S FIGHT to the fight, the entry's camera never comes into the hall.
-TEST_P(EntryCameras, KeepOutOfEverySolidOfTheHall)
+// From the line-up through the entry to the fight, the camera never comes into the hall, and
+// every shot has the crowd behind the wrestlers.
+TEST_P(EntryCameras, KeepOutOfEverySolidOfTheHallAndLookAtACrowd)
 {
     openLineUp(kOneAgainstOne);
-    ASSERT_TRUE(tap(GetParam().tile));
-    ASSERT_TRUE(tap("DoneButton"));
-    ASSERT_TRUE(tap("LetsFightButton"));
     HallClearance hall;
     int frame = 0;
+    for (const char* press : {GetParam().tile, "DoneButton", "LetsFightButton"}) {
+        hall.check(world.scene(), ++frame);
+        ASSERT_TRUE(tap(press));
+    }
     const double until = world.time().time() + 60.0;
     while (!shown("GamePlay") && world.time().time() < until) {
         frames(1);
@@ -100,6 +119,7 @@ TEST_P(EntryCameras, KeepOutOfEverySolidOfTheHall)
     }
     ASSERT_TRUE(shown("GamePlay")) << "the entry never handed over";
     hall.expectClear();
+    hall.expectACrowdInEveryShot();
 }
 
 INSTANTIATE_TEST_SUITE_P(GamePlay, EntryCameras,
@@ -251,6 +271,77 @@ TEST_F(StandMood, RisesAndMovesWithTheMoodOfItsBlock)
     EXPECT_TRUE(cheering.moves);
     EXPECT_GT(standing.top, sitting.top + 0.08f);
     EXPECT_GT(cheering.top, standing.top + 0.08f);
+}
+
+// Starts an exchange in the fight's next frame, as the combo manager reports one.
+class StartsAnExchange : public Behaviour {
+protected:
+    void update() override
+    {
+        FightEvents::report(world(), FightEvents::Kind::Exchange, FightEvents::Side::Player, "Hammer");
+        setEnabled(false);
+    }
+};
+
+class CrowdInTheFight : public RingFixture {
+protected:
+    // How high the crowd in the stands reaches on average, metres over the floor, seen from
+    // high over the ring: every box beyond the barrier.
+    float crowdTop()
+    {
+        Camera* camera = high_ ? high_.get() : nullptr;
+        if (!camera) {
+            Object& above = world.scene().create("HighOverTheRing");
+            above.transform().setPosition({0.0f, 40.0f, -0.01f});
+            above.transform().lookAt(glm::vec3(0.0f));
+            camera = &above.add<Camera>();
+            camera->fieldOfView = 60.0f;
+            camera->setEnabled(false); // looked through by the test only
+            high_ = Ref<Camera>(*camera);
+        }
+        render::SceneDraw draw;
+        draw.build(world.scene(), *camera, kPhoneWidth, kPhoneHeight);
+        float top = 0.0f;
+        int seen = 0;
+        for (const render::Instance& box : draw.arena.cubes)
+            if (std::max(std::abs(box.model[3].x), std::abs(box.model[3].z)) > kStandsFrom) {
+                top += box.model[3].y + glm::length(glm::vec3(box.model[1]));
+                ++seen;
+            }
+        return top / static_cast<float>(std::max(seen, 1));
+    }
+
+    static constexpr float kStandsFrom = 7.4f; // metres from the ring's middle, past the barrier
+    Ref<Camera> high_;
+};
+
+// The stands follow the fight: an exchange brings them to their feet, they sit back once it
+// has passed, and the knock-out has them cheer to the round's end.
+TEST_F(CrowdInTheFight, RisesOnAnExchangeSitsBackAndCheersTheKnockOut)
+{
+    enterTheRing(kOneAgainstOne);
+    if (HasFatalFailure())
+        return;
+    FKManage& match = *world.scene().findWithTag(FKManage::kTag)->get<FKManage>();
+    ASSERT_TRUE(runUntil([&] { return match.RoundStarted; }, 10.0)) << "the round never started";
+    advance(1.0);
+    const float lull = crowdTop();
+
+    world.scene().create("Exchange").add<StartsAnExchange>();
+    frames(2);
+    const float risen = crowdTop();
+    EXPECT_GT(risen, lull + 0.05f) << "on their feet for the exchange";
+
+    advance(CrowdReaction::kRiseSeconds + 0.5);
+    EXPECT_NEAR(crowdTop(), lull, 0.02f) << "back in their own moods once it passed";
+
+    opponent().get<User_Stats>()->Health = HitReaction::kKnockOutHealth - 1.0f;
+    frames(2);
+    ASSERT_EQ(ComboManager::cm_Instance->winnerPerson, "Player") << "the knock-out never came";
+    const float cheering = crowdTop();
+    EXPECT_GT(cheering, risen + 0.05f) << "arms up for the knock-out";
+    advance(CrowdReaction::kRiseSeconds + 0.5);
+    EXPECT_GT(crowdTop(), risen + 0.05f) << "still cheering at the round's end";
 }
 
 // The car: its wheels roll with the metres it has driven, while its body stays as it is.

@@ -4,6 +4,7 @@
 #include "ambience/CrowdMurmur.hpp"
 #include "ambience/CrowdState.hpp"
 #include "combo/ComboManager.hpp"
+#include "combo/CrowdReaction.hpp"
 #include "combo/InsideManager.hpp"
 #include "content/Look.hpp"
 #include "content/PlayerMark.hpp"
@@ -85,6 +86,7 @@ constexpr float kStandDepth = 3.6f;  // four tiers of 0.9 m
 constexpr float kStandHeight = 2.0f; // the top tier's seats
 constexpr float kCrowdClearance = 0.6f; // metres the stands keep from the ring's apron
 constexpr int kCrowdIdles = 2;
+constexpr int kStepsBack = 3; // a block steps back past the ring and the open places at most this often
 
 // The fight's own hall: a barrier round the ring, open where the entrance ramp comes down
 // from the stage, which takes the middle block of the far side (the one the fight looks at).
@@ -185,7 +187,10 @@ Hall buildHall(Scene& scene, Object& parent, const HallPlan& plan)
     stands.transform().setLocalPosition(plan.crowdAt);
     hall.crowd = &stands;
     const glm::vec2 ringAt{plan.ringAt.x, plan.ringAt.z};
-    const HallPlan::Clear ringFloor{ringAt - mat - kCrowdClearance, ringAt + mat + kCrowdClearance};
+    const glm::vec2 crowdAt{plan.crowdAt.x, plan.crowdAt.z};
+    std::vector<HallPlan::Clear> keepFree{{ringAt - mat - kCrowdClearance, ringAt + mat + kCrowdClearance}};
+    for (const HallPlan::Clear& open : plan.clear)
+        keepFree.push_back({open.min - kCrowdClearance, open.max + kCrowdClearance});
     const float blockLength = 2.0f * plan.crowdRadius / kBlocksASide;
     const glm::vec3 standHalf{0.5f * (blockLength - kBlockGap), 0.5f * kStandHeight, 0.5f * kStandDepth};
     const glm::vec2 outwards[] = {{0.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {-1.0f, 0.0f}};
@@ -194,14 +199,26 @@ Hall buildHall(Scene& scene, Object& parent, const HallPlan& plan)
         const glm::vec2 along{out.y, -out.x};
         for (int b = 0; b < kBlocksASide; ++b, ++block) {
             const float offset = (static_cast<float>(b) - 0.5f * (kBlocksASide - 1)) * blockLength;
-            const glm::vec2 front = out * plan.crowdRadius + along * offset; // the middle of its front row's edge
-            const glm::vec2 middle = front + out * standHalf.z;
-            const glm::vec2 reach = glm::abs(along) * standHalf.x + glm::abs(out) * standHalf.z;
-            const glm::vec2 onFloor = glm::vec2(plan.crowdAt.x, plan.crowdAt.z) + middle;
-            const HallPlan::Clear footprint{onFloor - reach, onFloor + reach};
-            const bool staged = plan.arena && out.y > 0.5f && b == kBlocksASide / 2;
-            if (overlaps(footprint, ringFloor) || std::any_of(plan.clear.begin(), plan.clear.end(), [&](const auto& c) { return overlaps(footprint, c); }))
+            // A block the ring or an open place would stand in steps back behind it, so the
+            // shots looking past them still look at a crowd.
+            float distance = plan.crowdRadius;
+            glm::vec2 front{0.0f}; // the middle of its front row's edge
+            bool placed = false;
+            for (int tries = 0; tries < kStepsBack && !placed; ++tries) {
+                front = out * distance + along * offset;
+                const glm::vec2 onFloor = crowdAt + front + out * standHalf.z;
+                const glm::vec2 reach = glm::abs(along) * standHalf.x + glm::abs(out) * standHalf.z;
+                const HallPlan::Clear footprint{onFloor - reach, onFloor + reach};
+                placed = true;
+                for (const HallPlan::Clear& open : keepFree)
+                    if (overlaps(footprint, open)) {
+                        placed = false;
+                        distance = std::max(glm::dot(out, open.min), glm::dot(out, open.max)) - glm::dot(out, crowdAt);
+                    }
+            }
+            if (!placed)
                 continue;
+            const bool staged = plan.arena && out.y > 0.5f && b == kBlocksASide / 2;
             Object& section = scene.create(staged ? "Stage" : "Stand" + std::to_string(block + 1), &stands);
             section.transform().setLocalPosition({front.x, 0.0f, front.y});
             section.transform().setLocalEulerAngles({0.0f, glm::degrees(std::atan2(out.x, out.y)), 0.0f});
@@ -215,6 +232,7 @@ Hall buildHall(Scene& scene, Object& parent, const HallPlan& plan)
             mood.ID = block % kCrowdIdles;
             mood.Clap = block % 3 == 0;
             mood.Celeberate = block % 5 == 0;
+            hall.moods.emplace_back(mood);
         }
     }
     if (plan.arena)
@@ -240,6 +258,7 @@ void buildRing(Stage& stage, Object& arena)
     voice.volume = kMurmurVolume;
     voice.setEnabled(false); // until the murmur reads the "Sound" switch
     murmur.add<CrowdMurmur>();
+    hall.crowd->add<CrowdReaction>().stands = hall.moods;
 }
 
 // The weapons by the ring; each ground copy is a solid prop that the combo manager hides and shows.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ambience/CrowdState.hpp"
 #include "content/gameplay/Stage.hpp"
 
 #include <string>
@@ -22,7 +23,7 @@ struct HallPlan {
     glm::vec3 ringAt{0.0f};
     glm::vec3 crowdAt{0.0f}; // the stands face in round here, their fronts `crowdRadius` from it
     float crowdRadius = 7.5f;
-    std::vector<Clear> clear; // besides the ring itself
+    std::vector<Clear> clear; // besides the ring itself; a block there steps back behind it
     bool sways = false;       // the ropes carry the sway the match manager starts with the round
     bool arena = false;       // the fight's own: a barrier round the ring, the ramp and the stage
 };
@@ -34,6 +35,7 @@ struct Hall {
     Object* ring = nullptr;
     Object* cage = nullptr;
     Object* crowd = nullptr;
+    std::vector<Ref<CrowdState>> moods; // one a block of stands
 };
 Hall buildHall(Scene& scene, Object& parent, const HallPlan& plan);
 

@@ -41,6 +41,9 @@ GraphPtr buildCrowd()
         .transition("Sit", "Clap").whenTrue("Clap").blend(kBlend)
         .transition("Stand", "Clap").whenTrue("Clap").blend(kBlend)
         .transition("Sit", "Stand").whenGreater("animID", 0.5f).blend(kBlend)
+        .transition("Celebrate", "Sit").whenFalse("Celebrate").blend(kBlend)
+        .transition("Clap", "Sit").whenFalse("Clap").blend(kBlend)
+        .transition("Stand", "Sit").whenLess("animID", 0.5f).blend(kBlend)
         .build();
 }
 

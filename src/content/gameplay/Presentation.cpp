@@ -116,7 +116,8 @@ constexpr float kWalkerHeight = 1.8f;
 
 // Each entry plays in a hall: a ring and its crowd round the set, the ring where the shots look
 // past the wrestlers (behind them for the dance and the car, at the end of the lanes for the
-// run), the crowd beyond the camera's round and the car's loop, clear of the lanes.
+// run), the crowd beyond the camera's round and the car's loop; the stands the ring or the lanes
+// would stand in step back behind them, so the line-up and the run's opening shot look at a crowd.
 const HallPlan kDanceHall{{0.0f, 0.0f, 14.0f}, glm::vec3(0.0f), 10.0f, {}, false};
 const HallPlan kCarHall{{0.0f, 0.0f, -14.0f}, glm::vec3(0.0f), 10.5f, {}, false};
 const HallPlan kRunHall{{(kPlayerLaneX + kOpponentLaneX) * 0.5f, 0.0f, kRingPlaceAt + 4.2f},
@@ -238,6 +239,8 @@ private:
         leave.leader = *stage_.gameplay;
         leave.shown = cast;
         leave.whileLeaderHidden = true;
+        // The hall stands with the cast, round the line-up and the dance entry on its floor.
+        buildHall(scene_, cast, kDanceHall);
         const Figures figures = figureSet(scene_, cast, "LineUp", figures::lineUp());
         f.Player = figures.players;
         f.Enemy = figures.enemies;
@@ -351,7 +354,6 @@ private:
         // The chosen wrestlers stay at their line-up places; two dancers join them behind and
         // the camera circles the stage once, looking in. The last stop hands over.
         Object& root = entryRoot(scene_, "DanceEntry", layout::kDanceFloor);
-        buildHall(scene_, root, kDanceHall);
         for (float side : {-1.0f, 1.0f}) {
             Object& backing = marker(scene_, root, side < 0.0f ? "DancerLeft" : "DancerRight", {side * kDancerSpread, 0.0f, kDancersBehind},
                                      {0.0f, kFacingCamera, 0.0f});
