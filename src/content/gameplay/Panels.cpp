@@ -444,6 +444,8 @@ private:
         // A round decided on health says so instead, and why.
         Object& decision = fill(scene_, end, "DecisionCall");
         decision.setActive(false);
+        // On a backing, so the words read over the crowd and the winner's head.
+        image(scene_, decision, "DecisionBacking", kCentre, {0.0f, 150.0f}, {kDecisionSize.x + 80.0f, 330.0f}, kCoachBoard);
         Text& call = text(scene_, decision, "Decision", kCentre, {0.0f, 200.0f}, kDecisionSize, kDecisionText,
                           ui::fittingSize(kDecisionText, kDecisionSize, kKnockOutFont));
         call.colour = kWinColour;
