@@ -8,6 +8,24 @@
 #include "render/Flat.hpp"
 #include "render/Pictures.hpp"
 
+#include <zlib.h>
+
+#include <cstdlib>
+
+// The PNG's pixels deflated by zlib at its highest level: stb's own deflate leaves the icons
+// a third larger, and the browser fetches them on a first visit.
+static unsigned char* deflateBest(unsigned char* data, int length, int* outLength, int /*quality*/)
+{
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (out && compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_COMPRESSION) == Z_OK) {
+        *outLength = static_cast<int>(size);
+        return out;
+    }
+    std::free(out);
+    return nullptr;
+}
+#define STBIW_ZLIB_COMPRESS deflateBest
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -106,7 +124,14 @@ bool paintIcon(const std::string& path, int size)
                 rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(k)] =
                     static_cast<unsigned char>(std::lround(p[k] * 255.0f));
         }
-    return stbi_write_png(path.c_str(), size, size, 4, rgba.data(), size * 4) != 0;
+    // An opaque icon goes out without its alpha channel: a quarter fewer bytes to deflate.
+    int channels = 4;
+    if (std::all_of(pixels.begin(), pixels.end(), [](const glm::vec4& p) { return p.a >= 1.0f; })) {
+        channels = 3;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            std::copy_n(&rgba[i * 4], 3, &rgba[i * 3]);
+    }
+    return stbi_write_png(path.c_str(), size, size, channels, rgba.data(), size * channels) != 0;
 }
 
 } // namespace

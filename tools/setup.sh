@@ -11,10 +11,10 @@ TB_PACKAGES="$TB_PACKAGES libsdl2-dev libstb-dev xvfb xauth libgl1-mesa-dri font
 # fuzz targets link; zlib gives them the store's checksum.
 TB_FUZZ_PACKAGES="clang libclang-rt-dev zlib1g-dev"
 # The web build and its browser checks (./run --web, ./test): Debian's emscripten (its tools
-# run on Node), and chromium for the checks. Node and npm come with Debian's nodejs and npm
-# unless another Node is on PATH.
-TB_WEB_PACKAGES="emscripten"
-TB_WEB_TEST_PACKAGES="emscripten chromium"
+# run on Node), zlib for the icons' PNGs, and chromium for the checks. Node and npm come with
+# Debian's nodejs and npm unless another Node is on PATH.
+TB_WEB_PACKAGES="emscripten zlib1g-dev"
+TB_WEB_TEST_PACKAGES="emscripten zlib1g-dev chromium"
 tb_node_packages() {
     command -v node >/dev/null 2>&1 || echo -n " nodejs"
     command -v npm >/dev/null 2>&1 || echo -n " npm"

@@ -50,7 +50,7 @@ check() {
 
 base=$(. "$source_dir/tools/setup.sh"; echo "$TB_PACKAGES")
 check default 1 "" "g++ cmake libsdl2-dev fonttools emscripten chromium nodejs npm" "clang"
-check default 1 "$base" "emscripten chromium nodejs npm" "g++ cmake"
+check default 1 "$base" "emscripten zlib1g-dev chromium nodejs npm" "g++ cmake"
 check default 1 "$base emscripten" "chromium nodejs npm" "emscripten g++"
 check default 0 "" "g++ libsdl2-dev" "emscripten chromium nodejs"
 check asan 1 "$base" "clang libclang-rt-dev zlib1g-dev" "emscripten chromium g++"

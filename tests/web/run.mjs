@@ -542,7 +542,70 @@ async function withQuota(page) {
     });
 }
 
+// The notice's box on the page now (CSS pixels), and what lay under it before it showed: the
+// brightest and darkest channel of a screenshot taken without it, over the box and a margin.
+async function underNotice(t, show) {
+    const before = await t.page.screenshot({ scale: "css" });
+    await t.page.evaluate(show);
+    const box = await t.page.evaluate(() => {
+        const r = document.getElementById("notice").getBoundingClientRect();
+        return { x: r.x, y: r.y, width: r.width, height: r.height };
+    });
+    const seen = await t.page.evaluate(async ([png, b]) => {
+        const picture = new Image();
+        picture.src = "data:image/png;base64," + png;
+        await picture.decode();
+        const c = document.createElement("canvas");
+        c.width = picture.width;
+        c.height = picture.height;
+        const g = c.getContext("2d");
+        g.drawImage(picture, 0, 0);
+        const x = Math.max(0, Math.floor(b.x) - 4), y = Math.max(0, Math.floor(b.y) - 4);
+        const w = Math.min(c.width - x, Math.ceil(b.width) + 8), h = Math.min(c.height - y, Math.ceil(b.height) + 8);
+        const d = g.getImageData(x, y, w, h).data;
+        let brightest = 0, darkest = 255;
+        for (let i = 0; i < d.length; i += 4) {
+            const v = Math.max(d[i], d[i + 1], d[i + 2]);
+            brightest = Math.max(brightest, v);
+            darkest = Math.min(darkest, v);
+        }
+        return { brightest, darkest };
+    }, [before.toString("base64"), box]);
+    return { box, ...seen };
+}
+
 const storageChecks = {
+    async "a notice on the main menu covers no title, button or control, at the phone's shape and a narrower one"(t) {
+        await startGame(t);
+        await toMainMenu(t);
+        const shapes = [PHONE.viewport, { width: 640, height: 480 }];
+        for (const [i, shape] of shapes.entries()) {
+            await t.page.setViewportSize(shape);
+            await sleep(800);
+            const s = await state(t.page);
+            // The longest notice the page gives.
+            const notice = await underNotice(t, () => {
+                window.turnbuckle.storage = true;
+                window.turnbuckle.savingWorks(false);
+            });
+            await t.page.screenshot({ path: join(shots, `notice-${shape.width}x${shape.height}.png`) });
+            const { box } = notice;
+            const inside = s.buttons.filter((b) => b.at[0] >= box.x && b.at[0] <= box.x + box.width && b.at[1] >= box.y && b.at[1] <= box.y + box.height);
+            if (inside.length)
+                throw new Error(`at ${shape.width}x${shape.height} the notice ${JSON.stringify(box)} covers ${inside.map((b) => b.call).join(", ")}`);
+            // Under the box lies only the dim hall and its ring: no title's, caption's or button's
+            // letters (the lightest of the hall is its red ropes, about 110 at most).
+            if (notice.brightest > 140)
+                throw new Error(`at ${shape.width}x${shape.height} the notice ${JSON.stringify(box)} covers something drawn ` +
+                                `(brightest channel ${notice.brightest} under it)`);
+            if (box.y + box.height > shape.height || box.x < 0 || box.x + box.width > shape.width)
+                throw new Error(`at ${shape.width}x${shape.height} the notice ${JSON.stringify(box)} leaves the screen`);
+            await t.page.evaluate(() => document.getElementById("notice").classList.add("hidden"));
+            if (i === 0)
+                console.log(`     notice at ${shape.width}x${shape.height}: ${JSON.stringify(notice)}`);
+        }
+    },
+
     async "two tabs keep each other's changes, whichever wrote last with a stale copy"(t) {
         await startGame(t);
         await toMainMenu(t);
