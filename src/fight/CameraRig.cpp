@@ -207,8 +207,8 @@ bool CameraRig::frame()
             const glm::vec3 head{0.0f, kFramedHeight, 0.0f};
             const glm::vec3 side = MainCamHolder->transform().right() * kFramedHalfWidth;
             const glm::vec3 a = Player->transform().position(), b = Enemy->transform().position();
-            const glm::vec3 points[] = {a - side,        a + side,        a + head - side, a + head + side,
-                                        b - side,        b + side,        b + head - side, b + head + side};
+            const glm::vec3 points[] = {a - side, a + side, a + head - side, a + head + side,
+                                        b - side, b + side, b + head - side, b + head + side};
             behind = pullBack(rig, MainCamHolder->transform(), window, ahead, centre, points);
         }
         easePosition(centre - ahead * behind);
