@@ -1,4 +1,7 @@
 #include "content/Build.hpp"
+#include "fight/TouchLayout.hpp"
+#include "platform/Object.hpp"
+#include "platform/Scene.hpp"
 #include "platform/World.hpp"
 #include "platform/services/Preferences.hpp"
 #include "state/Keys.hpp"
@@ -45,6 +48,36 @@ void BM_LoadScene(benchmark::State& state, std::string_view scene, int players, 
     state.counters["cold_ms"] = firstLoadMs[slot];
     state.counters["objects"] = static_cast<double>(world.scene().objects().size());
 }
+
+// What the fight camera asks of the controls every frame: the part of the screen they leave
+// free, cut around the controls, the portraits, the bars and the key hints of the built fight
+// scene on a phone's screen.
+void BM_FreeView(benchmark::State& state)
+{
+    tb::World world;
+    tb::addBuild(world);
+    world.input().setScreenSize({2340, 1080});
+    world.input().setTouchScreen(true);
+    world.loadSceneNow(tb::scenes::GamePlay);
+    world.tick(kFrameSeconds);
+    // Shown as during a round: the fight's root, its screen and the touch controls.
+    const tb::TouchLayout* layout = nullptr;
+    for (const auto& o : world.scene().objects()) {
+        if (o->name() == "TouchControls")
+            o->setActive(true);
+        if (o->name() == "FightControls")
+            layout = o->get<tb::TouchLayout>();
+    }
+    for (tb::Object* up = layout ? &layout->object() : nullptr; up; up = up->transform().parent())
+        up->setActive(true);
+    if (!layout || !layout->object().activeInHierarchy()) {
+        state.SkipWithError("no fight controls");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(layout->freeView());
+}
+BENCHMARK(BM_FreeView)->Unit(benchmark::kMicrosecond);
 
 // In the order a player meets the scenes.
 const bool kRegistered = [] {

@@ -3,6 +3,7 @@
 #include "fight/ChairTarget.hpp"
 #include "fight/ExchangeState.hpp"
 #include "fight/FKManage.hpp"
+#include "fight/TouchLayout.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/PerFrame.hpp"
 #include "platform/Scene.hpp"
@@ -27,6 +28,7 @@ constexpr float kHoldSeconds = 3.0f;     // then holding still
 
 // The open fight keeps both fighters in the picture, feet to head, clear of its edges.
 constexpr float kFramedHeight = 1.9f;     // metres above a fighter's feet
+constexpr float kFramedHalfWidth = 0.35f; // metres each side of a fighter's axis, shoulder and fist
 constexpr float kFrameMargin = 0.15f;     // of the half picture kept clear at each edge
 constexpr float kMostPullBack = 8.0f;     // metres behind the fighters' midpoint
 constexpr float kSameSpot = 0.01f;        // metres apart below which the fighters give no line
@@ -64,13 +66,30 @@ glm::vec3 levelForward(const Transform& rig)
     return glm::length(f) < kSameSpot ? glm::vec3(0.0f) : glm::normalize(f);
 }
 
+// The window the fighters are framed in: where its middle lies on the screen (-1..1, the lens
+// shift that centres the picture on it) and the tangents of its half height and half width as
+// the eye sees them, its edges kept clear by the margin.
+struct Window {
+    glm::vec2 middle{0.0f};
+    float tanUp = 0.0f, tanAcross = 0.0f;
+};
+
+Window windowOf(const Camera& lens, glm::ivec2 screen, const Rect& free)
+{
+    const float aspect = screen.x > 0 && screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y)
+                                                      : Camera::kWideAspect;
+    const float tanUp = std::tan(glm::radians(lens.drawnFieldOfView(aspect)) * 0.5f);
+    // Fractions of the screen to -1..1: the middle at min + max - 1, the half size max - min.
+    const glm::vec2 half = (free.max - free.min) * (1.0f - kFrameMargin);
+    return {free.min + free.max - glm::vec2(1.0f), tanUp * half.y, tanUp * aspect * half.x};
+}
+
 // How far behind `centre` (against `ahead`, its level forward) the rig, at `rig` now, must stand
-// for the eye it carries, at `eye` now, to show every one of `points` inside the picture of `lens`.
-float pullBack(const Transform& rig, const Transform& eye, const Camera& lens, const glm::vec3& ahead,
+// for the eye it carries, at `eye` now, to show every one of `points` inside `window`.
+float pullBack(const Transform& rig, const Transform& eye, const Window& window, const glm::vec3& ahead,
                const glm::vec3& centre, std::span<const glm::vec3> points)
 {
-    const float tanUp = std::tan(glm::radians(lens.fieldOfView) * 0.5f) * (1.0f - kFrameMargin);
-    const float tanAcross = tanUp * Camera::kWideAspect;
+    const float tanUp = window.tanUp, tanAcross = window.tanAcross;
     const glm::vec3 eyeAtCentre = centre + (eye.position() - rig.position());
     float needed = 0.0f;
     // Each edge of the picture asks depth x tan - offset >= 0 of every point; each metre the
@@ -153,11 +172,19 @@ bool CameraRig::frame()
     const auto easeRotation = [&](const glm::quat& goal, float factor) {
         rig.setRotation(nlerp(rig.rotation(), goal, perFrame::ease(factor, dt)));
     };
+    Camera* lens = GameCamera ? GameCamera->get<Camera>() : nullptr;
+    // The picture's centre eases toward the free part of the screen in the fight framing and
+    // back to the screen's middle in every other.
+    const auto easeLens = [&](const glm::vec2& goal) {
+        if (lens)
+            lens->lensShift += (goal - lens->lensShift) * perFrame::ease(MoveSpeed, dt);
+    };
     const Ref<Object> comboPlayer = LevelManager::at(roster->comboPlayers, roster->playerRand);
     const Ref<Object> comboEnemy = LevelManager::at(roster->comboEnemy, roster->enemyRand_1);
 
-    // Both fighters in the picture, feet to head: the rig stands far enough back from their
-    // midpoint, along its level forward; `turn` also turns it across them.
+    // Both fighters in the free part of the picture, feet to head: the lens centres the picture
+    // on it and the rig stands far enough back from their midpoint, along its level forward;
+    // `turn` also turns it across them.
     const auto frameTheFighters = [&](bool turn) {
         if (!Player || !Enemy)
             return false;
@@ -172,18 +199,26 @@ bool CameraRig::frame()
                          kFightTurnEase);
         const glm::vec3 centre = midpoint(*Player, *Enemy);
         const glm::vec3 ahead = levelForward(rig);
-        const Camera* lens = GameCamera ? GameCamera->get<Camera>() : nullptr;
         float behind = 0.0f;
         if (lens && MainCamHolder) {
+            const Rect free = Controls ? Controls->freeView() : Rect{glm::vec2(0.0f), glm::vec2(1.0f)};
+            const Window window = windowOf(*lens, world().input().screenSize(), free);
+            easeLens(window.middle);
             const glm::vec3 head{0.0f, kFramedHeight, 0.0f};
+            const glm::vec3 side = MainCamHolder->transform().right() * kFramedHalfWidth;
             const glm::vec3 a = Player->transform().position(), b = Enemy->transform().position();
-            const glm::vec3 points[] = {a, a + head, b, b + head};
-            behind = pullBack(rig, MainCamHolder->transform(), *lens, ahead, centre, points);
+            const glm::vec3 points[] = {a - side, a + side, a + head - side, a + head + side,
+                                        b - side, b + side, b + head - side, b + head + side};
+            behind = pullBack(rig, MainCamHolder->transform(), window, ahead, centre, points);
         }
         easePosition(centre - ahead * behind);
         return true;
     };
 
+    const Ref<Object> fighter = LevelManager::at(roster->players, roster->playerRand);
+    const bool fightFraming = !cm->isHammerAttackHappend && (cm->tauntDelay || (fighter && fighter->activeInHierarchy()));
+    if (!fightFraming)
+        easeLens(glm::vec2(0.0f));
     if (cm->isHammerAttackHappend) {
         if (!comboPlayer || !comboEnemy)
             return false;
@@ -193,7 +228,6 @@ bool CameraRig::frame()
         // (following the taunting player alone would leave the opponent out of the picture).
         return frameTheFighters(false);
     } else {
-        const Ref<Object> fighter = LevelManager::at(roster->players, roster->playerRand);
         if (!fighter)
             return false;
         if (fighter->activeInHierarchy()) {

@@ -6,9 +6,11 @@
 namespace tb {
 
 class FKManage;
+class TouchLayout;
 
 // Moves the rig of the fight camera: across the fighters during the real-time fight, stood
-// back far enough to show them both; on the combo doubles during scripted exchanges, toward
+// back far enough to show them both in the part of the screen the controls leave free (the
+// lens shifted toward it); on the combo doubles during scripted exchanges, toward
 // the victim during object attacks.
 class CameraRig : public Behaviour {
 public:
@@ -21,6 +23,8 @@ public:
     Ref<Object> GameCamera;
     Ref<Object> MainCamHolder;
     bool isRotate = false;
+    // The fight's controls: the part of the screen they leave free frames the fighters.
+    Ref<TouchLayout> Controls;
 
     void ShakeCamera(float ShakePwr, float ShakeDur);
 

@@ -8,11 +8,15 @@
 #include "platform/ui/Text.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace tb {
 namespace {
 
 constexpr std::string_view kStickRing = "JoyStickBackground";
+// The most rectangles the free view is cut around: the controls, the kept-clear targets and
+// the covering widgets of one fight screen, with room to spare.
+constexpr std::size_t kMostCovers = 48;
 constexpr std::string_view kStickRest = "JoyStickRest";
 
 Object* findBelow(Object& root, std::string_view name)
@@ -187,6 +191,82 @@ Rect TouchLayout::shownRect(std::string_view name) const
 {
     const ControlLayout::Laid* laid = laidOf(name);
     return laid ? laid->shown : Rect{};
+}
+
+Rect TouchLayout::freeView() const
+{
+    const Rect whole{glm::vec2(0.0f), glm::vec2(1.0f)};
+    if (!object().activeInHierarchy())
+        return whole;
+    std::array<Rect, kMostCovers> covers;
+    std::size_t count = 0;
+    const auto cover = [&](const Rect& r) {
+        if (count < covers.size() && r.max.x > r.min.x && r.max.y > r.min.y)
+            covers[count++] = r;
+    };
+    std::size_t i = 0;
+    for (const Built& b : built_) {
+        if (!b.object)
+            continue;
+        const Object* parent = b.object->transform().parent();
+        if (i < laid_.size() && (b.object->activeInHierarchy() || (parent && parent->activeInHierarchy())))
+            cover(laid_[i].shown);
+        ++i;
+    }
+    for (const KeptClear& k : keptClear)
+        if (k.widget && k.widget->activeInHierarchy())
+            cover(RectTransform::placementOf(*k.widget).rect());
+    for (const Ref<Object>& w : covering)
+        if (w && w->activeInHierarchy())
+            cover(RectTransform::placementOf(*w).rect());
+
+    // The best window's sides lie on the safe area's or on a cover's: for each pair of sides
+    // across, the covers that reach between them leave gaps up the screen, each a window.
+    const Rect safe = safeRect();
+    std::array<float, kMostCovers + 1> lefts{}, rights{};
+    std::size_t nLefts = 0, nRights = 0;
+    lefts[nLefts++] = safe.min.x;
+    rights[nRights++] = safe.max.x;
+    for (std::size_t c = 0; c < count; ++c) {
+        if (covers[c].max.x > safe.min.x && covers[c].max.x < safe.max.x)
+            lefts[nLefts++] = covers[c].max.x;
+        if (covers[c].min.x > safe.min.x && covers[c].min.x < safe.max.x)
+            rights[nRights++] = covers[c].min.x;
+    }
+    Rect best = safe;
+    float bestScore = -1.0f;
+    std::array<glm::vec2, kMostCovers> spans{};
+    for (std::size_t l = 0; l < nLefts; ++l)
+        for (std::size_t r = 0; r < nRights; ++r) {
+            const float left = lefts[l], right = rights[r];
+            if (right <= left)
+                continue;
+            std::size_t nSpans = 0;
+            for (std::size_t c = 0; c < count; ++c)
+                if (covers[c].min.x < right && covers[c].max.x > left)
+                    spans[nSpans++] = {covers[c].min.y, covers[c].max.y};
+            std::sort(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(nSpans),
+                      [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x; });
+            float from = safe.min.y;
+            const auto window = [&](float to) {
+                const float score = std::min(right - left, (to - from) * kPairShape);
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = {{left, from}, {right, to}};
+                }
+            };
+            for (std::size_t k = 0; k < nSpans && from < safe.max.y; ++k) {
+                if (spans[k].x > from)
+                    window(std::min(spans[k].x, safe.max.y));
+                from = std::max(from, spans[k].y);
+            }
+            if (from < safe.max.y)
+                window(safe.max.y);
+        }
+    const glm::vec2 canvas = canvasSize();
+    if (canvas.x <= 0.0f || canvas.y <= 0.0f)
+        return whole;
+    return {best.min / canvas, best.max / canvas};
 }
 
 // Told once: the same controls going back again on the next laying say nothing new.

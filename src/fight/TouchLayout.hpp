@@ -34,6 +34,9 @@ public:
         std::string label;
     };
     std::vector<KeptClear> keptClear;
+    // What else the fight's screen lays over the ring (the bars, the key hints): shown, it
+    // keeps the fighters' picture clear of it, as the controls and `keptClear` do.
+    std::vector<Ref<Object>> covering;
     Ref<Text> notice;           // where the player is told what went back, if anywhere
     float noticeSeconds = 0.0f; // real seconds it stays in sight; 0 keeps it until the next notice
 
@@ -54,6 +57,14 @@ public:
     // Where the control of that name is shown now, reference units (the joystick's ring at
     // rest); empty for a name it does not lay.
     Rect shownRect(std::string_view name) const;
+    // The part of the screen where the fight's picture shows uncovered: the biggest window of
+    // the fighters' shape (kPairShape wide for each unit high) inside the safe area that no
+    // shown control, kept-clear target or covering widget meets, as fractions of the screen
+    // (0..1, origin bottom-left). A control counts while it is shown or may appear in its place
+    // (an exchange button that is hidden now), so the window does not jump when one shows.
+    // The whole screen while the controls are not shown.
+    static constexpr float kPairShape = 1.5f;
+    Rect freeView() const;
 
     void start() override;
     void update() override;

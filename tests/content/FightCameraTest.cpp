@@ -9,6 +9,8 @@
 #include "fight/HitReaction.hpp"
 #include "fight/User_Stats.hpp"
 #include "platform/camera/Camera.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "state/LevelManager.hpp"
 #include "state/SceneNames.hpp"
 #include "support/CameraView.hpp"
@@ -19,6 +21,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tb::test {
 namespace {
@@ -43,16 +48,29 @@ float toBody(const Object& wrestler, const glm::vec3& p)
 // of the given shape; every frame the fixture ticks can be watched.
 class FightCameraTest : public ContentFixture {
 protected:
-    void play(int level, glm::ivec2 screen, std::uint64_t seed = 5)
+    void play(int level, glm::ivec2 screen, std::uint64_t seed = 5, bool touch = false, SafeArea insets = {})
     {
         world.random().reseed(seed);
         world.input().setScreenSize(screen);
-        world.input().setTouchScreen(false);
+        world.input().setSafeArea(insets);
+        world.input().setTouchScreen(touch);
         aspect = static_cast<float>(screen.x) / static_cast<float>(screen.y);
         for (const Preferences::Entry& e : autoplay::savedProgressAt(1, level))
             e.type == Preferences::Entry::Type::Int ? prefs().setInt(e.key, e.intValue) : prefs().setString(e.key, e.stringValue);
-        bot = std::make_unique<autoplay::Bot>(world, port, autoplay::Bot::Goal{1, level, 0, false}, seed, [](const std::string&) {});
+        bot = std::make_unique<autoplay::Bot>(world, port, autoplay::Bot::Goal{1, level, 0, touch}, seed, [](const std::string&) {});
         world.loadScene(scenes::SplashBuildIndex);
+    }
+
+    // The bot plays the match to its result panel; false when it runs past the cap.
+    bool playTheMatch()
+    {
+        for (double t = 0.0; t < kMatchCap; t += kFrame) {
+            botFrame();
+            const autoplay::FightView v = autoplay::viewFight(world);
+            if (sceneName() == scenes::GamePlay && (v.winShown() || v.failShown()))
+                return true;
+        }
+        return false;
     }
 
     // One frame with the bot at the keys.
@@ -93,31 +111,75 @@ protected:
                v.combo->winnerPerson.empty();
     }
 
-    // Counts the frames in which a fighter's feet or head lies outside the picture, from
-    // `kSettle` after the open fight (re)starts.
-    void watchTheFraming()
+    // Runs `each` on every frame of the open fight from `kSettle` after it (re)starts, with the
+    // camera drawn, counting the frames watched.
+    void watchTheOpenFight(std::function<void(const autoplay::FightView&, const Camera&)> each)
     {
-        afterEachFrame = [this] {
+        afterEachFrame = [this, each] {
             if (!openFight()) {
                 openSince = world.time().time();
                 return;
             }
             if (world.time().time() - openSince < kSettle)
                 return;
-            const autoplay::FightView v = autoplay::viewFight(world);
             const Camera* camera = Camera::active(world.scene());
             ASSERT_NE(camera, nullptr);
             ++watched;
+            each(autoplay::viewFight(world), *camera);
+        };
+    }
+
+    // Counts the frames in which a fighter's feet or head lies outside the picture.
+    void watchTheFraming()
+    {
+        watchTheOpenFight([this](const autoplay::FightView& v, const Camera& camera) {
             for (const Object* fighter : {v.player, v.enemy}) {
                 const glm::vec3 feet = fighter->transform().position();
                 for (const glm::vec3& p : {feet, feet + glm::vec3(0.0f, kHeadHeight, 0.0f)}) {
-                    const OnScreen s = onScreen(*camera, p, aspect);
+                    const OnScreen s = onScreen(camera, p, aspect);
                     if (!s.inView(kViewMargin) && faults++ == 0)
                         firstFault << fighter->name() << " at (" << s.at.x << ", " << s.at.y << ")" << (s.inFront ? "" : " behind")
                                    << " at " << world.time().time() << " s, the fighters " << v.distance() << " m apart";
                 }
             }
-        };
+        });
+    }
+
+    // Counts the frames in which a fighter's body, feet to head and shoulder to shoulder as
+    // the camera draws it, meets a control, a portrait, the pause button, a bar, the clock's
+    // dial or the key hints shown over the ring.
+    void watchTheFightersClearOfTheControls()
+    {
+        watchTheOpenFight([this](const autoplay::FightView& v, const Camera& camera) {
+            if (covers.empty())
+                for (const auto& o : world.scene().objects())
+                    if (std::find(std::begin(kCovering), std::end(kCovering), o->name()) != std::end(kCovering))
+                        covers.push_back(o.get());
+            const glm::vec2 canvas = Canvas::referenceSize(world.input().screenSize());
+            const glm::vec3 across = camera.object().transform().right() * kShoulders;
+            bool covered = false;
+            for (const Object* fighter : {v.player, v.enemy}) {
+                const glm::vec3 feet = fighter->transform().position();
+                const glm::vec3 head = feet + glm::vec3(0.0f, kHeadHeight, 0.0f);
+                Rect body{glm::vec2(1e9f), glm::vec2(-1e9f)};
+                for (const glm::vec3& p : {feet - across, feet + across, head - across, head + across}) {
+                    const glm::vec2 at = (onScreen(camera, p, aspect).at + 1.0f) * 0.5f * canvas;
+                    body = {glm::min(body.min, at), glm::max(body.max, at)};
+                }
+                for (const Object* cover : covers) {
+                    if (!cover->activeInHierarchy())
+                        continue;
+                    const Rect r = RectTransform::placementOf(*cover).rect();
+                    if (r.min.x < body.max.x && r.max.x > body.min.x && r.min.y < body.max.y && r.max.y > body.min.y) {
+                        if (!covered && faults == 0)
+                            firstFault << fighter->name() << " under " << cover->name() << " at " << world.time().time()
+                                       << " s, the fighters " << v.distance() << " m apart";
+                        covered = true;
+                    }
+                }
+            }
+            faults += covered ? 1 : 0;
+        });
     }
 
     // Counts the frames in which the drawn camera stands inside a wrestler in the ring (a
@@ -172,6 +234,16 @@ protected:
     long watched = 0;
     long faults = 0;
     std::ostringstream firstFault;
+    std::vector<const Object*> covers; // what may lie over the ring, read once in the fight
+
+    // What the fight's screen may lay over the ring, by name: the stick's ring, the fight and
+    // exchange buttons, the pause button, the portraits, the bars, the clock's dial and the
+    // key hints' backing.
+    static constexpr std::string_view kCovering[] = {
+        "JoyStickBackground", "PunchButton", "KickButton", "BlockButton", "DodgeButton", "ComboButton",
+        "ObjectButton", "HammerButton", "PauseButton", "PortraitFrame", "HealthBar", "StaminaBar",
+        "EnemyHBar", "EnemySBar", "healthImage", "KeyboardHintsBacking"};
+    static constexpr float kShoulders = 0.3f; // metres from a wrestler's axis to the edge of its shoulders
 };
 
 struct MatchCase {
@@ -192,16 +264,62 @@ TEST_P(FightCameraMatch, KeepsBothFightersInViewThroughAWholeMatch)
 {
     play(GetParam().level, GetParam().screen, GetParam().seed);
     watchTheFraming();
-    bool finished = false;
-    for (double t = 0.0; t < kMatchCap && !finished; t += kFrame) {
-        botFrame();
-        const autoplay::FightView v = autoplay::viewFight(world);
-        finished = sceneName() == scenes::GamePlay && (v.winShown() || v.failShown());
-    }
-    EXPECT_TRUE(finished) << "the match did not reach its result in " << kMatchCap << " s";
+    EXPECT_TRUE(playTheMatch()) << "the match did not reach its result in " << kMatchCap << " s";
     EXPECT_GT(watched, 60 * 10) << "too little open fight to judge the camera";
     EXPECT_EQ(faults, 0) << "of " << watched << " frames; first: " << firstFault.str();
 }
+
+// The player's share of open-fight frames in which neither fighter lies under anything the
+// fight's screen lays over the ring. Not all: a fighter knocked across the ring or a control
+// that appears takes the camera a moment to make room for.
+constexpr double kClearShare = 0.97;
+
+struct ClearCase {
+    const char* name; // letters only: the test's name
+    glm::ivec2 screen;
+    SafeArea insets;
+    bool touch;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+
+class FightersClearOfTheControls : public FightCameraTest, public ::testing::WithParamInterface<ClearCase> {};
+
+// The built-in player fights matches of one level and of a tag match, on touch or at the
+// keys; on nearly every frame of the open fight both fighters stand where nothing of the
+// fight's screen covers them.
+TEST_P(FightersClearOfTheControls, ThroughWholeMatches)
+{
+    const ClearCase& c = GetParam();
+    for (const auto& [level, seed] : {std::pair{1, std::uint64_t{3}}, {1, std::uint64_t{8}}, {3, std::uint64_t{7}},
+                                      {5, std::uint64_t{12}}, {5, std::uint64_t{4}}, {7, std::uint64_t{2}},
+                                      {10, std::uint64_t{21}}, {10, std::uint64_t{1}}}) {
+        SCOPED_TRACE("Easy " + std::to_string(level) + ", seed " + std::to_string(seed));
+        play(level, c.screen, seed, c.touch, c.insets);
+        covers.clear();
+        watchTheFightersClearOfTheControls();
+        EXPECT_TRUE(playTheMatch()) << "the match did not reach its result in " << kMatchCap << " s";
+        afterEachFrame = nullptr;
+    }
+    ASSERT_GT(watched, 60 * 20) << "too little open fight to judge the camera";
+    EXPECT_GE(1.0 - static_cast<double>(faults) / static_cast<double>(watched), kClearShare)
+        << faults << " of " << watched << " frames covered; first: " << firstFault.str();
+}
+
+const ClearCase kClearCases[] = {
+    {"TouchAt16by9", {1280, 720}, {}, true},
+    {"KeysAt16by9", {1280, 720}, {}, false},
+    {"TouchInThePhonesBrowser", {2402, 1081}, {}, true},
+    {"TouchAt20by9WithANotch", {2340, 1080}, {110.0f, 0.0f, 0.0f, 40.0f}, true},
+    {"TouchAt21by9", {2520, 1080}, {}, true},
+    {"TouchAt4by3", {1440, 1080}, {}, true},
+    {"KeysAt4by3", {1440, 1080}, {}, false},
+    {"TouchOnATallScreen", {1080, 1920}, {0.0f, 0.0f, 90.0f, 60.0f}, true},
+    {"KeysOnATallWindow", {1080, 1920}, {}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FightersClearOfTheControls, ::testing::ValuesIn(kClearCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 const MatchCase kMatches[] = {
     {"OneAgainstOneAt16by9", 1, {1920, 1080}},

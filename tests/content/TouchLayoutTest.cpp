@@ -6,6 +6,7 @@
 #include "fight/FKManage.hpp"
 #include "fight/TouchLayout.hpp"
 #include "fight/User_Stats.hpp"
+#include "platform/camera/Camera.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "state/ControlLayout.hpp"
@@ -236,6 +237,55 @@ INSTANTIATE_TEST_SUITE_P(Layouts, EveryTargetReachable,
 // A layout made on a wide phone, read from the store on a squarer screen: what no longer fits
 // goes back and the fight says so once, for a few seconds; a screen it fits again shows the
 // player's layout again, and the next one it does not fit tells again.
+// The part of the screen the controls leave free for the fighters: clear of every control as
+// the player arranged it, of the pause button and the bars; it moves when a control moves or
+// the controls are mirrored, and the fight camera's lens follows it there.
+TEST_F(TouchLayoutTest, TheFreeViewKeepsClearOfTheControlsWhereverThePlayerPutsThem)
+{
+    intoTheFight();
+    if (HasFatalFailure())
+        return;
+    const auto meets = [](const Rect& a, const Rect& b) {
+        return a.min.x < b.max.x && a.max.x > b.min.x && a.min.y < b.max.y && a.max.y > b.min.y;
+    };
+    const auto freeOnCanvas = [&] {
+        const Rect f = layout().freeView();
+        return Rect{f.min * canvas(), f.max * canvas()};
+    };
+    const auto clearOfEverything = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Rect free = freeOnCanvas();
+        EXPECT_GT(free.size().x, canvas().x * 0.3f) << "room for the fighters";
+        EXPECT_GT(free.size().y, canvas().y * 0.3f) << "room for the fighters";
+        for (const auto& [name, rect] : everyControl())
+            EXPECT_FALSE(meets(free, rect)) << name;
+        for (const char* other : {"PauseButton", "HealthBar", "EnemyHBar", "healthImage"})
+            EXPECT_FALSE(meets(free, rectOf(other))) << other;
+    };
+    clearOfEverything("as the scene lays them");
+    const Rect standard = layout().freeView();
+
+    ControlLayout moved;
+    moved.place("KickButton", {{0.45f, 0.4f}, 1.0f});
+    layout().setLayout(moved);
+    clearOfEverything("KICK in the middle");
+    EXPECT_NE(layout().freeView().min.x, standard.min.x);
+
+    ControlLayout mirrored;
+    mirrored.setLeftHanded(true);
+    layout().setLayout(mirrored);
+    clearOfEverything("mirrored");
+    const Rect flipped = layout().freeView();
+    EXPECT_NEAR(flipped.min.x, 1.0f - standard.max.x, 0.01f);
+    EXPECT_NEAR(flipped.max.x, 1.0f - standard.min.x, 0.01f);
+
+    // The camera centres its picture on the window: -1..1 across the screen.
+    advance(2.0);
+    const Camera& lens = *must("Main Camera").get<Camera>();
+    EXPECT_NEAR(lens.lensShift.x, flipped.min.x + flipped.max.x - 1.0f, 0.02f);
+    EXPECT_NEAR(lens.lensShift.y, flipped.min.y + flipped.max.y - 1.0f, 0.02f);
+}
+
 TEST_F(TouchLayoutTest, TheFightTellsOnceWhatDidNotFitAndKeepsThePlayersLayout)
 {
     editedAt2340().save(prefs());

@@ -13,6 +13,7 @@
 #include "content/gameplay/ControlFaces.hpp"
 #include "content/gameplay/Sounds.hpp"
 #include "content/gameplay/Widgets.hpp"
+#include "fight/CameraRig.hpp"
 #include "fight/Coach.hpp"
 #include "fight/FKManage.hpp"
 #include "fight/FightCue.hpp"
@@ -27,6 +28,7 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/ButtonKeys.hpp"
 #include "platform/ui/PointerRelay.hpp"
+#include "platform/ui/Slider.hpp"
 #include "state/LevelManager.hpp"
 #include "weapons/PropFinder.hpp"
 
@@ -352,6 +354,14 @@ private:
             follow.shown = badge.object();
         }
         m.ControlSchemeOBJ = keys;
+
+        // The camera frames the fighters in the part of the screen that the controls, the
+        // portraits, the pause button, the bars, the clock's dial and the key hints leave free.
+        for (const Ref<Slider>* bar : {&m.HealthBar, &m.StaminaBar, &m.EnemyHBar, &m.EnemySBar})
+            fightLayout_->covering.push_back(Ref<Object>((*bar)->object()));
+        fightLayout_->covering.push_back(Ref<Object>(ui_->healthImage->object()));
+        fightLayout_->covering.push_back(Ref<Object>(backing.object()));
+        stage_.rig->Controls = Ref<TouchLayout>(*fightLayout_);
 
         // The keys work the exchange buttons, the partner's portrait and the pause and resume
         // buttons as a finger on them would.

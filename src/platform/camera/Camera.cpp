@@ -48,7 +48,7 @@ glm::mat4 Camera::projection(float screenAspect) const
     const float nearPlane = std::max(nearClipPlane, kNearest);
     const float farPlane = std::max(farClipPlane, nearPlane * 2.0f);
     const float fov = glm::radians(std::clamp(drawnFieldOfView(screenAspect), kNarrowest, kWidest));
-    return glm::perspective(fov, screenAspect, nearPlane, farPlane);
+    return glm::translate(glm::mat4(1.0f), glm::vec3(lensShift, 0.0f)) * glm::perspective(fov, screenAspect, nearPlane, farPlane);
 }
 
 glm::mat4 Camera::viewProjection(float screenAspect) const

@@ -23,6 +23,10 @@ public:
     float aspect = kWideAspect;  // width over height
     // Of several cameras that run, the one with the highest depth is drawn.
     float depth = 0.0f;
+    // Where the picture's centre (the point straight ahead) lands on the screen, -1..1 from the
+    // screen's middle to its left/bottom and right/top edges: an off-centre lens that frames
+    // the view toward one part of the screen without turning the camera.
+    glm::vec2 lensShift{0.0f};
 
     // Half the width (x) and half the height (y) of the near clip plane, in metres.
     glm::vec2 nearPlaneHalfExtents() const;
@@ -31,7 +35,7 @@ public:
     // tall window) widens the view until the reference's width fits, as the UI canvas does,
     // so the fighters at its sides stay in the picture.
     float drawnFieldOfView(float screenAspect) const;
-    // The perspective the camera is drawn with on a screen of this shape, and that times the
+    // The perspective the camera is drawn with on a screen of this shape (its lens shifted), and that times the
     // view from its object: world points to the window's clip space, as the window draws them.
     glm::mat4 projection(float screenAspect) const;
     glm::mat4 viewProjection(float screenAspect) const;
