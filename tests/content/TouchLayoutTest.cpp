@@ -74,7 +74,7 @@ TEST_F(TouchLayoutTest, LeftHandedMirrorsEveryHitAreaAndAnyScreenShapeKeepsThemI
     // An edited layout carried to other shapes: a phone, 4:3, a tall window. Each control lies
     // on the screen and the moved one keeps its share of it.
     ControlLayout edited = mirrored;
-    edited.place("KickButton", {{0.3f, 0.7f}, 1.2f});
+    edited.place("KickButton", {{0.3f, 0.6f}, 1.2f});
     layout().setLayout(edited);
     for (const glm::ivec2 screen : {glm::ivec2(2340, 1080), glm::ivec2(1440, 1080), glm::ivec2(1080, 1920)}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
@@ -120,6 +120,14 @@ constexpr glm::ivec2 kShapes[] = {{1440, 1080}, {1920, 1080}, {2340, 1080}, {240
 constexpr float kSideInset = 130.0f;
 constexpr float kProbeStep = 20.0f;   // reference units between the probe's points
 constexpr float kFingertip = 115.0f;  // reference units: 44 CSS pixels on a phone of pixel ratio 2.6
+
+// What the coach and the cues write on, which no control may cover.
+const char* const kBoards[] = {"CoachBoard", "CueBoard"};
+
+bool meet(const Rect& a, const Rect& b)
+{
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
 
 // The layouts a player can bring to the fight.
 enum class Brought { Standard, Mirrored, EditedAt2340, EditedAt2560, Stored, DamagedStore };
@@ -181,6 +189,20 @@ protected:
             }
         EXPECT_EQ(missed, 0) << name << ": " << missed << " of " << probed << " points land elsewhere";
     }
+
+    // The coach's board and the cue line lie on the screen, clear of every control's touch
+    // area, shown or not (a prompt comes and goes while the controls stay).
+    void expectBoardsClear()
+    {
+        const Rect safe = Canvas::safeRect(world.input().screenSize(), world.input().safeArea());
+        for (const char* board : kBoards) {
+            const Rect b = rectOf(board);
+            EXPECT_TRUE(b.min.x >= safe.min.x - 0.5f && b.max.x <= safe.max.x + 0.5f && b.max.y <= safe.max.y + 0.5f)
+                << board << " reaches under the notch or a rounded corner";
+            for (const ControlLayout::Named& c : ControlLayout::kControls)
+                EXPECT_FALSE(meet(rectOf(c.name), b)) << c.label << " covers " << board;
+        }
+    }
 };
 
 TEST_P(EveryTargetReachable, OnEveryScreenShapeWithAndWithoutNotches)
@@ -222,6 +244,7 @@ TEST_P(EveryTargetReachable, OnEveryScreenShapeWithAndWithoutNotches)
                 must(exchange).setActive(true);
             for (const char* target : kTargets)
                 expectReachable(target);
+            expectBoardsClear();
         }
 }
 
@@ -232,6 +255,63 @@ INSTANTIATE_TEST_SUITE_P(Layouts, EveryTargetReachable,
                                            LayoutCase{"Stored", Brought::Stored},
                                            LayoutCase{"DamagedStore", Brought::DamagedStore}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A control carried onto the coach's board or the cue line is refused with the reason, and one
+// stored there goes back.
+TEST_F(TouchLayoutTest, NoControlMayBeDroppedOnTheCoachsBoardOrTheCueLine)
+{
+    intoTheFight();
+    if (HasFatalFailure())
+        return;
+    const glm::vec2 c = canvas();
+    const struct {
+        const char* board;
+        const char* told;
+    } cases[] = {{"CoachBoard", "It would cover THE COACH"}, {"CueBoard", "It would cover THE CUE LINE"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.board);
+        const ControlLayout::Place onIt{rectOf(k.board).center() / c, 1.0f};
+        EXPECT_EQ(layout().layout().refusal(layout().screen(), "DodgeButton", onIt), k.told);
+        ControlLayout stored;
+        stored.place("DodgeButton", onIt);
+        layout().setLayout(stored);
+        EXPECT_FALSE(layout().layout().edited("DodgeButton")) << "it went back";
+        EXPECT_FALSE(meet(rectOf("DodgeButton"), rectOf(k.board)));
+    }
+}
+
+// In the keyboard scheme the hint lines and the exchange buttons with their key caps stay
+// clear of the coach's board and the cue line, on every shape, with and without notches.
+TEST_F(TouchLayoutTest, InTheKeyboardSchemeTheCoachsWordsStayClearOfTheHintsAndButtons)
+{
+    world.input().setTouchScreen(false);
+    intoTheFight();
+    if (HasFatalFailure())
+        return;
+    ControlLayout mirrored;
+    mirrored.setLeftHanded(true);
+    for (const bool left : {false, true}) {
+        layout().setLayout(left ? mirrored : ControlLayout{});
+        for (const glm::ivec2 shape : kShapes)
+            for (const float inset : {0.0f, kSideInset}) {
+                SCOPED_TRACE(testing::Message() << (left ? "left-handed " : "") << shape.x << "x" << shape.y << " insets " << inset);
+                world.input().setScreenSize(shape);
+                world.input().setSafeArea({inset, inset, 0.0f, 0.0f});
+                frames(2);
+                for (const char* exchange : {"ComboButton", "ObjectButton", "HammerButton"})
+                    must(exchange).setActive(true);
+                frames(1);
+                const Rect safe = Canvas::safeRect(world.input().screenSize(), world.input().safeArea());
+                for (const char* board : kBoards) {
+                    const Rect b = rectOf(board);
+                    EXPECT_TRUE(b.min.x >= safe.min.x - 0.5f && b.max.x <= safe.max.x + 0.5f) << board;
+                    for (const char* other : {"KeyboardHintsBacking", "ComboButton", "ObjectButton", "HammerButton",
+                                              "ComboKey", "ObjectKey", "HammerKey"})
+                        EXPECT_FALSE(meet(rectOf(other), b)) << other << " covers " << board;
+                }
+            }
+    }
+}
 
 // A layout made on a wide phone, read from the store on a squarer screen: what no longer fits
 // goes back and the fight says so once, for a few seconds; a screen it fits again shows the
