@@ -127,9 +127,10 @@ ControlsEditor& buildControlsScreen(Scene& scene, Object* parent, ControlsBackdr
         return b;
     };
     Object& top = box(tools, "ControlsTools", at(anchor::Top, {0.0f, kButtonsTop}, kButtonsBox), kPortraitColumn, kPortraitColumn);
-    Object& left = box(leftHalf, "ControlsSizeBox", at(anchor::TopLeft, {kPortraitColumn, kSlidersTop}, kSliderBox),
+    // The sliders' boxes stand by the pause column, under the ends of the row above.
+    Object& left = box(leftHalf, "ControlsSizeBox", at(anchor::TopRight, {-kPauseColumn, kSlidersTop}, kSliderBox),
                        kPortraitColumn, kPauseColumn);
-    Object& right = box(rightHalf, "ControlsOpacityBox", at(anchor::TopRight, {-kPortraitColumn, kSlidersTop}, kSliderBox),
+    Object& right = box(rightHalf, "ControlsOpacityBox", at(anchor::TopLeft, {kPauseColumn, kSlidersTop}, kSliderBox),
                         kPauseColumn, kPortraitColumn);
     Object& lower = box(tools, "ControlsLowerTools", at(anchor::Top, {0.0f, kLowerTop}, kLowerBox), kPortraitColumn, kPortraitColumn);
 

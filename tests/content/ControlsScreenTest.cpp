@@ -478,6 +478,32 @@ TEST_P(ControlsScreenFits, EveryElementIsInReachAndReadableOnEveryShape)
                 Object& o = shownNow(words);
                 EXPECT_GE(o.get<Text>()->fontSize * RectTransform::placementOf(o).scale, kReadable) << words << " is too small to read";
             }
+
+            // The KEYS page: every key and button on the screen and under a finger, every word readable.
+            ASSERT_TRUE(tap("ControlsKeys"));
+            const Object& page = shownNow("KeysPage");
+            int keys = 0;
+            for (const auto& owned : world.scene().objects()) {
+                const Object& o = *owned;
+                bool onPage = false;
+                for (const Object* up = &o; up && !onPage; up = up->transform().parent())
+                    onPage = up == &page;
+                if (!onPage || !o.activeInHierarchy() || &o == &page)
+                    continue;
+                const Rect r = RectTransform::placementOf(o).rect();
+                EXPECT_TRUE(r.min.x >= safe.min.x - 0.5f && r.max.x <= safe.max.x + 0.5f && r.min.y >= safe.min.y - 0.5f &&
+                            r.max.y <= safe.max.y + 0.5f)
+                    << o.name() << " on the KEYS page reaches under the notch or off the screen";
+                if (o.get<Button>()) {
+                    ++keys;
+                    EXPECT_EQ(world.events().pressTargetAt(r.center()), &o) << o.name() << " is out of a finger's reach";
+                }
+                if (const Text* t = o.get<Text>()) {
+                    EXPECT_GE(t->fontSize * RectTransform::placementOf(o).scale, kReadable) << o.name() << " is too small to read";
+                }
+            }
+            EXPECT_GT(keys, 2) << "the page's keys were looked at";
+            ASSERT_TRUE(tap("KeysBack"));
         }
 }
 
