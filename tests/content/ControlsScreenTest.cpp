@@ -412,9 +412,6 @@ const char* const kPlaces[] = {"PauseButton", "PlayerPortrait", "PartnerPortrait
                                "SecondEnemyPortrait", "CoachSpot", "CueSpot"};
 const char* const kFaces[] = {"JoyStickBackground", "PunchButton", "KickButton", "BlockButton", "DodgeButton",
                               "ComboButton", "ObjectButton", "HammerButton"};
-constexpr glm::ivec2 kShapes[] = {{1440, 1080}, {1920, 1080}, {2340, 1080}, {2400, 1080},
-                                  {2560, 1080}, {3440, 1440}, {1080, 1920}};
-constexpr float kSideInset = 130.0f;
 constexpr float kReadable = 18.0f; // reference units: the smallest a word is set at
 constexpr float kCornerIn = 6.0f;  // how far in from a tool's corners a finger is tried
 
@@ -436,75 +433,63 @@ TEST_P(ControlsScreenFits, EveryElementIsInReachAndReadableOnEveryShape)
         }
         return *o;
     };
-    const auto meet = [](const Rect& a, const Rect& b) {
-        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-    };
-    for (const glm::ivec2 shape : kShapes)
-        for (const float inset : {0.0f, kSideInset}) {
-            SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y << " insets " << inset);
-            world.input().setScreenSize(shape);
-            world.input().setSafeArea({inset, inset, 0.0f, 0.0f});
-            frames(2);
-            const Rect safe = Canvas::safeRect(world.input().screenSize(), world.input().safeArea());
-            std::vector<std::pair<std::string, Rect>> laid;
-            const auto lay = [&](const auto& names) {
-                for (const char* name : names)
-                    laid.emplace_back(name, RectTransform::placementOf(shownNow(name)).rect());
-            };
-            lay(kTools);
-            lay(kWords);
-            lay(kPlaces);
-            for (std::size_t i = 0; i < laid.size(); ++i) {
-                const auto& [name, r] = laid[i];
-                EXPECT_TRUE(r.min.x >= safe.min.x - 0.5f && r.max.x <= safe.max.x + 0.5f && r.min.y >= safe.min.y - 0.5f &&
-                            r.max.y <= safe.max.y + 0.5f)
-                    << name << " reaches under the notch or off the screen";
-                for (std::size_t j = i + 1; j < laid.size(); ++j)
-                    EXPECT_FALSE(meet(r, laid[j].second)) << name << " and " << laid[j].first << " lie over each other";
-                for (const char* face : kFaces)
-                    EXPECT_FALSE(meet(r, RectTransform::placementOf(shownNow(face)).rect())) << face << " lies over " << name;
-            }
-            for (const char* tool : kTools) {
-                Object& o = shownNow(tool);
-                const Rect r = RectTransform::placementOf(o).rect();
-                for (const glm::vec2 at : {r.center(), r.min + kCornerIn, r.max - kCornerIn,
-                                           glm::vec2(r.min.x + kCornerIn, r.max.y - kCornerIn),
-                                           glm::vec2(r.max.x - kCornerIn, r.min.y + kCornerIn)}) {
-                    const Object* target = world.events().pressTargetAt(at);
-                    EXPECT_EQ(target, &o) << "a finger on " << tool << " lands on " << (target ? target->name() : "nothing");
-                }
-            }
-            for (const char* words : kWords) {
-                Object& o = shownNow(words);
-                EXPECT_GE(o.get<Text>()->fontSize * RectTransform::placementOf(o).scale, kReadable) << words << " is too small to read";
-            }
-
-            // The KEYS page: every key and button on the screen and under a finger, every word readable.
-            ASSERT_TRUE(tap("ControlsKeys"));
-            const Object& page = shownNow("KeysPage");
-            int keys = 0;
-            for (const auto& owned : world.scene().objects()) {
-                const Object& o = *owned;
-                bool onPage = false;
-                for (const Object* up = &o; up && !onPage; up = up->transform().parent())
-                    onPage = up == &page;
-                if (!onPage || !o.activeInHierarchy() || &o == &page)
-                    continue;
-                const Rect r = RectTransform::placementOf(o).rect();
-                EXPECT_TRUE(r.min.x >= safe.min.x - 0.5f && r.max.x <= safe.max.x + 0.5f && r.min.y >= safe.min.y - 0.5f &&
-                            r.max.y <= safe.max.y + 0.5f)
-                    << o.name() << " on the KEYS page reaches under the notch or off the screen";
-                if (o.get<Button>()) {
-                    ++keys;
-                    EXPECT_EQ(world.events().pressTargetAt(r.center()), &o) << o.name() << " is out of a finger's reach";
-                }
-                if (const Text* t = o.get<Text>()) {
-                    EXPECT_GE(t->fontSize * RectTransform::placementOf(o).scale, kReadable) << o.name() << " is too small to read";
-                }
-            }
-            EXPECT_GT(keys, 2) << "the page's keys were looked at";
-            ASSERT_TRUE(tap("KeysBack"));
+    onEveryScreen([&] {
+        const Rect safe = safeArea();
+        std::vector<std::pair<std::string, Rect>> laid;
+        const auto lay = [&](const auto& names) {
+            for (const char* name : names)
+                laid.emplace_back(name, RectTransform::placementOf(shownNow(name)).rect());
+        };
+        lay(kTools);
+        lay(kWords);
+        lay(kPlaces);
+        for (std::size_t i = 0; i < laid.size(); ++i) {
+            const auto& [name, r] = laid[i];
+            EXPECT_TRUE(within(r, safe)) << name << " reaches under the notch or off the screen";
+            for (std::size_t j = i + 1; j < laid.size(); ++j)
+                EXPECT_FALSE(meet(r, laid[j].second)) << name << " and " << laid[j].first << " lie over each other";
+            for (const char* face : kFaces)
+                EXPECT_FALSE(meet(r, RectTransform::placementOf(shownNow(face)).rect())) << face << " lies over " << name;
         }
+        for (const char* tool : kTools) {
+            Object& o = shownNow(tool);
+            const Rect r = RectTransform::placementOf(o).rect();
+            for (const glm::vec2 at : {r.center(), r.min + kCornerIn, r.max - kCornerIn,
+                                       glm::vec2(r.min.x + kCornerIn, r.max.y - kCornerIn),
+                                       glm::vec2(r.max.x - kCornerIn, r.min.y + kCornerIn)}) {
+                const Object* target = world.events().pressTargetAt(at);
+                EXPECT_EQ(target, &o) << "a finger on " << tool << " lands on " << (target ? target->name() : "nothing");
+            }
+        }
+        for (const char* words : kWords) {
+            Object& o = shownNow(words);
+            EXPECT_GE(o.get<Text>()->fontSize * RectTransform::placementOf(o).scale, kReadable) << words << " is too small to read";
+        }
+
+        // The KEYS page: every key and button on the screen and under a finger, every word readable.
+        ASSERT_TRUE(tap("ControlsKeys"));
+        const Object& page = shownNow("KeysPage");
+        int keys = 0;
+        for (const auto& owned : world.scene().objects()) {
+            const Object& o = *owned;
+            bool onPage = false;
+            for (const Object* up = &o; up && !onPage; up = up->transform().parent())
+                onPage = up == &page;
+            if (!onPage || !o.activeInHierarchy() || &o == &page)
+                continue;
+            const Rect r = RectTransform::placementOf(o).rect();
+            EXPECT_TRUE(within(r, safe)) << o.name() << " on the KEYS page reaches under the notch or off the screen";
+            if (o.get<Button>()) {
+                ++keys;
+                EXPECT_EQ(world.events().pressTargetAt(r.center()), &o) << o.name() << " is out of a finger's reach";
+            }
+            if (const Text* t = o.get<Text>()) {
+                EXPECT_GE(t->fontSize * RectTransform::placementOf(o).scale, kReadable) << o.name() << " is too small to read";
+            }
+        }
+        EXPECT_GT(keys, 2) << "the page's keys were looked at";
+        ASSERT_TRUE(tap("KeysBack"));
+    }, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Opened, ControlsScreenFits, ::testing::Values(false, true),

@@ -113,21 +113,11 @@ const char* const kTargets[] = {"JoystickArea", "PunchButton", "KickButton", "Bl
                                 "ComboButton", "ObjectButton", "HammerButton", "PauseButton", "PlayerPortrait",
                                 "PartnerPortrait", "EnemyPortrait", "SecondEnemyPortrait"};
 
-// The screens a layout must survive: 4:3 to 21:9 and a tall window, each bare and with 130
-// pixels taken at both sides (a notch and rounded corners).
-constexpr glm::ivec2 kShapes[] = {{1440, 1080}, {1920, 1080}, {2340, 1080}, {2400, 1080},
-                                  {2560, 1080}, {3440, 1440}, {1080, 1920}};
-constexpr float kSideInset = 130.0f;
 constexpr float kProbeStep = 20.0f;   // reference units between the probe's points
 constexpr float kFingertip = 115.0f;  // reference units: 44 CSS pixels on a phone of pixel ratio 2.6
 
 // What the coach and the cues write on, which no control may cover.
 const char* const kBoards[] = {"CoachBoard", "CueBoard"};
-
-bool meet(const Rect& a, const Rect& b)
-{
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
 
 // The layouts a player can bring to the fight.
 enum class Brought { Standard, Mirrored, EditedAt2340, EditedAt2560, Stored, DamagedStore };
@@ -194,11 +184,10 @@ protected:
     // area, shown or not (a prompt comes and goes while the controls stay).
     void expectBoardsClear()
     {
-        const Rect safe = Canvas::safeRect(world.input().screenSize(), world.input().safeArea());
+        const Rect safe = safeArea();
         for (const char* board : kBoards) {
             const Rect b = rectOf(board);
-            EXPECT_TRUE(b.min.x >= safe.min.x - 0.5f && b.max.x <= safe.max.x + 0.5f && b.max.y <= safe.max.y + 0.5f)
-                << board << " reaches under the notch or a rounded corner";
+            EXPECT_TRUE(within(b, safe)) << board << " reaches under the notch or a rounded corner";
             for (const ControlLayout::Named& c : ControlLayout::kControls)
                 EXPECT_FALSE(meet(rectOf(c.name), b)) << c.label << " covers " << board;
         }
@@ -232,20 +221,15 @@ TEST_P(EveryTargetReachable, OnEveryScreenShapeWithAndWithoutNotches)
         EXPECT_TRUE(layout().wentBack().empty()) << "the layout fits the screen it was made on";
     }
 
-    for (const glm::ivec2 shape : kShapes)
-        for (const float inset : {0.0f, kSideInset}) {
-            SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y << " insets " << inset);
-            world.input().setScreenSize(shape);
-            world.input().setSafeArea({inset, inset, 0.0f, 0.0f});
-            frames(1);
-            // The exchange buttons each show at their moment (the hammer's when a hammer is at
-            // hand): all shown at once here, the most crowded screen.
-            for (const char* exchange : {"ComboButton", "ObjectButton", "HammerButton"})
-                must(exchange).setActive(true);
-            for (const char* target : kTargets)
-                expectReachable(target);
-            expectBoardsClear();
-        }
+    onEveryScreen([&] {
+        // The exchange buttons each show at their moment (the hammer's when a hammer is at
+        // hand): all shown at once here, the most crowded screen.
+        for (const char* exchange : {"ComboButton", "ObjectButton", "HammerButton"})
+            must(exchange).setActive(true);
+        for (const char* target : kTargets)
+            expectReachable(target);
+        expectBoardsClear();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, EveryTargetReachable,
@@ -277,39 +261,6 @@ TEST_F(TouchLayoutTest, NoControlMayBeDroppedOnTheCoachsBoardOrTheCueLine)
         layout().setLayout(stored);
         EXPECT_FALSE(layout().layout().edited("DodgeButton")) << "it went back";
         EXPECT_FALSE(meet(rectOf("DodgeButton"), rectOf(k.board)));
-    }
-}
-
-// In the keyboard scheme the hint lines and the exchange buttons with their key caps stay
-// clear of the coach's board and the cue line, on every shape, with and without notches.
-TEST_F(TouchLayoutTest, InTheKeyboardSchemeTheCoachsWordsStayClearOfTheHintsAndButtons)
-{
-    world.input().setTouchScreen(false);
-    intoTheFight();
-    if (HasFatalFailure())
-        return;
-    ControlLayout mirrored;
-    mirrored.setLeftHanded(true);
-    for (const bool left : {false, true}) {
-        layout().setLayout(left ? mirrored : ControlLayout{});
-        for (const glm::ivec2 shape : kShapes)
-            for (const float inset : {0.0f, kSideInset}) {
-                SCOPED_TRACE(testing::Message() << (left ? "left-handed " : "") << shape.x << "x" << shape.y << " insets " << inset);
-                world.input().setScreenSize(shape);
-                world.input().setSafeArea({inset, inset, 0.0f, 0.0f});
-                frames(2);
-                for (const char* exchange : {"ComboButton", "ObjectButton", "HammerButton"})
-                    must(exchange).setActive(true);
-                frames(1);
-                const Rect safe = Canvas::safeRect(world.input().screenSize(), world.input().safeArea());
-                for (const char* board : kBoards) {
-                    const Rect b = rectOf(board);
-                    EXPECT_TRUE(b.min.x >= safe.min.x - 0.5f && b.max.x <= safe.max.x + 0.5f) << board;
-                    for (const char* other : {"KeyboardHintsBacking", "ComboButton", "ObjectButton", "HammerButton",
-                                              "ComboKey", "ObjectKey", "HammerKey"})
-                        EXPECT_FALSE(meet(rectOf(other), b)) << other << " covers " << board;
-                }
-            }
     }
 }
 
@@ -351,7 +302,8 @@ TEST_F(TouchLayoutTest, TheFightTellsOnceWhatDidNotFitAndKeepsThePlayersLayout)
 
 // The keyboard scheme's screen: each exchange button's key cap sits on its button and shows
 // with it, and the hint lines sit on a backing clear of every button, however the layout has
-// them and on any screen shape.
+// them and on any screen shape, with and without notches; the coach's board and the cue line
+// keep clear of them all.
 TEST_F(TouchLayoutTest, TheKeyCapsRideTheirButtonsAndTheHintsKeepClearOfThem)
 {
     world.input().setTouchScreen(false);
@@ -369,14 +321,12 @@ TEST_F(TouchLayoutTest, TheKeyCapsRideTheirButtonsAndTheHintsKeepClearOfThem)
     const Case cases[] = {{"standard", ControlLayout{}}, {"left-handed", mirrored}, {"combo moved bottom left", movedCombo}};
     const std::pair<const char*, const char*> caps[] = {
         {"ComboButton", "ComboKey"}, {"ObjectButton", "ObjectKey"}, {"HammerButton", "HammerKey"}};
-    for (const Case& c : cases)
-        for (const glm::ivec2 shape : {glm::ivec2(1440, 1080), glm::ivec2(1920, 1080), glm::ivec2(2400, 1080), glm::ivec2(1080, 1920)}) {
-            SCOPED_TRACE(testing::Message() << c.what << " " << shape.x << "x" << shape.y);
-            world.input().setScreenSize(shape);
-            layout().setLayout(c.layout);
-            frames(2);
+    for (const Case& c : cases) {
+        layout().setLayout(c.layout);
+        onEveryScreen([&] {
+            SCOPED_TRACE(c.what);
             const Rect backing = rectOf("KeyboardHintsBacking");
-            const Rect safe = Canvas::safeRect(world.input().screenSize(), world.input().safeArea());
+            const Rect safe = safeArea();
             EXPECT_TRUE(backing.min.x >= safe.min.x && backing.max.x <= safe.max.x && backing.min.y >= safe.min.y)
                 << "the hints stay on the screen";
             for (const auto& [button, cap] : caps) {
@@ -386,11 +336,16 @@ TEST_F(TouchLayoutTest, TheKeyCapsRideTheirButtonsAndTheHintsKeepClearOfThem)
                 const Rect b = rectOf(button);
                 const Rect k = rectOf(cap);
                 EXPECT_TRUE(b.contains(k.center())) << "the cap sits on its button";
-                EXPECT_FALSE(backing.min.x < b.max.x && b.min.x < backing.max.x && backing.min.y < b.max.y &&
-                             b.min.y < backing.max.y)
-                    << "the hints are clear of the button";
+                EXPECT_FALSE(meet(backing, b)) << "the hints are clear of the button";
+                // Nor do the coach's board and the cue line lie over the hints, a button or its cap.
+                for (const char* board : kBoards)
+                    for (const Rect& other : {backing, b, k})
+                        EXPECT_FALSE(meet(rectOf(board), other)) << board;
             }
-        }
+            for (const char* board : kBoards)
+                EXPECT_TRUE(within(rectOf(board), safe)) << board << " reaches under the notch or a rounded corner";
+        }, 2);
+    }
 }
 
 } // namespace
