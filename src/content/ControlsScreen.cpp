@@ -8,6 +8,7 @@
 #include "menus/ControlsEditor.hpp"
 #include "menus/KeysEditor.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/FitsWidth.hpp"
 #include "platform/ui/PointerRelay.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
@@ -28,35 +29,43 @@ constexpr glm::vec4 kMessageColour{1.0f, 0.55f, 0.45f, 1.0f};
 constexpr glm::vec4 kUnseen{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr glm::vec4 kStickAreaColour{1.0f, 1.0f, 1.0f, 0.10f};
 
-// The tools: two boxes along the top, either side of the fight's pause button (which the
-// controls keep clear of) and clear of where the fight puts its controls. Reference units;
-// in a box, from its top corners.
-constexpr glm::vec2 kBoxSize{840.0f, 350.0f};
-constexpr float kBoxTop = -24.0f;
-constexpr float kBoxApart = 160.0f; // between the boxes: the pause button's column
-constexpr float kInset = 40.0f;
-constexpr float kRowA = -24.0f;  // the title; the left-handed switch, RESET, DONE
-constexpr float kRowB = -144.0f; // the size slider; the opacity slider
-constexpr float kRowC = -244.0f; // haptics; the hint
+// The tools, in four boxes round the fight's fixed places, which the controls keep clear of
+// and which stay in sight: a row of buttons across the top between the portraits and above
+// the coach's board and the cue line; the two sliders either side of the pause button and its
+// caption, under those; haptics and the hint in a row under all, above where the fight puts
+// its controls. Each box shrinks to fit between the portraits (and the pause button) on a
+// narrow screen or one whose notches take its sides. Reference units, from the safe area's
+// top; in a box, from its top corners.
+constexpr float kPortraitColumn = 190.0f; // the portraits' width and margins, at each side
+constexpr float kPauseColumn = 160.0f;    // half the pause caption's width and a margin
+constexpr glm::vec2 kButtonsBox{1540.0f, 120.0f};
+constexpr float kButtonsTop = -24.0f;
+constexpr glm::vec2 kSliderBox{610.0f, 120.0f};
+constexpr float kSlidersTop = -264.0f; // under the cue line
+constexpr glm::vec2 kLowerBox{1540.0f, 110.0f};
+constexpr float kLowerTop = -390.0f; // under the pause caption
+constexpr float kInset = 30.0f;
+constexpr float kRow = -12.0f; // a row's top in its box
 constexpr float kRowHeight = 96.0f;
-constexpr float kLineHeight = 80.0f;
-constexpr float kKeysLeft = 470.0f; // the KEYS page's button, right of the title
+constexpr float kLineHeight = 86.0f;
+constexpr glm::vec2 kTitleSize{300.0f, kRowHeight};
+constexpr float kKeysLeft = 350.0f; // the KEYS page's button, right of the title
 constexpr glm::vec2 kKeysButton{150.0f, kRowHeight};
 constexpr float kButtonGap = 20.0f;
 constexpr glm::vec2 kCornerButton{200.0f, kRowHeight};
 constexpr glm::vec2 kSwitchSize{340.0f, kRowHeight};
-constexpr glm::vec2 kSizeLabel{300.0f, kLineHeight};
-constexpr glm::vec2 kSizeSlider{460.0f, 60.0f};
-constexpr glm::vec2 kOpacityLabel{220.0f, kLineHeight};
-constexpr glm::vec2 kOpacitySlider{540.0f, 60.0f};
-constexpr float kSliderDrop = -10.0f; // a slider's top below its row's, centring it on the line
+constexpr glm::vec2 kSizeLabel{220.0f, kLineHeight};
+constexpr glm::vec2 kSizeSlider{340.0f, 60.0f};
+constexpr glm::vec2 kOpacityLabel{170.0f, kLineHeight};
+constexpr glm::vec2 kOpacitySlider{390.0f, 60.0f};
+constexpr float kSliderDrop = -13.0f; // a slider's top below its row's, centring it on the line
 constexpr glm::vec2 kHapticsLabel{190.0f, kLineHeight};
 constexpr glm::vec2 kStrengthSize{180.0f, kLineHeight};
 constexpr float kStrengthGap = 12.0f;
-constexpr glm::vec2 kHintSize{760.0f, kLineHeight};
-constexpr glm::vec2 kMessageSize{1500.0f, 70.0f};
-constexpr float kMessageGap = 16.0f;
-constexpr glm::vec2 kPauseCaptionSize{300.0f, 44.0f}; // under the pause button, between the tools
+constexpr glm::vec2 kHintSize{700.0f, kLineHeight};
+constexpr glm::vec2 kMessageSize{700.0f, 90.0f}; // two lines, between the stick and the exchange buttons
+constexpr float kMessageTop = -506.0f;
+constexpr glm::vec2 kPauseCaptionSize{300.0f, 44.0f}; // under the pause button, between the sliders
 constexpr float kPauseCaptionGap = 6.0f;
 
 Place fromTopLeft(glm::vec2 offset, glm::vec2 size) { return at(anchor::TopLeft, offset, size); }
@@ -100,24 +109,37 @@ ControlsEditor& buildControlsScreen(Scene& scene, Object* parent, ControlsBackdr
     if (backdrop == ControlsBackdrop::RingStill)
         kit.picture(screen.object(), "ControlsRingStill", fill(), "menu_arena", kStillTint);
 
-    // Where the fight's portraits stand, faint under the tools: no control may cover them.
+    // Where the fight's portraits and the coach's words stand, faint: no control may cover them.
     Object& fixedTargets = kit.node(screen.object(), "ControlsFixedTargets", fill());
     fixedTargets.get<RectTransform>()->keepsToSafeArea = true;
-    const gameplay::PortraitSpots portraits =
-        gameplay::buildPortraitSpots(scene, fixedTargets, gameplay::FaceKind::Pictures);
+    const gameplay::ScreenSpots spots = gameplay::buildScreenSpots(scene, fixedTargets, gameplay::FaceKind::Pictures);
 
-    const float boxX = (kBoxApart + kBoxSize.x) * 0.5f;
-    Object& left =
-        kit.panel(screen.object(), "ControlsTools", at(anchor::Top, {-boxX, kBoxTop}, kBoxSize), kToolsColour).object();
-    Object& right =
-        kit.panel(screen.object(), "ControlsToolsRight", at(anchor::Top, {boxX, kBoxTop}, kBoxSize), kToolsColour).object();
+    // The tools keep to the safe area; each box fits between the fixed places it stands by.
+    Object& tools = kit.node(screen.object(), "ControlsToolsArea", fill());
+    tools.get<RectTransform>()->keepsToSafeArea = true;
+    Object& leftHalf = kit.node(tools, "ControlsToolsLeftHalf", Place{{0.0f, 0.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {}, {}});
+    Object& rightHalf = kit.node(tools, "ControlsToolsRightHalf", Place{{0.5f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {}});
+    const auto box = [&](Object& within, const char* name, const Place& place, float fromLeft, float fromRight) -> Object& {
+        Object& b = kit.panel(within, name, place, kToolsColour).object();
+        FitsWidth& fits = b.add<FitsWidth>();
+        fits.leftMargin = fromLeft;
+        fits.rightMargin = fromRight;
+        return b;
+    };
+    Object& top = box(tools, "ControlsTools", at(anchor::Top, {0.0f, kButtonsTop}, kButtonsBox), kPortraitColumn, kPortraitColumn);
+    // The sliders' boxes stand by the pause column, under the ends of the row above.
+    Object& left = box(leftHalf, "ControlsSizeBox", at(anchor::TopRight, {-kPauseColumn, kSlidersTop}, kSliderBox),
+                       kPortraitColumn, kPauseColumn);
+    Object& right = box(rightHalf, "ControlsOpacityBox", at(anchor::TopLeft, {kPauseColumn, kSlidersTop}, kSliderBox),
+                        kPauseColumn, kPortraitColumn);
+    Object& lower = box(tools, "ControlsLowerTools", at(anchor::Top, {0.0f, kLowerTop}, kLowerBox), kPortraitColumn, kPortraitColumn);
 
-    kit.text(left, "ControlsTitle", fromTopLeft({kInset, kRowA}, {420.0f, kRowHeight}), "CONTROLS", font::Heading,
+    kit.text(top, "ControlsTitle", fromTopLeft({kInset, kRow}, kTitleSize), "CONTROLS", font::Heading,
              TextAlignment::MiddleLeft, colour::Gold);
-    Text& sizeLabel = kit.text(left, "ControlSizeLabel", fromTopLeft({kInset, kRowB}, kSizeLabel), "PUNCH SIZE",
+    Text& sizeLabel = kit.text(left, "ControlSizeLabel", fromTopLeft({kInset, kRow}, kSizeLabel), "PUNCH SIZE",
                                font::Body, TextAlignment::MiddleLeft);
-    Slider& size = slider(kit, left, "ControlSizeSlider", fromTopLeft({kInset + kSizeLabel.x, kRowB + kSliderDrop}, kSizeSlider));
-    kit.text(left, "HapticsLabel", fromTopLeft({kInset, kRowC}, kHapticsLabel), "HAPTICS", font::Body,
+    Slider& size = slider(kit, left, "ControlSizeSlider", fromTopLeft({kInset + kSizeLabel.x, kRow + kSliderDrop}, kSizeSlider));
+    kit.text(lower, "HapticsLabel", fromTopLeft({kInset, kRow}, kHapticsLabel), "HAPTICS", font::Body,
              TextAlignment::MiddleLeft);
     struct Strength {
         const char* name;
@@ -129,30 +151,29 @@ ControlsEditor& buildControlsScreen(Scene& scene, Object* parent, ControlsBackdr
     float x = kInset + kHapticsLabel.x;
     for (std::size_t i = 0; i < std::size(strengths); ++i) {
         const Strength& s = strengths[i];
-        Button& b = kit.button(left, s.name, fromTopLeft({x, kRowC}, kStrengthSize), s.caption, editor, "SetHaptics",
+        Button& b = kit.button(lower, s.name, fromTopLeft({x, kRow}, kStrengthSize), s.caption, editor, "SetHaptics",
                                s.value, colour::Steel);
         editor.hapticsChoices[i] = Ref<Image>(*b.object().get<Image>());
         x += kStrengthSize.x + kStrengthGap;
     }
 
     // The back key works DONE: the screen saves and leaves.
-    kit.backKey(kit.button(right, "ControlsDone", fromTopRight({-kInset, kRowA}, kCornerButton), "DONE", editor, "Done",
+    kit.backKey(kit.button(top, "ControlsDone", fromTopRight({-kInset, kRow}, kCornerButton), "DONE", editor, "Done",
                            {}, colour::Green));
-    kit.button(right, "ControlsReset", fromTopRight({-kInset - kCornerButton.x - kButtonGap, kRowA}, kCornerButton),
+    kit.button(top, "ControlsReset", fromTopRight({-kInset - kCornerButton.x - kButtonGap, kRow}, kCornerButton),
                "RESET", editor, "Reset", {}, colour::Steel);
     Button& hands = kit.button(
-        right, "LeftHandedSwitch", fromTopRight({-kInset - 2.0f * (kCornerButton.x + kButtonGap), kRowA}, kSwitchSize),
+        top, "LeftHandedSwitch", fromTopRight({-kInset - 2.0f * (kCornerButton.x + kButtonGap), kRow}, kSwitchSize),
         "LEFT-HANDED: OFF", editor, "SwitchHands", {}, colour::Steel);
-    kit.text(right, "OpacityLabel", fromTopLeft({kInset, kRowB}, kOpacityLabel), "OPACITY", font::Body,
+    kit.text(right, "OpacityLabel", fromTopLeft({kInset, kRow}, kOpacityLabel), "OPACITY", font::Body,
              TextAlignment::MiddleLeft);
     Slider& opacity = slider(kit, right, "OpacitySlider",
-                             fromTopLeft({kInset + kOpacityLabel.x, kRowB + kSliderDrop}, kOpacitySlider));
-    kit.text(right, "ControlsHint", fromTopRight({-kInset, kRowC}, kHintSize), "Drag to move, pinch or slide to resize",
+                             fromTopLeft({kInset + kOpacityLabel.x, kRow + kSliderDrop}, kOpacitySlider));
+    kit.text(lower, "ControlsHint", fromTopRight({-kInset, kRow}, kHintSize), "Drag to move, pinch or slide to resize",
              font::Small, TextAlignment::MiddleRight, colour::Mist);
 
-    Text& message = kit.text(screen.object(), "ControlsMessage",
-                             at(anchor::Top, {0.0f, kBoxTop - kBoxSize.y - kMessageGap}, kMessageSize), "",
-                             font::Heading, TextAlignment::MiddleCenter, kMessageColour);
+    Text& message = kit.text(tools, "ControlsMessage", at(anchor::Top, {0.0f, kMessageTop}, kMessageSize), "", font::Body,
+                             TextAlignment::MiddleCenter, kMessageColour);
 
     // The fight's controls, laid by the fight's own layout code, over the tools so a control
     // carried there stays in sight and in reach; the selected one stands on a frame.
@@ -169,7 +190,7 @@ ControlsEditor& buildControlsScreen(Scene& scene, Object* parent, ControlsBackdr
     Object& previewRoot = kit.node(screen.object(), "ControlsPreview", fill());
     previewRoot.get<RectTransform>()->keepsToSafeArea = true;
     TouchLayout& preview = previewRoot.add<TouchLayout>();
-    gameplay::keepClear(preview, pause, portraits);
+    gameplay::keepClear(preview, pause, spots);
     preview.notice = Ref<Text>(message);
     const gameplay::ControlFaces faces =
         gameplay::buildControlFaces(scene, previewRoot, previewRoot, gameplay::FaceKind::Pictures);
@@ -186,7 +207,7 @@ ControlsEditor& buildControlsScreen(Scene& scene, Object* parent, ControlsBackdr
 
     // The KEYS page covers the whole screen, the preview too.
     KeysEditor& keys = buildKeysPage(kit, screen.object());
-    kit.button(left, "ControlsKeys", fromTopLeft({kKeysLeft, kRowA}, kKeysButton), "KEYS", keys, "OpenKeys", {},
+    kit.button(top, "ControlsKeys", fromTopLeft({kKeysLeft, kRow}, kKeysButton), "KEYS", keys, "OpenKeys", {},
                colour::Steel);
 
     editor.screen = Ref<Object>(screen.object());

@@ -1,6 +1,8 @@
 #include "content/KeysPage.hpp"
 
 #include "menus/KeysEditor.hpp"
+#include "platform/ui/FitsWidth.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 #include <string>
 
@@ -17,7 +19,7 @@ constexpr glm::vec2 kBackSize{240.0f, 90.0f};
 constexpr glm::vec2 kResetSize{240.0f, 90.0f};
 constexpr float kButtonGap = 20.0f;
 constexpr float kMessageTop = -135.0f;
-constexpr glm::vec2 kMessageSize{1800.0f, 60.0f};
+constexpr float kMessageHeight = 60.0f;
 constexpr float kHeadingTop = -205.0f;
 constexpr float kFirstRowTop = -265.0f;
 constexpr float kRowPitch = 100.0f;
@@ -28,6 +30,9 @@ constexpr float kCellGap = 10.0f;
 constexpr float kColumnWidth = kLabelWidth + 3.0f * (kCellGap + kCellWidth);
 constexpr float kColumnGap = 40.0f;
 constexpr std::size_t kRowsInFirstColumn = 7;
+constexpr float kTableWidth = 2.0f * kColumnWidth + kColumnGap;
+constexpr float kTableHeight = kHeadingTop - kFirstRowTop + kRowsInFirstColumn * kRowPitch; // the headings and the rows
+constexpr float kTableMargin = 20.0f;
 constexpr float kCaptionFont = 30.0f;
 constexpr glm::vec4 kPageColour{0.05f, 0.06f, 0.10f, 0.96f};
 
@@ -42,14 +47,20 @@ KeysEditor& buildKeysPage(Kit& kit, Object& parent)
     Object& root = page.object();
     KeysEditor& editor = root.add<KeysEditor>();
     editor.page = Ref<Object>(root);
+    // The page's words and keys keep to the safe area; the table of keys shrinks to fit across it.
+    Object& area = kit.node(root, "KeysArea", fill());
+    area.get<RectTransform>()->keepsToSafeArea = true;
+    Object& table = kit.node(area, "KeysTable", at(anchor::Top, {0.0f, kHeadingTop}, {kTableWidth, kTableHeight}));
+    FitsWidth& fits = table.add<FitsWidth>();
+    fits.leftMargin = fits.rightMargin = kTableMargin;
 
-    kit.text(root, "KeysTitle", at(anchor::TopLeft, {kInset, kTopRow}, kTitleSize), "KEYS", font::Heading,
+    kit.text(area, "KeysTitle", at(anchor::TopLeft, {kInset, kTopRow}, kTitleSize), "KEYS", font::Heading,
              TextAlignment::MiddleLeft, colour::Gold);
-    kit.backKey(kit.button(root, "KeysBack", at(anchor::TopRight, {-kInset, kTopRow}, kBackSize), "BACK", editor,
+    kit.backKey(kit.button(area, "KeysBack", at(anchor::TopRight, {-kInset, kTopRow}, kBackSize), "BACK", editor,
                            "Back", {}, colour::Green));
-    kit.button(root, "KeysReset", at(anchor::TopRight, {-kInset - kBackSize.x - kButtonGap, kTopRow}, kResetSize),
+    kit.button(area, "KeysReset", at(anchor::TopRight, {-kInset - kBackSize.x - kButtonGap, kTopRow}, kResetSize),
                "RESET", editor, "ResetKeys", {}, colour::Steel);
-    editor.message = Ref<Text>(kit.text(root, "KeysMessage", at(anchor::Top, {0.0f, kMessageTop}, kMessageSize), "",
+    editor.message = Ref<Text>(kit.text(area, "KeysMessage", topBand(kMessageHeight, -kMessageTop), "",
                                         font::Body, TextAlignment::MiddleCenter, colour::Mist));
 
     const float columnLeft[2] = {-kColumnGap * 0.5f - kColumnWidth, kColumnGap * 0.5f};
@@ -57,7 +68,7 @@ KeysEditor& buildKeysPage(Kit& kit, Object& parent)
         const char* heads[KeyBindings::kSlots] = {"KEY", "KEY", "PAD"};
         for (std::size_t slot = 0; slot < KeyBindings::kSlots; ++slot) {
             const float x = left + kLabelWidth + kCellGap + static_cast<float>(slot) * (kCellWidth + kCellGap);
-            kit.text(root, "KeysHeading", fromTop(x, kHeadingTop, {kCellWidth, kCellHeight * 0.6f}), heads[slot],
+            kit.text(table, "KeysHeading", fromTop(x, 0.0f, {kCellWidth, kCellHeight * 0.6f}), heads[slot],
                      font::Small, TextAlignment::MiddleCenter, colour::Mist);
         }
     }
@@ -66,15 +77,15 @@ KeysEditor& buildKeysPage(Kit& kit, Object& parent)
         const KeyBindings::Named& action = KeyBindings::kActions[row];
         const std::size_t column = row < kRowsInFirstColumn ? 0 : 1;
         const float left = columnLeft[column];
-        const float top = kFirstRowTop - static_cast<float>(column == 0 ? row : row - kRowsInFirstColumn) * kRowPitch;
-        kit.text(root, "KeysLabel" + std::string(action.name), fromTop(left, top, {kLabelWidth, kCellHeight}),
+        const float top = kFirstRowTop - kHeadingTop - static_cast<float>(column == 0 ? row : row - kRowsInFirstColumn) * kRowPitch;
+        kit.text(table, "KeysLabel" + std::string(action.name), fromTop(left, top, {kLabelWidth, kCellHeight}),
                  std::string(action.label), font::Body, TextAlignment::MiddleLeft);
         for (std::size_t slot = 0; slot < KeyBindings::kSlots; ++slot) {
             const float x = left + kLabelWidth + kCellGap + static_cast<float>(slot) * (kCellWidth + kCellGap);
             const std::string name = "Key" + std::string(action.name) +
                                      (slot == KeyBindings::kPadSlot ? std::string("Pad") : std::to_string(slot + 1));
             const int index = static_cast<int>(editor.cells.size());
-            Button& cell = kit.button(root, name, fromTop(x, top, {kCellWidth, kCellHeight}), std::string(KeysEditor::kNoKey),
+            Button& cell = kit.button(table, name, fromTop(x, top, {kCellWidth, kCellHeight}), std::string(KeysEditor::kNoKey),
                                       editor, "Choose", index, colour::Steel);
             Text& caption = *cell.object().transform().children().front()->get<Text>();
             caption.fontSize = kCaptionFont;

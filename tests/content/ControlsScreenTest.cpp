@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tb::test {
 namespace {
@@ -371,7 +373,7 @@ TEST_F(ControlsScreenTest, TheLayoutOutlivesARestartAndFitsAnotherScreenShape)
         first.tick(1.0 / 60.0);
         Object* kick = objectIn(first, "KickButton");
         ASSERT_NE(kick, nullptr);
-        slide(first, centreOf(*kick), {0.3f * 1920.0f, 0.7f * 1080.0f}, Pointer::Mouse); // the window's mouse carries it
+        slide(first, centreOf(*kick), {0.35f * 1920.0f, 0.6f * 1080.0f}, Pointer::Mouse); // the window's mouse carries it
         setSlider(first, *objectIn(first, "OpacitySlider"), 0.5f);
         first.input().pressKey(Key::Escape); // the back key saves and leaves too
         first.tick(1.0 / 60.0);
@@ -391,12 +393,107 @@ TEST_F(ControlsScreenTest, TheLayoutOutlivesARestartAndFitsAnotherScreenShape)
         world.input().setScreenSize(shape);
         frames(1);
         const Rect kick = rectOf("KickButton");
-        EXPECT_NEAR(kick.center().x, 0.3f * canvas().x, 1.0f) << "the moved kick keeps its share of the screen";
-        EXPECT_NEAR(kick.center().y, 0.7f * canvas().y, 1.0f);
+        EXPECT_NEAR(kick.center().x, 0.35f * canvas().x, 1.0f) << "the moved kick keeps its share of the screen";
+        EXPECT_NEAR(kick.center().y, 0.6f * canvas().y, 1.0f);
         EXPECT_TRUE(hits(kick.center(), "KickButton"));
         EXPECT_NEAR(must("PunchButton").get<Image>()->colour.a, 0.5f, 0.01f) << "and the set its opacity";
     }
 }
+
+// Every element of the CONTROLS screen, from the settings and from the pause panel, on every
+// screen shape with and without notches: each lies on the screen clear of the notches, none
+// lies over another nor under a control of the standard layout or one of the fight's places
+// shown there, a finger anywhere on a tool works it, and the words are set large enough to read.
+const char* const kTools[] = {"ControlsKeys", "LeftHandedSwitch", "ControlsReset", "ControlsDone", "ControlSizeSlider",
+                              "OpacitySlider", "HapticsOff", "HapticsLight", "HapticsStrong"};
+const char* const kWords[] = {"ControlsTitle", "ControlSizeLabel", "OpacityLabel", "HapticsLabel", "ControlsHint",
+                              "PauseCaption", "ControlsMessage"};
+const char* const kPlaces[] = {"PauseButton", "PlayerPortrait", "PartnerPortrait", "EnemyPortrait",
+                               "SecondEnemyPortrait", "CoachSpot", "CueSpot"};
+const char* const kFaces[] = {"JoyStickBackground", "PunchButton", "KickButton", "BlockButton", "DodgeButton",
+                              "ComboButton", "ObjectButton", "HammerButton"};
+constexpr float kReadable = 18.0f; // reference units: the smallest a word is set at
+constexpr float kCornerIn = 6.0f;  // how far in from a tool's corners a finger is tried
+
+class ControlsScreenFits : public ControlsScreenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ControlsScreenFits, EveryElementIsInReachAndReadableOnEveryShape)
+{
+    if (GetParam())
+        controlsOverThePausedFight();
+    else
+        openFromSettings();
+    if (HasFatalFailure())
+        return;
+    const auto shownNow = [&](const char* name) -> Object& {
+        Object* o = objectIn(world, name);
+        if (!o) {
+            ADD_FAILURE() << name << " is not shown";
+            return must(name);
+        }
+        return *o;
+    };
+    onEveryScreen([&] {
+        const Rect safe = safeArea();
+        std::vector<std::pair<std::string, Rect>> laid;
+        const auto lay = [&](const auto& names) {
+            for (const char* name : names)
+                laid.emplace_back(name, RectTransform::placementOf(shownNow(name)).rect());
+        };
+        lay(kTools);
+        lay(kWords);
+        lay(kPlaces);
+        for (std::size_t i = 0; i < laid.size(); ++i) {
+            const auto& [name, r] = laid[i];
+            EXPECT_TRUE(within(r, safe)) << name << " reaches under the notch or off the screen";
+            for (std::size_t j = i + 1; j < laid.size(); ++j)
+                EXPECT_FALSE(meet(r, laid[j].second)) << name << " and " << laid[j].first << " lie over each other";
+            for (const char* face : kFaces)
+                EXPECT_FALSE(meet(r, RectTransform::placementOf(shownNow(face)).rect())) << face << " lies over " << name;
+        }
+        for (const char* tool : kTools) {
+            Object& o = shownNow(tool);
+            const Rect r = RectTransform::placementOf(o).rect();
+            for (const glm::vec2 at : {r.center(), r.min + kCornerIn, r.max - kCornerIn,
+                                       glm::vec2(r.min.x + kCornerIn, r.max.y - kCornerIn),
+                                       glm::vec2(r.max.x - kCornerIn, r.min.y + kCornerIn)}) {
+                const Object* target = world.events().pressTargetAt(at);
+                EXPECT_EQ(target, &o) << "a finger on " << tool << " lands on " << (target ? target->name() : "nothing");
+            }
+        }
+        for (const char* words : kWords) {
+            Object& o = shownNow(words);
+            EXPECT_GE(o.get<Text>()->fontSize * RectTransform::placementOf(o).scale, kReadable) << words << " is too small to read";
+        }
+
+        // The KEYS page: every key and button on the screen and under a finger, every word readable.
+        ASSERT_TRUE(tap("ControlsKeys"));
+        const Object& page = shownNow("KeysPage");
+        int keys = 0;
+        for (const auto& owned : world.scene().objects()) {
+            const Object& o = *owned;
+            bool onPage = false;
+            for (const Object* up = &o; up && !onPage; up = up->transform().parent())
+                onPage = up == &page;
+            if (!onPage || !o.activeInHierarchy() || &o == &page)
+                continue;
+            const Rect r = RectTransform::placementOf(o).rect();
+            EXPECT_TRUE(within(r, safe)) << o.name() << " on the KEYS page reaches under the notch or off the screen";
+            if (o.get<Button>()) {
+                ++keys;
+                EXPECT_EQ(world.events().pressTargetAt(r.center()), &o) << o.name() << " is out of a finger's reach";
+            }
+            if (const Text* t = o.get<Text>()) {
+                EXPECT_GE(t->fontSize * RectTransform::placementOf(o).scale, kReadable) << o.name() << " is too small to read";
+            }
+        }
+        EXPECT_GT(keys, 2) << "the page's keys were looked at";
+        ASSERT_TRUE(tap("KeysBack"));
+    }, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Opened, ControlsScreenFits, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "FromThePausePanel" : "FromTheSettings"; });
 
 TEST_F(ControlsScreenTest, ThePausePanelsControlsGoBackToThePausedFightWithTheNewLayout)
 {

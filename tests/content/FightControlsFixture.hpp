@@ -19,6 +19,23 @@ namespace tb::test {
 
 // A fresh store set for Easy level 1 against one opponent, on a touch screen, and the way
 // from the fight scene's line-up to the bell; the fight's controls by name.
+// The screens the fight's and the CONTROLS screen's layouts must survive: 4:3 to 21:9 and a
+// tall window, each bare and with 130 pixels taken at both sides (a notch and rounded corners).
+inline constexpr glm::ivec2 kScreenShapes[] = {{1440, 1080}, {1920, 1080}, {2340, 1080}, {2400, 1080},
+                                               {2560, 1080}, {3440, 1440}, {1080, 1920}};
+inline constexpr float kSideInset = 130.0f;
+
+inline bool meet(const Rect& a, const Rect& b)
+{
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+// Inside `area`, but for half a unit of rounding.
+inline bool within(const Rect& r, const Rect& area)
+{
+    return r.min.x >= area.min.x - 0.5f && r.max.x <= area.max.x + 0.5f && r.min.y >= area.min.y - 0.5f &&
+           r.max.y <= area.max.y + 0.5f;
+}
+
 class FightControlsFixture : public ContentFixture {
 protected:
     static constexpr double kLongestEntry = 40.0; // game seconds from the line-up to the fight
@@ -87,6 +104,19 @@ protected:
 
     TouchLayout& layout() { return *must("FightControls").get<TouchLayout>(); }
     glm::vec2 canvas() { return Canvas::referenceSize(world.input().screenSize()); }
+    Rect safeArea() { return Canvas::safeRect(world.input().screenSize(), world.input().safeArea()); }
+    // Runs `check` on every screen shape, bare and with side notches, after `settle` frames there.
+    void onEveryScreen(const std::function<void()>& check, int settle = 1)
+    {
+        for (const glm::ivec2 shape : kScreenShapes)
+            for (const float inset : {0.0f, kSideInset}) {
+                SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y << " insets " << inset);
+                world.input().setScreenSize(shape);
+                world.input().setSafeArea({inset, inset, 0.0f, 0.0f});
+                frames(settle);
+                check();
+            }
+    }
     // The named object shown now (the controls screen's copy while it is open, else the fight's).
     Rect rectOf(std::string_view name) { return RectTransform::placementOf(must(name)).rect(); }
     // Where each control shows: a button's face, the joystick's ring.

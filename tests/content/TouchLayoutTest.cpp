@@ -75,7 +75,7 @@ TEST_F(TouchLayoutTest, LeftHandedMirrorsEveryHitAreaAndAnyScreenShapeKeepsThemI
     // An edited layout carried to other shapes: a phone, 4:3, a tall window. Each control lies
     // on the screen and the moved one keeps its share of it.
     ControlLayout edited = mirrored;
-    edited.place("KickButton", {{0.3f, 0.7f}, 1.2f});
+    edited.place("KickButton", {{0.3f, 0.6f}, 1.2f});
     layout().setLayout(edited);
     for (const glm::ivec2 screen : {glm::ivec2(2340, 1080), glm::ivec2(1440, 1080), glm::ivec2(1080, 1920)}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
@@ -114,13 +114,11 @@ const char* const kTargets[] = {"JoystickArea", "PunchButton", "KickButton", "Bl
                                 "ComboButton", "ObjectButton", "HammerButton", "PauseButton", "PlayerPortrait",
                                 "PartnerPortrait", "EnemyPortrait", "SecondEnemyPortrait"};
 
-// The screens a layout must survive: 4:3 to 21:9 and a tall window, each bare and with 130
-// pixels taken at both sides (a notch and rounded corners).
-constexpr glm::ivec2 kShapes[] = {{1440, 1080}, {1920, 1080}, {2340, 1080}, {2400, 1080},
-                                  {2560, 1080}, {3440, 1440}, {1080, 1920}};
-constexpr float kSideInset = 130.0f;
 constexpr float kProbeStep = 20.0f;   // reference units between the probe's points
 constexpr float kFingertip = 115.0f;  // reference units: 44 CSS pixels on a phone of pixel ratio 2.6
+
+// What the coach and the cues write on, which no control may cover.
+const char* const kBoards[] = {"CoachBoard", "CueBoard"};
 
 // The layouts a player can bring to the fight.
 enum class Brought { Standard, Mirrored, EditedAt2340, EditedAt2560, Stored, DamagedStore };
@@ -182,6 +180,19 @@ protected:
             }
         EXPECT_EQ(missed, 0) << name << ": " << missed << " of " << probed << " points land elsewhere";
     }
+
+    // The coach's board and the cue line lie on the screen, clear of every control's touch
+    // area, shown or not (a prompt comes and goes while the controls stay).
+    void expectBoardsClear()
+    {
+        const Rect safe = safeArea();
+        for (const char* board : kBoards) {
+            const Rect b = rectOf(board);
+            EXPECT_TRUE(within(b, safe)) << board << " reaches under the notch or a rounded corner";
+            for (const ControlLayout::Named& c : ControlLayout::kControls)
+                EXPECT_FALSE(meet(rectOf(c.name), b)) << c.label << " covers " << board;
+        }
+    }
 };
 
 TEST_P(EveryTargetReachable, OnEveryScreenShapeWithAndWithoutNotches)
@@ -211,19 +222,15 @@ TEST_P(EveryTargetReachable, OnEveryScreenShapeWithAndWithoutNotches)
         EXPECT_TRUE(layout().wentBack().empty()) << "the layout fits the screen it was made on";
     }
 
-    for (const glm::ivec2 shape : kShapes)
-        for (const float inset : {0.0f, kSideInset}) {
-            SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y << " insets " << inset);
-            world.input().setScreenSize(shape);
-            world.input().setSafeArea({inset, inset, 0.0f, 0.0f});
-            frames(1);
-            // The exchange buttons each show at their moment (the hammer's when a hammer is at
-            // hand): all shown at once here, the most crowded screen.
-            for (const char* exchange : {"ComboButton", "ObjectButton", "HammerButton"})
-                must(exchange).setActive(true);
-            for (const char* target : kTargets)
-                expectReachable(target);
-        }
+    onEveryScreen([&] {
+        // The exchange buttons each show at their moment (the hammer's when a hammer is at
+        // hand): all shown at once here, the most crowded screen.
+        for (const char* exchange : {"ComboButton", "ObjectButton", "HammerButton"})
+            must(exchange).setActive(true);
+        for (const char* target : kTargets)
+            expectReachable(target);
+        expectBoardsClear();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, EveryTargetReachable,
@@ -233,6 +240,30 @@ INSTANTIATE_TEST_SUITE_P(Layouts, EveryTargetReachable,
                                            LayoutCase{"Stored", Brought::Stored},
                                            LayoutCase{"DamagedStore", Brought::DamagedStore}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A control carried onto the coach's board or the cue line is refused with the reason, and one
+// stored there goes back.
+TEST_F(TouchLayoutTest, NoControlMayBeDroppedOnTheCoachsBoardOrTheCueLine)
+{
+    intoTheFight();
+    if (HasFatalFailure())
+        return;
+    const glm::vec2 c = canvas();
+    const struct {
+        const char* board;
+        const char* told;
+    } cases[] = {{"CoachBoard", "It would cover THE COACH"}, {"CueBoard", "It would cover THE CUE LINE"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.board);
+        const ControlLayout::Place onIt{rectOf(k.board).center() / c, 1.0f};
+        EXPECT_EQ(layout().layout().refusal(layout().screen(), "DodgeButton", onIt), k.told);
+        ControlLayout stored;
+        stored.place("DodgeButton", onIt);
+        layout().setLayout(stored);
+        EXPECT_FALSE(layout().layout().edited("DodgeButton")) << "it went back";
+        EXPECT_FALSE(meet(rectOf("DodgeButton"), rectOf(k.board)));
+    }
+}
 
 // A layout made on a wide phone, read from the store on a squarer screen: what no longer fits
 // goes back and the fight says so once, for a few seconds; a screen it fits again shows the
@@ -321,7 +352,8 @@ TEST_F(TouchLayoutTest, TheFightTellsOnceWhatDidNotFitAndKeepsThePlayersLayout)
 
 // The keyboard scheme's screen: each exchange button's key cap sits on its button and shows
 // with it, and the hint lines sit on a backing clear of every button, however the layout has
-// them and on any screen shape.
+// them and on any screen shape, with and without notches; the coach's board and the cue line
+// keep clear of them all.
 TEST_F(TouchLayoutTest, TheKeyCapsRideTheirButtonsAndTheHintsKeepClearOfThem)
 {
     world.input().setTouchScreen(false);
@@ -339,14 +371,12 @@ TEST_F(TouchLayoutTest, TheKeyCapsRideTheirButtonsAndTheHintsKeepClearOfThem)
     const Case cases[] = {{"standard", ControlLayout{}}, {"left-handed", mirrored}, {"combo moved bottom left", movedCombo}};
     const std::pair<const char*, const char*> caps[] = {
         {"ComboButton", "ComboKey"}, {"ObjectButton", "ObjectKey"}, {"HammerButton", "HammerKey"}};
-    for (const Case& c : cases)
-        for (const glm::ivec2 shape : {glm::ivec2(1440, 1080), glm::ivec2(1920, 1080), glm::ivec2(2400, 1080), glm::ivec2(1080, 1920)}) {
-            SCOPED_TRACE(testing::Message() << c.what << " " << shape.x << "x" << shape.y);
-            world.input().setScreenSize(shape);
-            layout().setLayout(c.layout);
-            frames(2);
+    for (const Case& c : cases) {
+        layout().setLayout(c.layout);
+        onEveryScreen([&] {
+            SCOPED_TRACE(c.what);
             const Rect backing = rectOf("KeyboardHintsBacking");
-            const Rect safe = Canvas::safeRect(world.input().screenSize(), world.input().safeArea());
+            const Rect safe = safeArea();
             EXPECT_TRUE(backing.min.x >= safe.min.x && backing.max.x <= safe.max.x && backing.min.y >= safe.min.y)
                 << "the hints stay on the screen";
             for (const auto& [button, cap] : caps) {
@@ -356,11 +386,16 @@ TEST_F(TouchLayoutTest, TheKeyCapsRideTheirButtonsAndTheHintsKeepClearOfThem)
                 const Rect b = rectOf(button);
                 const Rect k = rectOf(cap);
                 EXPECT_TRUE(b.contains(k.center())) << "the cap sits on its button";
-                EXPECT_FALSE(backing.min.x < b.max.x && b.min.x < backing.max.x && backing.min.y < b.max.y &&
-                             b.min.y < backing.max.y)
-                    << "the hints are clear of the button";
+                EXPECT_FALSE(meet(backing, b)) << "the hints are clear of the button";
+                // Nor do the coach's board and the cue line lie over the hints, a button or its cap.
+                for (const char* board : kBoards)
+                    for (const Rect& other : {backing, b, k})
+                        EXPECT_FALSE(meet(rectOf(board), other)) << board;
             }
-        }
+            for (const char* board : kBoards)
+                EXPECT_TRUE(within(rectOf(board), safe)) << board << " reaches under the notch or a rounded corner";
+        }, 2);
+    }
 }
 
 } // namespace

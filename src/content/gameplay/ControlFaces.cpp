@@ -2,6 +2,8 @@
 
 #include "content/gameplay/Widgets.hpp"
 #include "fight/TouchLayout.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/FitsWidth.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -32,26 +34,35 @@ constexpr glm::vec2 kPauseSize{120.0f, 120.0f}; // a fingertip's size on a phone
 constexpr float kPauseTop = -(24.0f + 170.0f + 16.0f); // under the clock's dial: its margin, its height, a gap
 constexpr float kPauseFont = 48.0f;
 constexpr glm::vec4 kPauseColour{0.30f, 0.34f, 0.42f, 1.0f};
-constexpr glm::vec4 kPortraitSpotColour{0.78f, 0.80f, 0.86f, 0.35f}; // a portrait's place, on the controls screen
-constexpr float kPortraitSpotFont = 28.0f;
+constexpr glm::vec4 kSpotColour{0.78f, 0.80f, 0.86f, 0.35f}; // a kept-clear place, on the controls screen
+constexpr float kSpotFont = 28.0f;
 
-// The portraits' places, what the controls screen writes on them, and what a control that
+constexpr float kPauseClear = 60.0f + 16.0f; // half the pause button's width and a gap
+
+// Which half of the screen a place shrinks to fit in, between its side's portraits and the
+// pause button, on a narrow screen or one whose notches take its sides.
+enum class Fits { AsIs, LeftOfPause, RightOfPause };
+
+// The kept-clear places, what the controls screen writes on them, and what a control that
 // would cover one is told.
-struct PortraitSpot {
+struct ScreenSpot {
     const char* name;
-    Object* PortraitSpots::*field;
+    Object* ScreenSpots::*field;
     Anchor anchor;
     glm::vec2 offset;
     glm::vec2 size;
     const char* caption;
     const char* label;
+    Fits fits = Fits::AsIs;
 };
-const PortraitSpot kPortraitSpots[] = {
-    {"PlayerPortrait", &PortraitSpots::player, kTopLeft, {kPortraitEdge, -kPortraitEdge}, kPortraitSize, "YOU", "YOUR PORTRAIT"},
-    {"PartnerPortrait", &PortraitSpots::partner, kTopLeft, {kPortraitEdge, kPartnerTop}, kPartnerSize, "TAG", "TAG PORTRAIT"},
-    {"EnemyPortrait", &PortraitSpots::enemy, kTopRight, {-kPortraitEdge, -kPortraitEdge}, kPortraitSize, "RIVAL", "RIVAL'S PORTRAIT"},
-    {"SecondEnemyPortrait", &PortraitSpots::secondEnemy, kTopRight, {-kPortraitEdge, kPartnerTop}, kPartnerSize, "TAG",
+const ScreenSpot kScreenSpots[] = {
+    {"PlayerPortrait", &ScreenSpots::player, kTopLeft, {kPortraitEdge, -kPortraitEdge}, kPortraitSize, "YOU", "YOUR PORTRAIT"},
+    {"PartnerPortrait", &ScreenSpots::partner, kTopLeft, {kPortraitEdge, kPartnerTop}, kPartnerSize, "TAG", "TAG PORTRAIT"},
+    {"EnemyPortrait", &ScreenSpots::enemy, kTopRight, {-kPortraitEdge, -kPortraitEdge}, kPortraitSize, "RIVAL", "RIVAL'S PORTRAIT"},
+    {"SecondEnemyPortrait", &ScreenSpots::secondEnemy, kTopRight, {-kPortraitEdge, kPartnerTop}, kPartnerSize, "TAG",
      "RIVAL'S PARTNER"},
+    {"CoachSpot", &ScreenSpots::coach, kTopLeft, {kBarsLeft, kCoachTop}, kCoachSize, "COACH", "THE COACH", Fits::LeftOfPause},
+    {"CueSpot", &ScreenSpots::cue, kTopRight, {-kBarsLeft, kCueTop}, kCueSize, "CUE LINE", "THE CUE LINE", Fits::RightOfPause},
 };
 
 // The four fight buttons. The strikes are the big pair nearest the corner; block and dodge
@@ -90,24 +101,37 @@ Object& buildPauseFace(Scene& scene, Object& parent, FaceKind kind)
     return face(scene, parent, "PauseButton", kTop, {0.0f, kPauseTop}, kPauseSize, "II", kPauseColour, kPauseFont, kind);
 }
 
-PortraitSpots buildPortraitSpots(Scene& scene, Object& parent, FaceKind kind)
+ScreenSpots buildScreenSpots(Scene& scene, Object& parent, FaceKind kind)
 {
-    PortraitSpots spots;
-    for (const PortraitSpot& p : kPortraitSpots) {
+    ScreenSpots spots;
+    for (const ScreenSpot& p : kScreenSpots) {
+        Object* within = &parent;
+        if (p.fits != Fits::AsIs) {
+            const bool left = p.fits == Fits::LeftOfPause;
+            within = &fill(scene, parent, std::string(p.name) + (left ? " LeftHalf" : " RightHalf"));
+            RectTransform& half = *within->get<RectTransform>();
+            half.anchorMin = {left ? 0.0f : 0.5f, 0.0f};
+            half.anchorMax = {left ? 0.5f : 1.0f, 1.0f};
+        }
         Image& spot = kind == FaceKind::Buttons
-                          ? image(scene, parent, p.name, p.anchor, p.offset, p.size, kInvisible)
-                          : plate(scene, parent, p.name, p.anchor, p.offset, p.size, p.caption, kPortraitSpotColour, kPortraitSpotFont);
+                          ? image(scene, *within, p.name, p.anchor, p.offset, p.size, kInvisible)
+                          : plate(scene, *within, p.name, p.anchor, p.offset, p.size, p.caption, kSpotColour, kSpotFont);
+        if (p.fits != Fits::AsIs) {
+            FitsWidth& fits = spot.object().add<FitsWidth>();
+            fits.leftMargin = p.fits == Fits::LeftOfPause ? kBarsLeft : kPauseClear;
+            fits.rightMargin = p.fits == Fits::LeftOfPause ? kPauseClear : kBarsLeft;
+        }
         spot.raycastTarget = false; // the fight's portraits take touches only while the fight lets them
         spots.*p.field = &spot.object();
     }
     return spots;
 }
 
-void keepClear(TouchLayout& layout, Object& pause, const PortraitSpots& portraits)
+void keepClear(TouchLayout& layout, Object& pause, const ScreenSpots& spots)
 {
     layout.keptClear.push_back({Ref<Object>(pause), "PAUSE"});
-    for (const PortraitSpot& p : kPortraitSpots)
-        layout.keptClear.push_back({Ref<Object>(*(portraits.*p.field)), p.label});
+    for (const ScreenSpot& p : kScreenSpots)
+        layout.keptClear.push_back({Ref<Object>(*(spots.*p.field)), p.label});
 }
 
 ControlFaces buildControlFaces(Scene& scene, Object& strikes, Object& exchanges, FaceKind kind)

@@ -32,6 +32,15 @@ inline constexpr float kPortraitEdge = 24.0f;
 inline constexpr glm::vec2 kPortraitSize{150.0f, 150.0f};
 inline constexpr glm::vec2 kPartnerSize{124.0f, 124.0f};
 inline constexpr float kPartnerTop = -(kPortraitEdge + kPortraitSize.y + 16.0f);
+
+// The bars, names and the coach's words run beside the portraits, from their side's edge.
+// The coach's board sits under the player's name, the cue line under the opponent's combo
+// count: above the ring, and no control may cover either.
+inline constexpr float kBarsLeft = kPortraitEdge + kPortraitSize.x + 16.0f;
+inline constexpr float kCoachTop = -160.0f;
+inline constexpr glm::vec2 kCoachSize{660.0f, 64.0f};
+inline constexpr float kCueTop = kCoachTop - 40.0f;
+inline constexpr glm::vec2 kCueSize{660.0f, 56.0f};
 } // namespace controlPlaces
 
 struct ControlFaces {
@@ -54,13 +63,16 @@ struct ControlFaces {
     Object* hammer = nullptr;
 };
 
-// The portraits' places, which take the touches on the fight's screen (the pictures are the
-// wrestlers' own, drawn under them).
-struct PortraitSpots {
+// The places on the fight's screen that no control may cover: the portraits, which take the
+// touches there (the pictures are the wrestlers' own, drawn under them), and the coach's board
+// and the cue line (their words are drawn by the fight's panels, at the same places).
+struct ScreenSpots {
     Object* player = nullptr;
     Object* partner = nullptr;
     Object* enemy = nullptr;
     Object* secondEnemy = nullptr;
+    Object* coach = nullptr;
+    Object* cue = nullptr;
 };
 
 // Whether the faces are the fight's buttons (a Button on each, for the caller to bind) or
@@ -71,12 +83,12 @@ enum class FaceKind { Buttons, Pictures };
 // cover it; "PauseButton" under `parent` (a full-screen rectangle).
 Object& buildPauseFace(Scene& scene, Object& parent, FaceKind kind);
 
-// The four portraits' places under `parent` (a full-screen rectangle): unseen on the fight's
-// screen, faint frames on the controls screen.
-PortraitSpots buildPortraitSpots(Scene& scene, Object& parent, FaceKind kind);
+// Those places under `parent` (a full-screen rectangle): unseen on the fight's screen, faint
+// named frames on the controls screen.
+ScreenSpots buildScreenSpots(Scene& scene, Object& parent, FaceKind kind);
 
-// The fight's touch targets that no control may cover, for a layout of those controls.
-void keepClear(TouchLayout& layout, Object& pause, const PortraitSpots& portraits);
+// What no control may cover (the pause button and those places), for a layout of the controls.
+void keepClear(TouchLayout& layout, Object& pause, const ScreenSpots& spots);
 
 // The joystick and the four fight buttons under `strikes`, the combo, object and hammer
 // buttons under `exchanges` (each may be the same object); every one is shown.

@@ -49,7 +49,6 @@ using namespace controlPlaces;
 // the clock between them; the stick sits under the left thumb, the fight buttons under the
 // right one.
 constexpr float kEdge = 24.0f;
-constexpr float kBarsLeft = kEdge + kPortraitSize.x + 16.0f; // from the portrait's side of the screen
 constexpr glm::vec2 kBarSize{600.0f, 40.0f};
 constexpr glm::vec2 kStaminaSize{480.0f, 18.0f};
 constexpr float kBarTop = -30.0f;
@@ -80,14 +79,9 @@ constexpr glm::vec4 kFadeColour{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kPortraitFrame = 6.0f; // the edge round a portrait
 constexpr int kPortraitCanvasOrder = -1; // under the fight's canvas, so its panels cover them
 // The coach's prompt under the player's name, the cue line under the opponent's (its combo
-// count just above it): above the ring, clear of the clock, PAUSE, the portraits and every
-// control below.
-constexpr float kCoachTop = -160.0f; // under the names
-constexpr glm::vec2 kCoachSize{660.0f, 64.0f};
+// count just above it), at their kept-clear places.
 constexpr float kCoachFont = 38.0f;
-constexpr glm::vec2 kCueSize{660.0f, 56.0f};
 constexpr float kCueFont = 32.0f;
-constexpr float kCueTop = kCoachTop - 40.0f; // under the opponent's combo count
 constexpr glm::vec4 kCoachBoard{0.05f, 0.06f, 0.10f, 0.78f};
 constexpr glm::vec4 kCueColour{1.0f, 0.62f, 0.22f, 1.0f};
 constexpr glm::vec2 kCountSize{600.0f, 40.0f};
@@ -184,13 +178,13 @@ private:
 
         // The portraits' places: they take the touches; the pictures are the wrestlers'
         // own (see portraits()), drawn under them.
-        portraitSpots_ = buildPortraitSpots(scene_, screen, FaceKind::Buttons);
-        level_->p1 = *portraitSpots_.player->get<Image>();
-        level_->E1 = *portraitSpots_.enemy->get<Image>();
-        level_->E2 = *portraitSpots_.secondEnemy->get<Image>();
+        spots_ = buildScreenSpots(scene_, screen, FaceKind::Buttons);
+        level_->p1 = *spots_.player->get<Image>();
+        level_->E1 = *spots_.enemy->get<Image>();
+        level_->E2 = *spots_.secondEnemy->get<Image>();
         // Touching the partner's portrait tags the partner in; it takes touches only during the
         // normal fight of a tag match.
-        Image& partner = *portraitSpots_.partner->get<Image>();
+        Image& partner = *spots_.partner->get<Image>();
         partner.object().add<Button>().onClick(Ref<Behaviour>(*stage_.combo), "SecondPlayerCall");
         level_->p2 = partner;
 
@@ -290,7 +284,7 @@ private:
         Object& fightControls = fill(scene_, *m.GameScreenUI, "FightControls");
         // Laid out as the player arranged them once every control below exists.
         fightLayout_ = &fightControls.add<TouchLayout>();
-        keepClear(*fightLayout_, pause_->object(), portraitSpots_);
+        keepClear(*fightLayout_, pause_->object(), spots_);
         fightLayout_->notice = *notice_;
         fightLayout_->noticeSeconds = kNoticeSeconds;
         level_->mobileController = fightControls;
@@ -378,7 +372,8 @@ private:
         Object& events = scene_.create("FightEvents", stage_.gameplay);
         events.add<FightEvents>();
 
-        Image& board = image(scene_, screen, "CoachBoard", kTopLeft, {kBarsLeft, kCoachTop}, kCoachSize, kCoachBoard);
+        // The boards stand on their kept-clear places, and shrink with them to fit.
+        Image& board = image(scene_, *spots_.coach, "CoachBoard", kCentre, glm::vec2(0.0f), kCoachSize, kCoachBoard);
         Text& prompt = text(scene_, board.object(), "CoachPrompt", kCentre, glm::vec2(0.0f), kCoachSize, "", kCoachFont);
         Coach& coach = events.add<Coach>();
         coach.match = m;
@@ -392,7 +387,7 @@ private:
             if (prop.thing == stage_.combo->hammerOnGround)
                 coach.hammerGlow = prop.glow;
 
-        Image& cueBoard = image(scene_, screen, "CueBoard", kTopRight, {-kBarsLeft, kCueTop}, kCueSize, kCoachBoard);
+        Image& cueBoard = image(scene_, *spots_.cue, "CueBoard", kCentre, glm::vec2(0.0f), kCueSize, kCoachBoard);
         Text& cueLine = text(scene_, cueBoard.object(), "CueLine", kCentre, glm::vec2(0.0f), kCueSize, "", kCueFont);
         cueLine.colour = kCueColour;
         FightCue& cue = events.add<FightCue>();
@@ -612,7 +607,7 @@ private:
     LevelSelection* level_ = nullptr;
     Button* pause_ = nullptr;
     Text* notice_ = nullptr;
-    PortraitSpots portraitSpots_;
+    ScreenSpots spots_;
     Button* partner_ = nullptr;
     Button* comboButton_ = nullptr;
     Button* hammer_ = nullptr;
