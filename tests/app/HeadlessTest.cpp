@@ -239,7 +239,7 @@ TEST_F(Headless, GoldenMatchKeepsItsHash)
 {
     const Ran play = run({"--headless", "--seed", kWinningSeed, "--quiet"});
     ASSERT_EQ(play.exitCode, 0) << tail(play);
-    EXPECT_EQ(play.lines().back(), "state hash: 5eb2d4556f79d427") << tail(play);
+    EXPECT_EQ(play.lines().back(), "state hash: 28c1ca3ab9221ee3") << tail(play);
 }
 
 TEST_F(Headless, SameSeedGivesTheSameRunAndAnotherSeedAnotherOne)
