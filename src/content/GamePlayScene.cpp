@@ -202,8 +202,11 @@ void buildTrainingPanel(Stage& stage)
     match.WaitTimer = kTrainingBellSeconds;
     match.OfflineReward = false;
     match.RoundClock = false;
+    // The clock's dial and digits go with the clock.
     if (Ref<Image> dial = stage.ui->healthImage)
-        dial->object().setActive(false); // the clock's dial, with the clock
+        dial->object().setActive(false);
+    if (Ref<Text> digits = match.Timer)
+        digits->object().setActive(false);
     stage.levelSelection->countsStart = false;
     stage.ui->restartScene = std::string(scenes::Training);
     // The coach's lessons are the fight's: the room neither prompts nor marks them learned.

@@ -86,6 +86,7 @@ void CharacterSelection::setTargets(int wrestler)
 void CharacterSelection::start()
 {
     world().time().setTimeScale(kMenuTimeScale);
+    stripShown_.fill(-1);
     Preferences& prefs = world().prefs();
 
     // A hand-edited or stale store may name a wrestler the screen does not have.
@@ -157,7 +158,10 @@ void CharacterSelection::update()
             break;
         const int price = keys::soundPrice(n, prefs.getInt(keys::priceKey(n)));
         stripLocks[i]->setActive(price != 0);
-        stripPrices[i]->text = " " + std::to_string(price);
+        if (price != stripShown_[i]) { // words only when the price changes
+            stripShown_[i] = price;
+            stripPrices[i]->text = " " + std::to_string(price);
+        }
     }
 
     if (!power || !speed || !health || !strength)

@@ -7,7 +7,9 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Scrollbar.hpp"
 #include "platform/ui/Text.hpp"
+#include "state/Keys.hpp"
 
+#include <array>
 #include <vector>
 
 namespace tb {
@@ -66,6 +68,7 @@ private:
     bool isFilling_Spe = false;
     bool isFilling_Hea = false;
     bool isFilling_Stre = false;
+    std::array<int, keys::WrestlerCount> stripShown_{}; // the price each strip card shows (-1 from the start: none yet)
 
     void setTargets(int wrestler);
 };
