@@ -600,8 +600,8 @@ void Bot::trainingRoom()
         if (room->lastBlow() != "DUMMY")
             trainingDealt_ += room->lastDamage();
     }
-    if (!ready())
-        return;
+    if (!ready() || trainingDone())
+        return; // nothing more to try; on the way out the room may still show for a frame
     if (trainingStep_ >= static_cast<int>(std::size(kTrainingTries))) {
         if (tapButton("Back"))
             trainingStep_ = kTrainingLeft;
